@@ -1,0 +1,133 @@
+#include "ConsoleProcess.h"
+
+#include <csignal>
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace tw {
+
+namespace {
+
+// From linux/ioprio.h, which not every toolchain ships.
+constexpr int kIoprioWhoProcess = 1;
+constexpr int kIoprioClassIdle = 3;
+constexpr int kIoprioClassShift = 13;
+
+void becomeGroupLeader()
+{
+    ::setpgid(0, 0);
+    // Should this program die without stopping its encoders, they go too.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
+void becomeIdle()
+{
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    sched_param param {};
+    param.sched_priority = 0;
+    ::sched_setscheduler(0, SCHED_IDLE, &param);
+    ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
+}
+
+}  // namespace
+
+ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    connect(&m_process, &QProcess::readyRead, this, &ConsoleProcess::readOutput);
+    connect(&m_process, &QProcess::finished, this, &ConsoleProcess::onFinished);
+    connect(&m_process, &QProcess::errorOccurred, this, &ConsoleProcess::onError);
+}
+
+ConsoleProcess::~ConsoleProcess()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_stopping = true;
+        killGroup();
+        m_process.waitForFinished(5000);
+    }
+}
+
+void ConsoleProcess::start(const QString &program, const QStringList &arguments,
+                           const QString &workingFolder, ProcessPriority priority)
+{
+    if (m_process.state() != QProcess::NotRunning)
+        return;
+    m_console = ConsoleLine();
+    m_exitCode = 0;
+    m_stopping = false;
+    m_endReported = false;
+    m_groupId = 0;
+    m_process.setWorkingDirectory(workingFolder);
+    if (priority == ProcessPriority::Idle) {
+        m_process.setChildProcessModifier([] {
+            becomeGroupLeader();
+            becomeIdle();
+        });
+    } else {
+        m_process.setChildProcessModifier([] { becomeGroupLeader(); });
+    }
+    m_process.start(program, arguments, QIODevice::ReadOnly);
+    m_groupId = m_process.processId();
+}
+
+void ConsoleProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_stopping = true;
+    killGroup();
+}
+
+void ConsoleProcess::killGroup()
+{
+    if (m_groupId > 0)
+        ::kill(static_cast<pid_t>(-m_groupId), SIGKILL);
+    m_process.kill();
+}
+
+bool ConsoleProcess::isRunning() const
+{
+    return m_process.state() != QProcess::NotRunning;
+}
+
+qint64 ConsoleProcess::pid() const
+{
+    return m_process.processId();
+}
+
+void ConsoleProcess::readOutput()
+{
+    const QByteArray chunk = m_process.readAll();
+    if (m_stopping)
+        return;
+    for (const QString &line : m_console.feed(chunk))
+        emit lineReported(line);
+}
+
+void ConsoleProcess::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    readOutput();
+    m_exitCode = exitCode;
+    if (m_endReported)
+        return;
+    m_endReported = true;
+    if (m_stopping)
+        emit ended(ProcessEnd::Stopped);
+    else
+        emit ended(status == QProcess::CrashExit ? ProcessEnd::Crashed : ProcessEnd::Exited);
+}
+
+void ConsoleProcess::onError(QProcess::ProcessError error)
+{
+    if (error != QProcess::FailedToStart || m_endReported)
+        return;
+    m_endReported = true;
+    m_exitCode = -1;
+    emit ended(ProcessEnd::FailedToStart);
+}
+
+}  // namespace tw

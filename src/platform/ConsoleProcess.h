@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ConsoleLine.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+enum class ProcessPriority { Normal, Idle };
+
+// How a child run ended, as the callers need to know it.
+enum class ProcessEnd {
+    Exited,         // ran to its end; exitCode() tells how it went
+    Crashed,        // died of a signal it did not ask for
+    Stopped,        // stopped by stop()
+    FailedToStart,  // missing or not executable
+};
+
+// One child program with its console: started from an argument vector (never
+// through a shell), stdout and stderr merged, its console line reported after
+// each line feed and after each read, and its end reported; all signals arrive
+// on the thread that owns the object. The child leads a process group of its
+// own, so stop() ends it together with every program it started, and the
+// kernel ends it should this program die first.
+class ConsoleProcess : public QObject {
+    Q_OBJECT
+public:
+    explicit ConsoleProcess(QObject *parent = nullptr);
+    ~ConsoleProcess() override;
+
+    void start(const QString &program, const QStringList &arguments,
+               const QString &workingFolder, ProcessPriority priority);
+    // Ends the child and everything it started at once. No further line
+    // reports follow; ended(ProcessEnd::Stopped) is emitted when it is gone.
+    void stop();
+
+    bool isRunning() const;
+    qint64 pid() const;
+    int exitCode() const { return m_exitCode; }
+
+signals:
+    void lineReported(const QString &line);
+    void ended(tw::ProcessEnd how);
+
+private:
+    void readOutput();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void onError(QProcess::ProcessError error);
+    void killGroup();
+
+    QProcess m_process;
+    ConsoleLine m_console;
+    qint64 m_groupId = 0;
+    int m_exitCode = 0;
+    bool m_stopping = false;
+    bool m_endReported = true;
+};
+
+}  // namespace tw

@@ -1,0 +1,231 @@
+#include "IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sys/stat.h>
+
+namespace tw {
+
+namespace {
+
+QString unquote(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    // The data files are UTF-8; a file saved in a legacy 8-bit code page is
+    // still read, as Latin-1, rather than turned into replacement characters.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return QString::fromLatin1(bytes);
+    return text;
+}
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : value) {
+        if (c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029))
+            c = u' ';
+    }
+    return value;
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+IniFile::Stamp IniFile::stampOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino),
+            static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void IniFile::refresh() const
+{
+    const Stamp now = stampOf(m_path);
+    if (m_loaded && now == m_stamp)
+        return;
+    m_loaded = true;
+    m_stamp = now;
+    m_lines.clear();
+
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = decode(bytes);
+
+    QString section;
+    const auto rawLines = text.split(u'\n');
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        QString raw = rawLines[i];
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        if (i == rawLines.size() - 1 && raw.isEmpty())
+            break;  // the final line feed does not start another line
+        Line line;
+        line.text = raw;
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            const qsizetype close = trimmed.indexOf(u']');
+            section = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+            line.isHeader = true;
+        } else if (!trimmed.startsWith(u';')) {
+            const qsizetype eq = trimmed.indexOf(u'=');
+            if (eq > 0) {
+                line.key = trimmed.left(eq).trimmed();
+                line.value = unquote(trimmed.mid(eq + 1));
+            }
+        }
+        line.section = section;
+        m_lines.append(line);
+    }
+}
+
+const IniFile::Line *IniFile::find(const QString &section, const QString &key) const
+{
+    refresh();
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    for (const Line &line : m_lines) {
+        if (!line.isHeader && !line.key.isEmpty()
+            && line.section.compare(s, Qt::CaseInsensitive) == 0
+            && line.key.compare(k, Qt::CaseInsensitive) == 0)
+            return &line;
+    }
+    return nullptr;
+}
+
+QString IniFile::readString(const QString &section, const QString &key,
+                            const QString &defaultValue) const
+{
+    const Line *line = find(section, key);
+    return line ? line->value : defaultValue;
+}
+
+std::optional<int> IniFile::parseInt(const QString &text)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty() || t.front() == u'+' || t.front() == u'-')
+        return std::nullopt;
+    bool ok = false;
+    // Hexadecimal values such as $00F7E1D0 use all 32 bits, as colours do.
+    const qlonglong value = t.toLongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    if (base == 16 && value <= 0xFFFFFFFFLL)
+        return negative ? -static_cast<int>(static_cast<quint32>(value))
+                        : static_cast<int>(static_cast<quint32>(value));
+    if (value > std::numeric_limits<int>::max() + (negative ? 1LL : 0LL))
+        return std::nullopt;
+    return static_cast<int>(negative ? -value : value);
+}
+
+int IniFile::readInt(const QString &section, const QString &key, int defaultValue) const
+{
+    const Line *line = find(section, key);
+    if (!line)
+        return defaultValue;
+    return parseInt(line->value).value_or(defaultValue);
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInt(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::hasKey(const QString &section, const QString &key) const
+{
+    return find(section, key) != nullptr;
+}
+
+QStringList IniFile::sectionKeys(const QString &section) const
+{
+    refresh();
+    QStringList keys;
+    for (const Line &line : m_lines) {
+        if (!line.isHeader && !line.key.isEmpty()
+            && line.section.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+            keys.append(line.key);
+    }
+    return keys;
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    refresh();
+    const QString s = oneLine(section).trimmed();
+    const QString k = oneLine(key).trimmed();
+    const QString newLine = k + u'=' + oneLine(value);
+
+    QStringList out;
+    out.reserve(m_lines.size() + 2);
+    for (const Line &line : m_lines)
+        out.append(line.text);
+
+    qsizetype keyAt = -1, lastOfSection = -1;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
+        if (line.section.compare(s, Qt::CaseInsensitive) != 0)
+            continue;
+        if (line.isHeader || !line.text.trimmed().isEmpty())
+            lastOfSection = i;
+        if (!line.isHeader && keyAt < 0 && line.key.compare(k, Qt::CaseInsensitive) == 0)
+            keyAt = i;
+    }
+    if (keyAt >= 0) {
+        out[keyAt] = newLine;
+    } else if (lastOfSection >= 0) {
+        out.insert(lastOfSection + 1, newLine);
+    } else {
+        out.append(u'[' + s + u']');
+        out.append(newLine);
+    }
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (out.join(u'\n') + u'\n').toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    m_loaded = false;
+    return true;
+}
+
+bool IniFile::writeInt(const QString &section, const QString &key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+}  // namespace tw

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tw {
+
+// An INI file read and written with the rules of the classic Windows profile
+// functions, which every data and settings file of the program follows:
+// sections and keys match without regard to letter case, the first match wins,
+// every read names its default, a write rewrites only the line it changes (or
+// appends the key to its section, or the section to the file) and creates the
+// file when it is missing. Reads go to the file on disk, so an edit made by a
+// person or another program is seen by the next read; the parsed text is
+// cached only while the file's identity, size and modification time stay the same.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+
+    // The value of a key, with blanks around it and one pair of enclosing
+    // quotes removed, or the default when the section or key is missing.
+    QString readString(const QString &section, const QString &key,
+                       const QString &defaultValue = {}) const;
+
+    // Decimal, or hexadecimal with a leading "$" or "0x"; a value that is not
+    // an integer yields the default.
+    int readInt(const QString &section, const QString &key, int defaultValue) const;
+    // Booleans are integers, 0 meaning false.
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+
+    bool hasKey(const QString &section, const QString &key) const;
+    QStringList sectionKeys(const QString &section) const;
+
+    // Line breaks in a value are turned into blanks: a value must never be able
+    // to add a line (and with it a key or a section) to the file.
+    bool writeString(const QString &section, const QString &key, const QString &value);
+    bool writeInt(const QString &section, const QString &key, int value);
+
+    // The integer forms that readInt accepts.
+    static std::optional<int> parseInt(const QString &text);
+
+private:
+    struct Line {
+        QString text;
+        QString section;  // the section the line belongs to (or names)
+        QString key;      // empty unless the line is "key=value"
+        QString value;
+        bool isHeader = false;
+    };
+    struct Stamp {
+        qint64 device = -1, inode = -1, size = -1, mtimeNs = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    void refresh() const;
+    static Stamp stampOf(const QString &path);
+    const Line *find(const QString &section, const QString &key) const;
+
+    QString m_path;
+    mutable QList<Line> m_lines;
+    mutable Stamp m_stamp;
+    mutable bool m_loaded = false;
+};
+
+}  // namespace tw

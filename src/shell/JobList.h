@@ -1,0 +1,82 @@
+#pragma once
+
+#include "JobRecords.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <array>
+
+namespace tw {
+
+// The job list: one row per job, in conversion order, with the per-job records
+// kept beside each row so that a row and its records can never drift apart.
+// The list view shows this model; everything here works without a window.
+class JobList : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Title, OriginalTime, ConversionTime, OutputSize, Status, ColumnCount };
+    static constexpr int kMaxJobs = 501;
+
+    struct Row {
+        QString title;
+        QString originalTime;
+        QString conversionTime;
+        QString outputSize;
+        QString status;
+        bool checked = true;
+    };
+
+    explicit JobList(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setColumnCaptions(const QStringList &captions);
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+    bool isFull() const { return count() >= kMaxJobs; }
+
+    // Appends a checked row with its records; false once the list is full.
+    bool append(const Row &row, const Toriginalinfo &info, const TJobSpan &span,
+                const TConvertInfo &convert = {});
+
+    // Removes the given rows. Returns the row to select afterwards: the index
+    // of the last removal, or the last row when that index is past the end;
+    // -1 when the list is empty.
+    int removeRows(QList<int> rows);
+    void clear();
+
+    const Row &row(int i) const { return m_rows.at(i); }
+    void setCell(int row, Column column, const QString &text);
+    QString cell(int row, Column column) const;
+    bool isChecked(int row) const { return m_rows.at(row).checked; }
+    void setChecked(int row, bool checked);
+    void setAllChecked(bool checked);
+
+    // The per-job records, parallel to the rows.
+    const QList<Toriginalinfo> &OrigInfos() const { return m_origInfos; }
+    const QList<TJobSpan> &JobSpans() const { return m_jobSpans; }
+    const QList<TConvertInfo> &ConvertInfos() const { return m_convertInfos; }
+    Toriginalinfo &origInfo(int row) { return m_origInfos[row]; }
+    TJobSpan &jobSpan(int row) { return m_jobSpans[row]; }
+    TConvertInfo &convertInfo(int row) { return m_convertInfos[row]; }
+
+    // The chosen audio and subtitle items of each row, a fixed table of
+    // kMaxJobs entries; Remove moves them with their rows.
+    std::array<int, kMaxJobs> AudioChoice {};
+    std::array<int, kMaxJobs> SubtitleChoice {};
+    void clearTrackChoices();
+
+private:
+    QList<Row> m_rows;
+    QList<Toriginalinfo> m_origInfos;
+    QList<TJobSpan> m_jobSpans;
+    QList<TConvertInfo> m_convertInfos;
+    QStringList m_captions;
+};
+
+}  // namespace tw

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tw {
+
+// What is known of one job's source.
+struct Toriginalinfo {
+    QString filename;     // source path (file rows)
+    QString resolution;   // frame size, WxH
+    QString duration;     // HH:MM:SS
+    QString reserved;
+    QString videobit;     // kb/s
+    QString audiobit;     // kb/s
+    QString videoformat;
+    QString audioformat;
+    QString sample;
+    QString channels;
+    QString frame;        // rest of the video stream line (frame-rate text)
+    bool operator==(const Toriginalinfo &) const = default;
+};
+
+// The range of one job to convert.
+struct TJobSpan {
+    std::int32_t beginlba = 0;   // disc rows: first sector
+    std::int32_t endlba = 0;     // disc rows: last sector
+    std::int32_t begintime = 0;  // file rows: trim start in seconds
+    std::int32_t endtime = 0;    // file rows: trim end in seconds
+    std::uint8_t istitle = 0;    // 1 for a DVD title row
+    bool operator==(const TJobSpan &) const = default;
+};
+
+// What the disc encoder needs of a DVD row.
+struct TConvertInfo {
+    QString audioid = QStringLiteral("0");  // id text of the chosen audio stream, "0" none
+    QString subid = QStringLiteral("0");    // id text of the chosen subtitle stream, "0" none
+    std::int32_t beginlba = 0;
+    std::int32_t endlba = 0;
+    QString ifopath;
+    std::int64_t seconds = 0;
+    std::int32_t begintime = 0;  // seconds from the title start
+    std::int32_t endtime = 0;
+    bool operator==(const TConvertInfo &) const = default;
+};
+
+}  // namespace tw

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "UserPrompts.h"
+
+class QWidget;
+
+namespace tw {
+
+class MessageBoxPrompts : public UserPrompts {
+public:
+    explicit MessageBoxPrompts(QWidget *parent) : m_parent(parent) {}
+    void warning(const QString &text) override;
+    void information(const QString &text) override;
+    bool confirm(const QString &text) override;
+
+private:
+    QWidget *m_parent;
+};
+
+}  // namespace tw

@@ -1,0 +1,31 @@
+#include "SharedState.h"
+
+#include "platform/ConversionLog.h"
+#include "platform/Utc8Time.h"
+
+#include <QFileInfo>
+
+namespace tw {
+
+void FormCreate(SharedState &state, const QString &executablePath, const QString &logFolder)
+{
+    state.ExeName.clear();
+    state.CurCategory = -1;
+    state.CurProfile = -1;
+    state.bPreviewing = false;
+    state.bConverting = false;
+    state.bFileMode = true;
+
+    state.VerStamp = versionStamp(executablePath);
+
+    const QString folder = QFileInfo(executablePath).absolutePath();
+    state.AppFolder = folder;
+    state.LangIni = std::make_unique<IniFile>(folder + QLatin1String("/lug.ini"));
+    state.PagesIni = std::make_unique<IniFile>(folder + QLatin1String("/pages.ini"));
+    state.bShowLogDlg = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
+    state.bShowPages = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true);
+
+    state.LogPath = ConversionLogFile::createEmpty(logFolder);
+}
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace tw::test {
+
+QString fixture(const QString &name)
+{
+    return qEnvironmentVariable("TW_FIXTURES") + QLatin1String("/media/") + name;
+}
+
+QString appFolder()
+{
+    return qEnvironmentVariable("TW_APP_DIR");
+}
+
+QString testData(const QString &name)
+{
+    return qEnvironmentVariable("TW_TEST_DATA") + u'/' + name;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    // The state follows the command name in parentheses: "pid (comm) S ...".
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+}  // namespace tw::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tw::test {
+
+// The generated media (see tests/fixtures/make-media.sh).
+QString fixture(const QString &name);
+// The staged app folder with the program, the encoders and the data files.
+QString appFolder();
+// Checked-in test data below tests/data.
+QString testData(const QString &name);
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+// True while a process with this id exists and is not a zombie.
+bool processAlive(qint64 pid);
+
+}  // namespace tw::test
