@@ -1,0 +1,113 @@
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using tw::IniFile;
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath(QStringLiteral("test.ini"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+TEST(IniFile, ReadsWithoutRegardToCaseAndFallsBackToDefaults)
+{
+    QTemporaryDir dir;
+    IniFile ini(writeFile(dir, "; comment\r\n[Main]\r\n Title = Hello World \r\nquoted=\"  x  \"\r\n"
+                               "[main]\r\ntitle=second\r\n[Other]\r\nkey=v\r\n"));
+    EXPECT_EQ(ini.readString("MAIN", "TITLE", "d"), "Hello World");  // first match wins
+    EXPECT_EQ(ini.readString("main", "quoted", "d"), "  x  ");
+    EXPECT_EQ(ini.readString("main", "missing", "d"), "d");
+    EXPECT_EQ(ini.readString("nosection", "key", "d"), "d");
+    EXPECT_EQ(ini.readString("other", "KEY"), "v");
+    EXPECT_EQ(ini.readString("; comment", "x", "d"), "d");
+
+    IniFile absent(dir.filePath("absent.ini"));
+    EXPECT_EQ(absent.readString("a", "b", "fallback"), "fallback");
+    EXPECT_EQ(absent.readInt("a", "b", 7), 7);
+}
+
+TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
+{
+    struct Case {
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"42", 42},           {"-1", -1},         {"$FF", 255},      {"0x1A", 26},
+        {"0X1a", 26},         {"$00F7E1D0", 0x00F7E1D0}, {"$FFFFFFFF", -1}, {" 12 ", 12},
+        {"12abc", 99},        {"", 99},           {"$", 99},         {"0x", 99},
+        {"abc", 99},          {"99999999999", 99}, {"--3", 99},
+    };
+    QTemporaryDir dir;
+    QByteArray text = "[n]\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += "k" + QByteArray::number(static_cast<int>(i)) + "=" + cases[i].text + "\n";
+    IniFile ini(writeFile(dir, text));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ini.readInt("n", QStringLiteral("k%1").arg(i), 99), cases[i].expected)
+            << "value " << cases[i].text;
+    EXPECT_TRUE(ini.readBool("n", "k0", false));
+    EXPECT_FALSE(ini.readBool("n", "missing", false));
+}
+
+TEST(IniFile, WritesKeepEveryOtherLineAndTheirOrder)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "; settings of the program\n[First]\nA=1\n; keep me\nB=2\n\n"
+                                        "[Second]\nC=3\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("first", "b", "20"));       // replaced in place
+    ASSERT_TRUE(ini.writeString("FIRST", "New", "x"));      // appended to its section
+    ASSERT_TRUE(ini.writeInt("Third", "D", -4));            // new section at the end
+    EXPECT_EQ(readFile(path), "; settings of the program\n[First]\nA=1\n; keep me\nb=20\nNew=x\n\n"
+                              "[Second]\nC=3\n[Third]\nD=-4\n");
+    EXPECT_EQ(ini.readInt("third", "d", 0), -4);
+}
+
+TEST(IniFile, WriteCreatesTheFile)
+{
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("new.ini"));
+    ASSERT_TRUE(ini.writeString("s", "k", "v"));
+    EXPECT_EQ(readFile(dir.filePath("new.ini")), "[s]\nk=v\n");
+}
+
+TEST(IniFile, AValueWithALineBreakCannotAddALine)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[s]\nk=old\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("s", "k", "a\r\n[evil]\ninjected=1\rz"));
+    EXPECT_FALSE(ini.hasKey("evil", "injected"));
+    EXPECT_FALSE(ini.hasKey("s", "injected"));
+    EXPECT_EQ(ini.readString("s", "k"), "a [evil] injected=1 z");
+    EXPECT_EQ(readFile(path).count('\n'), 2);
+}
+
+TEST(IniFile, SeesEditsMadeOnDisk)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "[s]\nk=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readInt("s", "k", 0), 1);
+    writeFile(dir, "[s]\nk=2\n");  // same size, written at once
+    EXPECT_EQ(ini.readInt("s", "k", 0), 2);
+    QFile::remove(path);
+    EXPECT_EQ(ini.readInt("s", "k", 0), 0);
+}

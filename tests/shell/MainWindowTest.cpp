@@ -1,0 +1,205 @@
+#include "FakePrompts.h"
+#include "TestSupport.h"
+#include "presentation/TForm1.h"
+#include "shell/AppWindows.h"
+#include "shell/Tfm_main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using tw::JobList;
+using tw::Tfm_main;
+
+namespace {
+
+// A program folder of its own per test, with only the files the test puts there.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        exe = dir.filePath("tarnwick");
+        QFile(exe).open(QIODevice::WriteOnly);
+    }
+    void writeAppFile(const QString &name, const QByteArray &text)
+    {
+        QFile file(dir.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+    }
+    void writeHints()
+    {
+        QByteArray text;
+        for (int n = 1; n <= 37; ++n)
+            text += "hint " + QByteArray::number(n) + "\r\n";
+        writeAppFile("language.info", text);
+    }
+    std::unique_ptr<tw::AppWindows> start()
+    {
+        auto windows = std::make_unique<tw::AppWindows>(exe, dir.filePath("state"));
+        auto prompts = std::make_unique<FakePrompts>();
+        this->prompts = prompts.get();
+        windows->main().setPrompts(std::move(prompts));
+        windows->main().show();
+        return windows;
+    }
+    static void addJobs(Tfm_main &main, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            tw::Toriginalinfo info;
+            info.filename = QStringLiteral("/v/job%1.mp4").arg(i);
+            main.jobs().append({QStringLiteral("job%1").arg(i), "00:00:03", "00:00:03", "0.05MB", "Status"},
+                               info, {});
+        }
+    }
+    static void select(Tfm_main &main, const QList<int> &rows)
+    {
+        auto *selection = main.lv()->selectionModel();
+        selection->clear();
+        for (int row : rows)
+            selection->select(main.jobs().index(row, 0),
+                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QTemporaryDir dir;
+    QString exe;
+    FakePrompts *prompts = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
+{
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    EXPECT_EQ(main.windowTitle(), "Tarnwick");
+    EXPECT_TRUE(main.state().VerStamp.startsWith("Ver:"));
+    EXPECT_EQ(main.state().LogPath, dir.filePath("state") + "/yrlogfg");
+    EXPECT_TRUE(QFile::exists(main.state().LogPath));
+    EXPECT_FALSE(main.state().ExeName.isEmpty());
+    EXPECT_FALSE(main.state().bShowLogDlg);
+    EXPECT_TRUE(main.windows().tips->isVisible());
+    EXPECT_FALSE(main.lv()->isVisible());
+    EXPECT_EQ(main.jobs().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Original time");
+    EXPECT_FALSE(main.ShowHintLine(25).has_value());
+}
+
+TEST_F(MainWindowTest, PagesFileSwitchesTheTipsAndTheLogOffer)
+{
+    writeAppFile("pages.ini", "[INI]\r\nbshow=0\r\nbShowLogDlg=1\r\n");
+    auto windows = start();
+    EXPECT_FALSE(windows->main().windows().tips->isVisible());
+    EXPECT_TRUE(windows->main().state().bShowLogDlg);
+}
+
+TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
+{
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    addJobs(main, 2);
+    EXPECT_TRUE(main.lv()->isVisible());
+    const QString exeName = main.state().ExeName;
+    main.hide();
+    main.show();
+    EXPECT_EQ(main.jobs().count(), 2);
+    EXPECT_TRUE(main.lv()->isVisible());
+    EXPECT_EQ(main.state().ExeName, exeName);
+}
+
+TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
+{
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    addJobs(main, 5);
+    select(main, {1, 3});
+    main.Remove();
+    ASSERT_EQ(main.jobs().count(), 3);
+    EXPECT_EQ(main.jobs().OrigInfos()[2].filename, "/v/job4.mp4");
+    EXPECT_EQ(main.selectedRows(), QList<int>{2});
+
+    select(main, {0, 1, 2});
+    main.Remove();
+    EXPECT_EQ(main.jobs().count(), 0);
+    EXPECT_FALSE(main.lv()->isVisible());
+    EXPECT_FALSE(main.findChild<QPushButton *>("bt_remove")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
+{
+    writeHints();
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    addJobs(main, 2);
+    select(main, {0});
+
+    main.state().bPreviewing = true;
+    main.Remove();
+    main.state().bPreviewing = false;
+    main.state().bConverting = true;
+    main.Clear();
+    EXPECT_EQ(prompts->warnings, (QStringList{"hint 27", "hint 26"}));
+    EXPECT_TRUE(prompts->questions.isEmpty());
+    EXPECT_EQ(main.jobs().count(), 2);
+
+    // While converting only the busy warning reaches the hint area.
+    EXPECT_FALSE(main.ShowHintLine(25).has_value());
+    main.bt_allClick();
+    main.jobs().setChecked(0, false);
+    main.bt_noneClick();
+    main.bt_allClick();
+    EXPECT_FALSE(main.jobs().isChecked(0));
+    EXPECT_TRUE(main.jobs().isChecked(1));
+}
+
+TEST_F(MainWindowTest, ClearAsksFirst)
+{
+    writeHints();
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    addJobs(main, 3);
+    prompts->answer = false;
+    main.Clear();
+    EXPECT_EQ(prompts->questions, QStringList{"hint 29"});
+    EXPECT_EQ(main.jobs().count(), 3);
+
+    prompts->answer = true;
+    main.Clear();
+    EXPECT_EQ(main.jobs().count(), 0);
+    EXPECT_FALSE(main.lv()->isVisible());
+}
+
+TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
+{
+    auto windows = start();
+    Tfm_main &main = windows->main();
+    addJobs(main, 2);
+    select(main, {1});
+    main.Rename();
+    EXPECT_EQ(prompts->informations, QStringList{"Please select one file."});
+
+    main.lv()->selectionModel()->setCurrentIndex(main.jobs().index(1, 0),
+                                                 QItemSelectionModel::ClearAndSelect
+                                                     | QItemSelectionModel::Rows);
+    auto *editor = main.lv()->findChild<QLineEdit *>("edt_tit");
+    ASSERT_NE(editor, nullptr);
+    auto renameTo = [&](const QString &text) {
+        main.Rename();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->height(), 18);
+        editor->setText(text);
+        QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        EXPECT_FALSE(editor->isVisible());
+    };
+    renameTo("holiday trip");
+    EXPECT_EQ(main.jobs().cell(1, JobList::Title), "holiday trip");
+    renameTo("");
+    EXPECT_EQ(main.jobs().cell(1, JobList::Title), "holiday trip");
+    EXPECT_EQ(main.jobs().cell(0, JobList::Title), "job0");
+}
