@@ -1,0 +1,241 @@
+#include "CommandLine.h"
+
+#include "shell/TimeText.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace tw {
+
+namespace {
+
+QString audioRateText(const EncoderChoices &choices)
+{
+    const int q = std::clamp(choices.audioQuality, 0, 4);
+    if (isAmrExtension(choices.extension))
+        return QString::number(qRound(kAmrRates[q] * 1000));
+    return QString::number(kAudioRates[q] * 1000);
+}
+
+// Width / height rounded to five significant digits, written with four decimals.
+QString aspectText(int width, int height)
+{
+    const double ratio = static_cast<double>(width) / height;
+    const double rounded = QString::number(ratio, 'g', 5).toDouble();
+    return QString::number(rounded, 'f', 4);
+}
+
+struct Segment {
+    QString text;
+    bool isPath = false;
+};
+
+QList<Segment> segments(const intputrec &rec, EncoderMode mode)
+{
+    const auto piece = [](const QString &text) { return Segment{text, false}; };
+    const auto path = [](const QString &text) { return Segment{text, true}; };
+    if (mode == EncoderMode::Disc) {
+        return {path(rec.encoder), piece(" -y "), piece(" -i "), path(rec.input), piece(rec.vrateopt),
+                piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt), piece(rec.startopt),
+                piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
+                piece(rec.formatopt), piece(" -sn "), path(rec.output)};
+    }
+    return {path(rec.encoder), piece(" -y "), piece(rec.startopt), piece(" -i "), path(rec.input),
+            piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt),
+            piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
+            piece(rec.formatopt), piece(" -sn "), piece(" "), path(rec.output)};
+}
+
+QString quoted(const QString &path)
+{
+    return path.contains(u' ') ? u'"' + path + u'"' : path;
+}
+
+// A title may hold anything a user typed; it must stay one name in the folder.
+QString safeFileName(QString name)
+{
+    name.replace(u'/', u'_');
+    name.remove(QChar(0));
+    return name;
+}
+
+}  // namespace
+
+bool isDiscTargetProfile(int profile)
+{
+    return profile >= 112 && profile <= 114;
+}
+
+bool isAmrExtension(const QString &extension)
+{
+    return extension == QLatin1String(".3gp") || extension == QLatin1String(".amr");
+}
+
+void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode mode,
+                      const QString &sourceChannels, const TJobSpan &span,
+                      const TConvertInfo &convert)
+{
+    const bool target = isDiscTargetProfile(choices.profile);
+    const bool amr = isAmrExtension(choices.extension);
+
+    rec.sizeopt.clear();
+    if (choices.sizeEnabled && !target) {
+        const qsizetype paren = choices.sizeText.indexOf(u'(');
+        rec.sizeopt = QLatin1String(" -s ") + (paren < 0 ? choices.sizeText : choices.sizeText.left(paren));
+    }
+
+    rec.aspectopt.clear();
+    if (choices.sizeEnabled && !rec.sizeopt.isEmpty() && !target) {
+        const QString size = rec.sizeopt.mid(4);
+        const int x = size.indexOf(u'x');
+        const int width = size.left(x).toInt();
+        const int height = size.mid(x + 1).toInt();
+        if (x > 0 && width > 0 && height > 0)
+            rec.aspectopt = QLatin1String(" -aspect ") + aspectText(width, height);
+    }
+
+    rec.vrateopt.clear();
+    if (!target) {
+        const int q = std::clamp(choices.videoQuality, 0, 4);
+        if (choices.profile < 15 || choices.profile > 101) {
+            const int videoKbit = choices.profileBitRate - kAudioRates[std::clamp(choices.audioQuality, 0, 4)];
+            rec.vrateopt = QLatin1String(" -r 25 -b ") + QString::number(qint64(videoKbit) * 1000);
+        } else if (choices.videoRates.value(0) != QLatin1String("*")) {
+            rec.vrateopt = QLatin1String(" -r 25 -b ") + choices.videoRates.value(q) + QLatin1String("000");
+        }
+    }
+
+    rec.arateopt = target ? QString() : QLatin1String(" -ab ") + audioRateText(choices);
+
+    rec.srateopt.clear();
+    if (!rec.arateopt.isEmpty()) {
+        bool ok = false;
+        const qint64 rate = rec.arateopt.mid(5).toLongLong(&ok);
+        if (!ok)
+            rec.srateopt = QLatin1String(" -ar 44100 ");
+        else if (rate > 192000)
+            rec.srateopt = QLatin1String(" -ar 48000 ");
+        else if (rate > 64000)
+            rec.srateopt = QLatin1String(" -ar 44100 ");
+        else
+            rec.srateopt = QLatin1String(" -ar 22050 ");
+        if (amr)
+            rec.srateopt = QLatin1String(" -ar 8000 ");
+        if (choices.channel == 2)
+            rec.srateopt = QLatin1String(" -ar 48000 ");
+    }
+
+    rec.chanopt = QLatin1String(" -ac ") + QString::number(std::clamp(choices.channel, 0, 1) + 1);
+    if (choices.channel == 2) {
+        rec.chanopt = QLatin1String(" -ac 6 ");
+        if (mode == EncoderMode::File && sourceChannels.contains(u'1'))
+            rec.chanopt = QLatin1String(" -ac 2 ");
+    }
+    if (amr)
+        rec.chanopt = QLatin1String(" -ac 1 ");
+
+    int seconds = 0;
+    if (mode == EncoderMode::File) {
+        rec.startopt = QLatin1String(" -ss ") + TimeText(span.begintime);
+        seconds = span.endtime - span.begintime;
+    } else {
+        rec.startopt.clear();
+        seconds = convert.endtime - convert.begintime;
+    }
+    rec.lengthopt = QLatin1String(" -t ") + TimeText(seconds);
+    rec.jobseconds = seconds;
+
+    if (target) {
+        static const char *const kinds[] = {"-vcd ", "-svcd ", "-dvd "};
+        rec.formatopt = QLatin1String(" -target ") + choices.sizeText.toLower()
+            + QLatin1String(kinds[choices.profile - 112]);
+    } else {
+        rec.formatopt = choices.formatOptions;
+    }
+}
+
+intputrec snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
+                         const QString &positionText)
+{
+    intputrec rec;
+    rec.input = source;
+    rec.output = output;
+    if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile)) {
+        const qsizetype paren = choices.sizeText.indexOf(u'(');
+        rec.sizeopt = QLatin1String(" -s ") + (paren < 0 ? choices.sizeText : choices.sizeText.left(paren));
+    }
+    rec.startopt = QLatin1String(" -ss ") + positionText;
+    rec.lengthopt = QLatin1String(" -t 0.01");
+    rec.formatopt = QLatin1String(" -f image2 ");
+    return rec;
+}
+
+QString discInputText(const TConvertInfo &convert, const TJobSpan &span)
+{
+    const QString fileName = QFileInfo(convert.ifopath).fileName();
+    const QString titleSet = fileName.mid(4, 2);
+    static const QRegularExpression videoTs(QStringLiteral("/video_ts(/|$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = convert.ifopath.indexOf(videoTs);
+    const QString root = at < 0 ? QString() : convert.ifopath.left(at);
+    return QLatin1String("vts://") + titleSet + u'*' + QString::number(span.beginlba) + u'*'
+        + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/")
+        + root;
+}
+
+QString commandText(const intputrec &rec, EncoderMode mode)
+{
+    QString text;
+    for (const Segment &segment : segments(rec, mode))
+        text += segment.isPath ? quoted(segment.text) : segment.text;
+    return text;
+}
+
+QStringList commandArguments(const intputrec &rec, EncoderMode mode)
+{
+    QStringList args;
+    const QList<Segment> parts = segments(rec, mode);
+    // The first segment is the program itself.
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].isPath)
+            args.append(parts[i].text);
+        else
+            args += parts[i].text.split(u' ', Qt::SkipEmptyParts);
+    }
+    return args;
+}
+
+bool isValidFrameSize(const QString &sizeText)
+{
+    const qsizetype paren = sizeText.indexOf(u'(');
+    static const QRegularExpression form(QStringLiteral("^[0-9]+x[0-9]+$"));
+    const QString size = paren < 0 ? sizeText : sizeText.left(paren);
+    if (!form.match(size).hasMatch())
+        return false;
+    const QStringList parts = size.split(u'x');
+    return parts[0].toInt() > 0 && parts[1].toInt() > 0;
+}
+
+QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
+                         bool dropLeadingBlanks, const QSet<QString> &reserved)
+{
+    const QString folder = outputDir.endsWith(u'/') ? outputDir : outputDir + u'/';
+    const QString whole = safeFileName(title);
+    QString first = whole;
+    if (dropLeadingBlanks) {
+        qsizetype blanks = 0;
+        while (blanks < first.size() && first[blanks] == u' ')
+            ++blanks;
+        first = first.mid(blanks);
+    }
+    const qsizetype dot = first.lastIndexOf(u'.');
+    QString candidate = folder + (dot < 0 ? first : first.left(dot)) + extension;
+    const auto taken = [&](const QString &path) {
+        return reserved.contains(path) || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    };
+    for (int n = 1; taken(candidate); ++n)
+        candidate = folder + whole + u'_' + QString::number(n) + extension;
+    return candidate;
+}
+
+}  // namespace tw

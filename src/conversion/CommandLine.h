@@ -1,0 +1,60 @@
+#pragma once
+
+#include "EncoderRecord.h"
+#include "shell/JobRecords.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace tw {
+
+// The profile and settings choices that shape an encoder run.
+struct EncoderChoices {
+    int profile = -1;
+    QString extension;            // ".mp4"
+    QStringList videoRates;       // the profile's five rates in kbit/s; entry 0 "*" without video
+    int profileBitRate = 0;       // total kbit/s of the job under these choices
+    QString formatOptions;        // the profile's option fragment
+    QString sizeText;             // "640x480", "720x480(NTSC)", "PAL"
+    bool sizeEnabled = true;
+    int videoQuality = 2;         // 0 highest .. 4 lowest
+    int audioQuality = 2;
+    int channel = 1;              // 0 mono, 1 stereo, 2 six channels
+};
+
+enum class EncoderMode { File, Disc };
+
+inline constexpr int kAudioRates[5] = {320, 192, 128, 64, 32};
+inline constexpr double kAmrRates[5] = {12.2, 10.2, 7.4, 5.9, 4.75};
+
+bool isDiscTargetProfile(int profile);  // the VCD, SVCD and DVD profiles
+bool isAmrExtension(const QString &extension);
+
+// Fills the option pieces of a record from the choices. sourceChannels is the
+// source's channel text ("5.1", "stereo"); the spans give the range to convert.
+void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode mode,
+                      const QString &sourceChannels, const TJobSpan &span,
+                      const TConvertInfo &convert);
+
+// The record of a still picture taken at the given position of a file.
+intputrec snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
+                         const QString &positionText);
+
+// "vts://NN*begin*end*audio*sub*/root" for a DVD job.
+QString discInputText(const TConvertInfo &convert, const TJobSpan &span);
+
+// The command line as text (paths with a blank in double quotes), as it is
+// logged; and the same as the argument vector that is started.
+QString commandText(const intputrec &rec, EncoderMode mode);
+QStringList commandArguments(const intputrec &rec, EncoderMode mode);
+
+// The frame size that goes on the command line must read WxH with numbers.
+bool isValidFrameSize(const QString &sizeText);
+
+// Picks the output file: the title with the profile's extension in the output
+// folder, or title_1, title_2 ... while a file of that name exists or the name
+// is already taken by an earlier job of the batch (reserved).
+QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
+                         bool dropLeadingBlanks, const QSet<QString> &reserved = {});
+
+}  // namespace tw

@@ -1,0 +1,21 @@
+#include "TimeText.h"
+
+namespace tw {
+
+QString TimeText(qint64 seconds)
+{
+    return QString::asprintf("%.2lld:%.2lld:%.2lld", seconds / 3600, seconds % 3600 / 60, seconds % 60);
+}
+
+int SecondsOf(const QString &text)
+{
+    bool okH = false, okM = false, okS = false;
+    const int h = text.mid(0, 2).toInt(&okH);
+    const int m = text.mid(3, 2).toInt(&okM);
+    const int s = text.mid(6, 2).toInt(&okS);
+    if (!okH || !okM || !okS)
+        return 0;
+    return h * 3600 + m * 60 + s;
+}
+
+}  // namespace tw

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace tw {
+
+// Seconds as hh:mm:ss, each field at least two digits.
+QString TimeText(qint64 seconds);
+// hh:mm:ss to seconds: characters 1-2, 4-5 and 7-8; 0 when any is not a number.
+int SecondsOf(const QString &text);
+
+}  // namespace tw

@@ -1,0 +1,231 @@
+#include "conversion/CommandLine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+EncoderChoices mp4Choices()
+{
+    EncoderChoices c;
+    c.profile = 119;
+    c.extension = ".mp4";
+    c.videoRates = {"1500", "1200", "900", "600", "300"};
+    c.profileBitRate = 1726;
+    c.formatOptions = " -f mp4 -vcodec mpeg4 -acodec aac ";
+    c.sizeText = "640x480";
+    return c;
+}
+
+TJobSpan fileSpan(int begin, int end)
+{
+    TJobSpan span;
+    span.begintime = begin;
+    span.endtime = end;
+    return span;
+}
+
+intputrec fileRecord(const EncoderChoices &choices, const QString &channels = "stereo",
+                     const TJobSpan &span = fileSpan(0, 600))
+{
+    intputrec rec;
+    rec.encoder = "/opt/tw/register.dat";
+    rec.input = "/clips/holiday.avi";
+    rec.output = "/out/holiday.mp4";
+    fillOptionPieces(rec, choices, EncoderMode::File, channels, span, {});
+    return rec;
+}
+
+}  // namespace
+
+TEST(CommandLine, FileModeTextMatchesTheKnownLayout)
+{
+    const intputrec rec = fileRecord(mp4Choices());
+    EXPECT_EQ(commandText(rec, EncoderMode::File).toStdString(),
+              "/opt/tw/register.dat -y  -ss 00:00:00 -i /clips/holiday.avi -r 25 -b 1598000 -ab 128000 -ac 2"
+              " -aspect 1.3333 -t 00:10:00 -s 640x480  -ar 44100  -f mp4 -vcodec mpeg4 -acodec aac  -sn "
+              " /out/holiday.mp4");
+    EXPECT_EQ(rec.jobseconds, 600);
+    EXPECT_EQ(commandArguments(rec, EncoderMode::File),
+              (QStringList{"-y", "-ss", "00:00:00", "-i", "/clips/holiday.avi", "-r", "25", "-b", "1598000",
+                           "-ab", "128000", "-ac", "2", "-aspect", "1.3333", "-t", "00:10:00", "-s",
+                           "640x480", "-ar", "44100", "-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac",
+                           "-sn", "/out/holiday.mp4"}));
+}
+
+TEST(CommandLine, PathsWithBlanksAreQuotedInTextAndWholeInArguments)
+{
+    intputrec rec = fileRecord(mp4Choices());
+    rec.encoder = "/opt/my apps/register.dat";
+    rec.input = "/clips/-it's \"my\" clip.avi";
+    rec.output = "/out/Ünï cödé.mp4";
+    const QString text = commandText(rec, EncoderMode::File);
+    EXPECT_TRUE(text.startsWith("\"/opt/my apps/register.dat\" -y "));
+    EXPECT_TRUE(text.contains(" -i \"/clips/-it's \"my\" clip.avi\" -r 25"));
+    EXPECT_TRUE(text.endsWith(" -sn  \"/out/Ünï cödé.mp4\""));
+    const QStringList args = commandArguments(rec, EncoderMode::File);
+    EXPECT_EQ(args[args.indexOf("-i") + 1], "/clips/-it's \"my\" clip.avi");
+    EXPECT_EQ(args.last(), "/out/Ünï cödé.mp4");
+}
+
+TEST(CommandLine, OptionPiecesFollowTheChoices)
+{
+    struct Case {
+        const char *name;
+        std::function<void(EncoderChoices &)> change;
+        QString channels;
+        TJobSpan span;
+        std::function<void(const intputrec &)> check;
+    };
+    const Case cases[] = {
+        {"3gp at Normal uses the AMR rate, 8 kHz, mono",
+         [](EncoderChoices &c) { c.extension = ".3gp"; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.arateopt, " -ab 7400");
+             EXPECT_EQ(r.srateopt, " -ar 8000 ");
+             EXPECT_EQ(r.chanopt, " -ac 1 ");
+         }},
+        {"Higher Quality audio", [](EncoderChoices &c) { c.audioQuality = 0; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.arateopt, " -ab 320000");
+             EXPECT_EQ(r.srateopt, " -ar 48000 ");
+         }},
+        {"Low Quality audio", [](EncoderChoices &c) { c.audioQuality = 3; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) { EXPECT_EQ(r.srateopt, " -ar 22050 "); }},
+        {"six channels from a 5.1 source are folded to stereo",
+         [](EncoderChoices &c) { c.channel = 2; }, " 5.1(side)", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.chanopt, " -ac 2 ");
+             EXPECT_EQ(r.srateopt, " -ar 48000 ");
+         }},
+        {"six channels from a mono source", [](EncoderChoices &c) { c.channel = 2; }, " mono",
+         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.chanopt, " -ac 6 "); }},
+        {"mono", [](EncoderChoices &c) { c.channel = 0; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) { EXPECT_EQ(r.chanopt, " -ac 1"); }},
+        {"DVD target with PAL keeps only the channels",
+         [](EncoderChoices &c) {
+             c.profile = 114;
+             c.sizeText = "PAL";
+         },
+         "stereo", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.formatopt, " -target pal-dvd ");
+             EXPECT_EQ(r.sizeopt, "");
+             EXPECT_EQ(r.aspectopt, "");
+             EXPECT_EQ(r.vrateopt, "");
+             EXPECT_EQ(r.arateopt, "");
+             EXPECT_EQ(r.srateopt, "");
+             EXPECT_EQ(r.chanopt, " -ac 2");
+         }},
+        {"VCD target with NTSC", [](EncoderChoices &c) { c.profile = 112; c.sizeText = "NTSC"; }, "stereo",
+         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.formatopt, " -target ntsc-vcd "); }},
+        {"trimmed file job", [](EncoderChoices &) {}, "stereo", fileSpan(60, 210),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.startopt, " -ss 00:01:00");
+             EXPECT_EQ(r.lengthopt, " -t 00:02:30");
+             EXPECT_EQ(r.jobseconds, 150);
+         }},
+        {"device profile takes its own video rate",
+         [](EncoderChoices &c) {
+             c.profile = 20;
+             c.videoQuality = 1;
+         },
+         "stereo", fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.vrateopt, " -r 25 -b 1200000"); }},
+        {"audio-only profile has no video rate",
+         [](EncoderChoices &c) {
+             c.profile = 30;
+             c.videoRates = {"*", "*", "*", "*", "*"};
+         },
+         "stereo", fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.vrateopt, ""); }},
+        {"a labelled size passes only its numbers",
+         [](EncoderChoices &c) { c.sizeText = "720x480(NTSC)"; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.sizeopt, " -s 720x480");
+             EXPECT_EQ(r.aspectopt, " -aspect 1.5000");
+         }},
+        {"a disabled size gives neither size nor aspect",
+         [](EncoderChoices &c) { c.sizeEnabled = false; }, "stereo", fileSpan(0, 60),
+         [](const intputrec &r) {
+             EXPECT_EQ(r.sizeopt, "");
+             EXPECT_EQ(r.aspectopt, "");
+         }},
+        {"wide frame aspect", [](EncoderChoices &c) { c.sizeText = "1920x1080"; }, "stereo",
+         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.aspectopt, " -aspect 1.7778"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EncoderChoices choices = mp4Choices();
+        c.change(choices);
+        c.check(fileRecord(choices, c.channels, c.span));
+    }
+}
+
+TEST(CommandLine, DiscModeAddressAndLayout)
+{
+    TConvertInfo convert;
+    convert.ifopath = "/media/My Film/video_ts/VTS_03_0.IFO";
+    convert.audioid = "0x81";
+    convert.subid = "0x20";
+    convert.begintime = 0;
+    convert.endtime = 95;
+    TJobSpan span;
+    span.beginlba = 1234;
+    span.endlba = 56789;
+    EXPECT_EQ(discInputText(convert, span), "vts://03*1234*56789*0x81*0x20*//media/My Film");
+
+    intputrec rec;
+    rec.encoder = "/opt/tw/mydvd.dll";
+    rec.input = discInputText(convert, span);
+    rec.output = "/out/Title_1.mp4";
+    EncoderChoices choices = mp4Choices();
+    choices.channel = 2;
+    fillOptionPieces(rec, choices, EncoderMode::Disc, " 5.1", span, convert);
+    EXPECT_EQ(rec.chanopt, " -ac 6 ");  // the source's layout counts in file mode only
+    EXPECT_EQ(rec.jobseconds, 95);
+    EXPECT_EQ(commandText(rec, EncoderMode::Disc).toStdString(),
+              "/opt/tw/mydvd.dll -y  -i \"vts://03*1234*56789*0x81*0x20*//media/My Film\" -r 25 -b 1598000"
+              " -ab 128000 -ac 6  -aspect 1.3333 -t 00:01:35 -s 640x480  -ar 48000  -f mp4 -vcodec mpeg4"
+              " -acodec aac  -sn /out/Title_1.mp4");
+}
+
+TEST(CommandLine, SnapshotRecordLeavesTheFormatOptionsAlone)
+{
+    EncoderChoices choices = mp4Choices();
+    const intputrec shot = snapshotRecord("/clips/a.mp4", "/out/a.bmp", choices, "00:00:05");
+    EXPECT_EQ(commandText(shot, EncoderMode::File),
+              " -y  -ss 00:00:05 -i /clips/a.mp4 -t 0.01 -s 640x480  -f image2  -sn  /out/a.bmp");
+    const intputrec next = fileRecord(choices);
+    EXPECT_EQ(next.formatopt, choices.formatOptions);
+}
+
+TEST(CommandLine, FrameSizeMustBeNumbersAroundAnX)
+{
+    for (const char *good : {"640x480", "720x480(NTSC)", "640x480(4:3)"})
+        EXPECT_TRUE(isValidFrameSize(good)) << good;
+    for (const char *bad : {"640x", "x480", "PAL", "", "640*480", "0x480", "640 x 480"})
+        EXPECT_FALSE(isValidFrameSize(bad)) << bad;
+}
+
+TEST(OutputName, SearchesFreeNamesAndHonoursReservations)
+{
+    QTemporaryDir dir;
+    const auto touch = [&](const char *name) { QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
+    touch("holiday.mp4");
+    touch("holiday_1.mp4");
+    EXPECT_EQ(chooseOutputName(dir.path(), "holiday", ".mp4", false), dir.filePath("holiday_2.mp4"));
+    EXPECT_EQ(chooseOutputName(dir.path() + "/", "holiday", ".mp4", false,
+                               {dir.filePath("holiday_2.mp4")}),
+              dir.filePath("holiday_3.mp4"));
+
+    EXPECT_EQ(chooseOutputName(dir.path(), "my.clip", ".mp4", false), dir.filePath("my.mp4"));
+    touch("my.mp4");
+    EXPECT_EQ(chooseOutputName(dir.path(), "my.clip", ".mp4", false), dir.filePath("my.clip_1.mp4"));
+
+    EXPECT_EQ(chooseOutputName(dir.path(), "  Chapter_2", ".avi", true), dir.filePath("Chapter_2.avi"));
+    EXPECT_EQ(chooseOutputName(dir.path(), "../../etc/passwd", ".mp4", false),
+              dir.filePath(".._.._etc_passwd.mp4").replace("_passwd.mp4", "_passwd.mp4"));
+}
