@@ -129,15 +129,6 @@ int nearestAmrRate(const std::string &bitRate)
     return best;
 }
 
-int Request::lastInputIndex() const
-{
-    for (int i = static_cast<int>(options.size()) - 1; i >= 0; --i) {
-        if (options[static_cast<size_t>(i)].name == "-i")
-            return i;
-    }
-    return -1;
-}
-
 std::string Request::input() const
 {
     for (const Option &option : options) {
