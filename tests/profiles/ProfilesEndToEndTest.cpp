@@ -165,8 +165,9 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     const QStringList formats = probed->format.value("format_name").toString().split(u',');
     EXPECT_TRUE(formats.contains(containerOf(c.extension))) << qPrintable(context);
     const QString brand = probed->format.value("tags").toObject().value("major_brand").toString();
-    if (!brandPrefixOf(c.extension).isEmpty())
+    if (!brandPrefixOf(c.extension).isEmpty()) {
         EXPECT_TRUE(brand.startsWith(brandPrefixOf(c.extension))) << brand.toStdString();
+    }
 
     QString videoCodec, audioCodec;
     for (const auto &stream : probed->streams) {
@@ -186,8 +187,9 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
         wantVideo = k == 112 ? QStringLiteral("mpeg1video") : QStringLiteral("mpeg2video");
         wantAudio = k == 114 ? QStringLiteral("ac3") : QStringLiteral("mp2");
     }
-    if (!audioOnly)
+    if (!audioOnly) {
         EXPECT_EQ(videoCodec, wantVideo) << qPrintable(context);
+    }
     EXPECT_EQ(audioCodec, wantAudio) << qPrintable(context);
 
     const double audioSeconds = streamSeconds(rec.output, "a:0");
