@@ -229,7 +229,7 @@ private:
         } else if (key == QLatin1String("color")) {
             expectCount(words, 2, QStringLiteral("color COLOUR"));
             m_form->color = toColor(words.at(1));
-        } else if (key == QLatin1String("background")) {
+        } else if (key == QLatin1String("image")) {
             m_form->background = restOf(line, key);
         } else {
             throw Fault{QStringLiteral("unknown form attribute \"%1\"").arg(key)};
@@ -256,7 +256,7 @@ private:
         } else if (key == QLatin1String("parent")) {
             expectCount(words, 2, QStringLiteral("parent NAME"));
             o.parent = words.at(1);
-        } else if (key == QLatin1String("text")) {
+        } else if (key == QLatin1String("caption")) {
             only(isText);
             o.text = restOf(line, key);
         } else if (key == QLatin1String("font")) {
@@ -276,29 +276,29 @@ private:
             o.align = toAlignment(words);
         } else if (key == QLatin1String("color")) {
             o.color = colour();
-        } else if (key == QLatin1String("fill")) {
+        } else if (key == QLatin1String("background")) {
             o.background = colour();
         } else if (key == QLatin1String("border")) {
             o.border = colour();
         } else if (key == QLatin1String("radius")) {
             expectCount(words, 2, QStringLiteral("radius PIXELS"));
             o.radius = toInt(words.at(1), "PIXELS");
-        } else if (key == QLatin1String("picture")) {
+        } else if (key == QLatin1String("image")) {
             only(o.kind != SkinObjectKind::ScrollBar && o.kind != SkinObjectKind::Text);
             o.picture = restOf(line, key);
         } else if (key == QLatin1String("hover-color")) {
             only(o.kind == SkinObjectKind::Button);
             o.hoverColor = colour();
-        } else if (key == QLatin1String("hover-fill")) {
+        } else if (key == QLatin1String("hover-background")) {
             only(o.kind == SkinObjectKind::Button);
             o.hoverBackground = colour();
-        } else if (key == QLatin1String("pressed-fill")) {
+        } else if (key == QLatin1String("pressed-background")) {
             only(o.kind == SkinObjectKind::Button);
             o.pressedBackground = colour();
-        } else if (key == QLatin1String("hover-picture")) {
+        } else if (key == QLatin1String("hover-image")) {
             only(o.kind == SkinObjectKind::Button);
             o.hoverPicture = restOf(line, key);
-        } else if (key == QLatin1String("pressed-picture")) {
+        } else if (key == QLatin1String("pressed-image")) {
             only(o.kind == SkinObjectKind::Button);
             o.pressedPicture = restOf(line, key);
         } else if (key == QLatin1String("thumb")) {

@@ -23,15 +23,15 @@ class SkinBinding;
 // one profile picture look highlighted; the long general-video panel scrolls
 // with its two arrows. Every picture control of the family is driven by the
 // one table of PickerTable.
-class ProfilePicker : public QObject {
+class PickerVisuals : public QObject {
     Q_OBJECT
 public:
     // curProfile / curCategory: the window's CurProfile and CurCategory,
     // which the highlight follows. skin: for the backdrop "di" and the
     // profile name "profilestext"; it may be null.
-    ProfilePicker(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
+    PickerVisuals(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
                   SkinBinding *skin, QObject *parent = nullptr);
-    ~ProfilePicker() override;
+    ~PickerVisuals() override;
 
     void HidePicker();
     void ShowBackdrop(bool visible, int left, int top, int width, int height);
@@ -56,6 +56,7 @@ public:
     void uptimeTimer();
     void downtimeTimer();
 
+    // pl_main or one of the 17 profile panels, by name.
     QWidget *panel(const QString &name) const;
     PickerImage *categoryImage(int category) const;
     PickerImage *profileImage(int control) const;

@@ -1,4 +1,4 @@
-#include "ProfilePicker.h"
+#include "PickerVisuals.h"
 
 #include "PickerImage.h"
 #include "PickerTable.h"
@@ -34,7 +34,7 @@ QWidget *makePanel(QWidget *parent, const QString &name, const QSize &size)
 
 }  // namespace
 
-ProfilePicker::ProfilePicker(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
+PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
                              SkinBinding *skin, QObject *parent)
     : QObject(parent), m_window(window), m_appFolder(std::move(appFolder)), m_curProfile(curProfile),
       m_curCategory(curCategory), m_skin(skin)
@@ -88,43 +88,45 @@ ProfilePicker::ProfilePicker(QWidget *window, QString appFolder, int &curProfile
     badge->setObjectName(QStringLiteral("im_mainico"));
     badge->resize(16, 16);
     badge->setCursor(Qt::PointingHandCursor);
-    connect(badge, &PickerImage::clicked, this, &ProfilePicker::badgeClicked);
+    connect(badge, &PickerImage::clicked, this, &PickerVisuals::badgeClicked);
     m_badge = badge;
 
     m_uptime.setInterval(500);
     m_downtime.setInterval(500);
-    connect(&m_uptime, &QTimer::timeout, this, &ProfilePicker::uptimeTimer);
-    connect(&m_downtime, &QTimer::timeout, this, &ProfilePicker::downtimeTimer);
+    connect(&m_uptime, &QTimer::timeout, this, &PickerVisuals::uptimeTimer);
+    connect(&m_downtime, &QTimer::timeout, this, &PickerVisuals::downtimeTimer);
 }
 
-ProfilePicker::~ProfilePicker() = default;
+PickerVisuals::~PickerVisuals() = default;
 
-QString ProfilePicker::path(const QString &relative) const
+QString PickerVisuals::path(const QString &relative) const
 {
     return QDir(m_appFolder).filePath(relative);
 }
 
-QWidget *ProfilePicker::panel(const QString &name) const
+QWidget *PickerVisuals::panel(const QString &name) const
 {
+    if (name == QLatin1String("pl_main"))
+        return m_main;
     return m_panels.value(name);
 }
 
-PickerImage *ProfilePicker::categoryImage(int category) const
+PickerImage *PickerVisuals::categoryImage(int category) const
 {
     return m_categories.value(category);
 }
 
-PickerImage *ProfilePicker::profileImage(int control) const
+PickerImage *PickerVisuals::profileImage(int control) const
 {
     return m_controls.value(control);
 }
 
-PickerImage *ProfilePicker::arrow(int which) const
+PickerImage *PickerVisuals::arrow(int which) const
 {
     return which == PickerTable::kUpArrow ? m_up : which == PickerTable::kDownArrow ? m_down : nullptr;
 }
 
-void ProfilePicker::HidePicker()
+void PickerVisuals::HidePicker()
 {
     ShowBackdrop(false, 0, 0, 0, 0);
     m_main->hide();
@@ -132,7 +134,7 @@ void ProfilePicker::HidePicker()
         m_panels.value(name)->hide();
 }
 
-void ProfilePicker::ShowBackdrop(bool visible, int left, int top, int width, int height)
+void PickerVisuals::ShowBackdrop(bool visible, int left, int top, int width, int height)
 {
     if (SkinObject *di = m_skin ? m_skin->object(QStringLiteral("di")) : nullptr) {
         di->setVisible(visible);
@@ -143,13 +145,13 @@ void ProfilePicker::ShowBackdrop(bool visible, int left, int top, int width, int
     m_back->move(left, top);
 }
 
-void ProfilePicker::showBackdropAt(const QString &panelName)
+void PickerVisuals::showBackdropAt(const QString &panelName)
 {
     const QRect r = m_panels.value(panelName)->geometry();
     ShowBackdrop(true, r.left(), r.top(), r.width(), r.height());
 }
 
-void ProfilePicker::RestoreCategory(int category)
+void PickerVisuals::RestoreCategory(int category)
 {
     if (const PickerTable::Category *c = PickerTable::category(category)) {
         m_categories.value(category)->setPicture(path(PickerTable::categoryPicture(category, false)));
@@ -162,7 +164,7 @@ void ProfilePicker::RestoreCategory(int category)
     }
 }
 
-void ProfilePicker::RestoreProfilePicture(int picture)
+void PickerVisuals::RestoreProfilePicture(int picture)
 {
     if (m_main->isVisible())
         showBackdropAt(picture < 2 || picture > 5 ? QStringLiteral("pl_video1") : QStringLiteral("pl_mpeg"));
@@ -179,7 +181,7 @@ void ProfilePicker::RestoreProfilePicture(int picture)
     }
 }
 
-void ProfilePicker::HighlightCategory(int category)
+void PickerVisuals::HighlightCategory(int category)
 {
     const PickerTable::Category *c = PickerTable::category(category);
     if (!c)
@@ -189,7 +191,7 @@ void ProfilePicker::HighlightCategory(int category)
     m_panels.value(c->panel)->show();
 }
 
-void ProfilePicker::CategoryMouseMove(int category)
+void PickerVisuals::CategoryMouseMove(int category)
 {
     if (m_curCategory == category)
         return;
@@ -197,7 +199,7 @@ void ProfilePicker::CategoryMouseMove(int category)
     HighlightCategory(category);
 }
 
-void ProfilePicker::ProfileMouseMove(int control)
+void PickerVisuals::ProfileMouseMove(int control)
 {
     const PickerTable::Control *c = PickerTable::control(control);
     if (!c || !c->highlights || m_curProfile == c->picture)
@@ -211,7 +213,7 @@ void ProfilePicker::ProfileMouseMove(int control)
     m_curProfile = c->picture;
 }
 
-void ProfilePicker::ArrowMouseMove(int which)
+void PickerVisuals::ArrowMouseMove(int which)
 {
     // Unlike a profile picture, the arrow leaves the picture highlighted
     // before it as it is.
@@ -221,7 +223,7 @@ void ProfilePicker::ArrowMouseMove(int which)
     m_curProfile = which;
 }
 
-void ProfilePicker::moveVideoPictures(const std::function<int(const PickerImage &)> &shift)
+void PickerVisuals::moveVideoPictures(const std::function<int(const PickerImage &)> &shift)
 {
     for (int n = 1; n <= 18; ++n) {
         PickerImage *image = m_controls.value(n);
@@ -229,7 +231,7 @@ void ProfilePicker::moveVideoPictures(const std::function<int(const PickerImage 
     }
 }
 
-void ProfilePicker::downtimeTimer()
+void PickerVisuals::downtimeTimer()
 {
     const int h = m_panels.value(QStringLiteral("pl_video1"))->height();
     const int t = m_controls.value(18)->y();
@@ -245,7 +247,7 @@ void ProfilePicker::downtimeTimer()
         m_up->show();
 }
 
-void ProfilePicker::uptimeTimer()
+void PickerVisuals::uptimeTimer()
 {
     const int t = m_controls.value(1)->y();
     if (t >= -(PickerTable::kPictureHeight - 1)) {
@@ -259,7 +261,7 @@ void ProfilePicker::uptimeTimer()
         m_down->show();
 }
 
-void ProfilePicker::StackPickerButtons()
+void PickerVisuals::StackPickerButtons()
 {
     auto stack = [this](const QList<int> &order) {
         int top = 0;
@@ -286,7 +288,7 @@ void ProfilePicker::StackPickerButtons()
     m_main->raise();
 }
 
-void ProfilePicker::LoadStartPictures()
+void PickerVisuals::LoadStartPictures()
 {
     for (int picture = 1; picture <= PickerTable::kDownArrow; ++picture)
         RestoreProfilePicture(picture);
@@ -298,7 +300,7 @@ void ProfilePicker::LoadStartPictures()
     ShowBackdrop(false, 0, 0, 0, 0);
 }
 
-void ProfilePicker::ShowPickedProfile(const QString &profileName)
+void PickerVisuals::ShowPickedProfile(const QString &profileName)
 {
     if (auto *badge = qobject_cast<PickerImage *>(m_badge))
         badge->setPicture(path(PickerTable::badgePicture(m_curCategory)));

@@ -1,0 +1,100 @@
+#include "DemoWindow.h"
+
+#include "platform/IniFile.h"
+#include "presentation/PickerVisuals.h"
+#include "presentation/SkinBinding.h"
+#include "presentation/SkinButton.h"
+#include "presentation/SkinLayout.h"
+#include "presentation/SkinView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace tw::test {
+
+DemoWindow::DemoWindow(const QString &appFolder) : m_appFolder(appFolder)
+{
+    setObjectName(QStringLiteral("Tfm_main"));
+    m_skin = new SkinView(this);
+    m_binding = std::make_unique<SkinBinding>();
+    for (const char *name : {"bt_dvdopen", "btn_openfolder", "bt_open", "bt_ifo", "bt_all", "bt_none",
+                             "bt_remove", "bt_clear", "bt_chapte", "bt_set", "bt_back", "bt_play", "bt_begin",
+                             "bt_end", "bt_next", "bt_playstop", "bt_images", "bt_start", "Bt_Convertstop",
+                             "bt_web"}) {
+        auto *button = new SkinButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setText(QLatin1String(name));
+    }
+    for (const char *name : {"cb_audio", "cb_subtitle"}) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(QLatin1String(name));
+        box->addItem(name == QLatin1String("cb_audio") ? QStringLiteral("English AC3 2ch (0x80)")
+                                                        : QStringLiteral("No Subtitle"));
+    }
+    auto *ed = new QLineEdit(QDir::homePath() + QStringLiteral("/Videos/Tarnwick/"), this);
+    ed->setObjectName(QStringLiteral("ed_output"));
+    auto *play = new QWidget(this);
+    play->setObjectName(QStringLiteral("pl_play"));
+    play->hide();
+    auto *lv = new QTreeView(this);
+    lv->setObjectName(QStringLiteral("lv"));
+    lv->setRootIsDecorated(false);
+    auto *model = new QStandardItemModel(0, 5, lv);
+    model->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Original time"),
+                                      QStringLiteral("Conversion time"), QStringLiteral("Output size"),
+                                      QStringLiteral("Status")});
+    const QList<QStringList> rows{
+        {QStringLiteral("Holiday in the mountains.mp4"), QStringLiteral("00:12:41"), QStringLiteral("00:12:41"),
+         QStringLiteral("96.3MB"), QStringLiteral("Finish")},
+        {QStringLiteral("Birthday party.avi"), QStringLiteral("00:03:05"), QStringLiteral("00:03:05"),
+         QStringLiteral("23.4MB"), QStringLiteral("45.20%")},
+        {QStringLiteral("Interview raw cut.mkv"), QStringLiteral("01:02:17"), QStringLiteral("00:20:00"),
+         QStringLiteral("152.0MB"), QStringLiteral("")}};
+    for (const QStringList &cells : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &cell : cells)
+            items.append(new QStandardItem(cell));
+        items.front()->setCheckable(true);
+        items.front()->setCheckState(Qt::Checked);
+        model->appendRow(items);
+    }
+    lv->setModel(model);
+    for (const QString &name : {QStringLiteral("zm_popup_file"), QStringLiteral("zm_pop_edit"),
+                                QStringLiteral("zm_pop_actions"), QStringLiteral("zm_pop_tools"),
+                                QStringLiteral("zm_pop_help")}) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(name);
+        menu->addAction(QStringLiteral("Add Video Files"));
+        menu->addAction(QStringLiteral("Add Video Folder"));
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Exit"));
+    }
+    m_layout = new SkinLayout(this, appFolder, QStringLiteral("tarnwick"), this);
+    m_picker = new PickerVisuals(this, appFolder, CurProfile, CurCategory, m_binding.get(), this);
+}
+
+DemoWindow::~DemoWindow() = default;
+
+bool DemoWindow::applySkin()
+{
+    if (!m_skin->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("skn.skn"))))
+        return false;
+    m_skin->applyTo(this);
+    m_skin->selectForm(QStringLiteral("poplorvanex"));
+    m_binding->BindSkinObjects(m_skin->form());
+    m_picker->HidePicker();
+    m_skinIni = SkinLayout::openSkinIni(m_appFolder);
+    if (!m_skinIni)
+        return false;
+    m_binding->setSkinIni(m_skinIni.get());
+    m_layout->LoadSkinLayout(*m_skinIni, nullptr);
+    m_picker->LoadStartPictures();
+    return true;
+}
+
+}  // namespace tw::test

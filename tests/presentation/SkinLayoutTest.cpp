@@ -1,0 +1,89 @@
+#include "DemoWindow.h"
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "presentation/SkinButton.h"
+#include "presentation/SkinLayout.h"
+#include "presentation/SkinView.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+using namespace tw;
+
+namespace {
+
+QWidget *child(QWidget &window, const char *name)
+{
+    return window.findChild<QWidget *>(QLatin1String(name));
+}
+
+}  // namespace
+
+TEST(SkinLayout, TheDefaultLookPlacesEveryControl)
+{
+    test::DemoWindow window(test::appFolder());
+    ASSERT_TRUE(window.applySkin()) << window.skin().errorText().toStdString();
+    EXPECT_EQ(window.size(), QSize(880, 600));
+
+    EXPECT_EQ(child(window, "bt_open")->geometry(), QRect(16, 62, 44, 44));
+    EXPECT_EQ(child(window, "btn_openfolder")->geometry(), QRect(146, 62, 44, 44));
+    EXPECT_TRUE(static_cast<SkinButton *>(child(window, "bt_open"))->hasPictures());
+    EXPECT_FALSE(static_cast<QLabel *>(child(window, "panel_labelfileopen"))->pixmap().isNull());
+    EXPECT_EQ(child(window, "cb_audio")->pos(), QPoint(464, 470));
+    EXPECT_EQ(child(window, "cb_audio")->width(), 180);
+    EXPECT_EQ(child(window, "lv")->geometry(), QRect(16, 124, 540, 296));
+    EXPECT_EQ(static_cast<QTreeView *>(child(window, "lv"))->header()->sectionSize(0), 230);
+    EXPECT_EQ(child(window, "pl_play")->geometry(), QRect(572, 124, 292, 219));
+    EXPECT_EQ(child(window, "pl_main")->pos(), QPoint(28, 96));
+    EXPECT_EQ(child(window, "pl_mkv")->pos(), QPoint(178, 96));
+    EXPECT_EQ(child(window, "Panel1")->pos(), QPoint(36, 478));
+    EXPECT_TRUE(child(window, "ed_output")->isVisibleTo(&window));
+    // The product-name picture of the program "tarnwick".
+    EXPECT_TRUE(child(window, "pl_appname")->isVisibleTo(&window));
+    EXPECT_EQ(child(window, "pl_appname")->pos(), QPoint(16, 12));
+    EXPECT_FALSE(window.findChild<QMenu *>(QStringLiteral("zm_pop_help"))->styleSheet().isEmpty());
+}
+
+TEST(SkinLayout, DefaultsApplyWhereSkinIniIsSilent)
+{
+    QTemporaryDir dir;
+    QFile ini(dir.filePath(QStringLiteral("Skin.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[lv]\n2=150\n");
+    ini.close();
+    test::DemoWindow window(dir.path());
+    auto skinIni = SkinLayout::openSkinIni(dir.path());
+    ASSERT_NE(skinIni, nullptr);
+    window.layout().LoadSkinLayout(*skinIni, nullptr);
+
+    for (const char *name : {"bt_open", "bt_start", "Bt_Convertstop", "lv", "pl_play"})
+        EXPECT_EQ(child(window, name)->geometry(), QRect(6, 6, 6, 6)) << name;
+    EXPECT_EQ(child(window, "ed_output")->geometry(), QRect(6, 6, 6, 15));
+    EXPECT_FALSE(child(window, "ed_output")->isVisibleTo(&window));
+    EXPECT_FALSE(child(window, "bt_set")->isVisibleTo(&window));
+    EXPECT_TRUE(child(window, "bt_play")->isVisibleTo(&window));
+    QHeaderView *header = static_cast<QTreeView *>(child(window, "lv"))->header();
+    EXPECT_EQ(header->sectionSize(1), 150);
+    EXPECT_EQ(header->sectionSize(4), 60);
+    // No images folder: no product-name picture, and its panel is hidden.
+    EXPECT_FALSE(child(window, "pl_appname")->isVisibleTo(&window));
+    // No pictures either: the buttons keep drawing their captions.
+    EXPECT_FALSE(static_cast<SkinButton *>(child(window, "bt_open"))->hasPictures());
+}
+
+TEST(SkinLayout, TheProductPictureFollowsTheProgramsName)
+{
+    EXPECT_EQ(SkinLayout(nullptr, QStringLiteral("/app"), QStringLiteral("tarnwick")).productPicturePath(),
+              QStringLiteral("/app/images/main/tarnwick.bmp"));
+    EXPECT_EQ(SkinLayout(nullptr, QStringLiteral("/app"), QStringLiteral("Pro Tool.exe")).productPicturePath(),
+              QStringLiteral("/app/images/main/Pro Tool.bmp"));
+    EXPECT_EQ(SkinLayout::openSkinIni(QStringLiteral("/nonexistent")), nullptr);
+}

@@ -1,0 +1,59 @@
+#include "DemoWindow.h"
+
+#include "presentation/PickerVisuals.h"
+#include "presentation/SkinBinding.h"
+#include "presentation/SkinView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTextStream>
+
+// Draws the default look into PNG files for a person to look at:
+// skin-screenshot APP_FOLDER OUT_FOLDER
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        QTextStream(stderr) << "usage: skin-screenshot APP_FOLDER OUT_FOLDER\n";
+        return 2;
+    }
+    tw::test::DemoWindow window(args.at(1));
+    if (!window.applySkin()) {
+        QTextStream(stderr) << window.skin().errorText() << "\n";
+        return 1;
+    }
+    window.show();
+    tw::SkinBinding &skin = window.binding();
+    skin.SetSkinText(QStringLiteral("hint"), QStringLiteral("Add video files, pick a format and press Convert."));
+    skin.SetSkinText(QStringLiteral("modify_time"), QStringLiteral("Version 0.1.0 (2026-12-12)"));
+    skin.SetSkinText(QStringLiteral("play_time"), QStringLiteral("00:01:12"));
+    skin.SetSkinText(QStringLiteral("alltime"), QStringLiteral("00:12:41"));
+    skin.SetSkinText(QStringLiteral("begin_time"), QStringLiteral("Begin 00:00:00"));
+    skin.SetSkinText(QStringLiteral("End_time"), QStringLiteral("End 00:12:41"));
+    skin.SetFillFraction(QStringLiteral("playpos"), 950);
+    window.picker().ShowPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"));
+    const QDir out(args.at(2));
+    out.mkpath(QStringLiteral("."));
+    app.processEvents();
+    window.grab().save(out.filePath(QStringLiteral("main.png")));
+
+    window.picker().RestoreCategory(window.CurCategory);
+    window.picker().panel(QStringLiteral("pl_main"))->show();
+    window.picker().HighlightCategory(1);
+    window.picker().ProfileMouseMove(3);
+    app.processEvents();
+    window.grab().save(out.filePath(QStringLiteral("picker.png")));
+
+    window.picker().HidePicker();
+    skin.object(QStringLiteral("convertinfo"))->show();
+    skin.SetSkinText(QStringLiteral("filename"), QStringLiteral("Holiday in the mountains.mp4"));
+    skin.SetSkinText(QStringLiteral("filepath"), QStringLiteral("/home/user/Videos/Tarnwick/"));
+    skin.SetSkinText(QStringLiteral("filesize"), QStringLiteral("96.3MB"));
+    skin.SetSkinText(QStringLiteral("usedtime"), QStringLiteral("Elapsed 00:00:42"));
+    skin.SetSkinText(QStringLiteral("resttime"), QStringLiteral("Remaining 00:01:10"));
+    skin.SetFillFraction(QStringLiteral("convertpos"), 3800);
+    app.processEvents();
+    window.grab().save(out.filePath(QStringLiteral("converting.png")));
+    return 0;
+}

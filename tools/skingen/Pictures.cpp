@@ -1,0 +1,406 @@
+#include "Pictures.h"
+
+#include "Glyphs.h"
+#include "Look.h"
+#include "presentation/PickerTable.h"
+#include "profiles/ProfileCatalog.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QPainterPath>
+
+namespace look {
+
+namespace {
+
+QString in(const QString &images, const QString &name)
+{
+    return QDir(images).filePath(name);
+}
+
+int saved(const QImage &image, const QString &path)
+{
+    return save(image, path) ? 0 : 1;
+}
+
+enum class Style { Tool, Round, Primary, Stop };
+
+struct ButtonSpec {
+    const char *base;
+    int width, height;
+    Style style;
+    const char *caption;
+    QColor background;
+};
+
+QImage button(const ButtonSpec &spec, int state)  // 0 normal, 1 under the pointer, 2 disabled
+{
+    QImage image = canvas(spec.width, spec.height, spec.background);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF area(0, 0, spec.width, spec.height);
+    QColor glyph = kText;
+    QColor captionColour = kText;
+    switch (spec.style) {
+    case Style::Tool:
+        roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? kAccentSoft : state == 2 ? QColor(0xF8, 0xF9, 0xFB) : kCard,
+                   state == 1 ? kAccent : kLine);
+        glyph = state == 1 ? kAccentDark : state == 2 ? kDisabled : kText;
+        break;
+    case Style::Round:
+        p.setPen(state == 1 ? QPen(kAccent, 1) : QPen(kLine, 1));
+        p.setBrush(state == 1 ? kAccentSoft : state == 2 ? kWindow : kCard);
+        p.drawEllipse(area.adjusted(1.5, 1.5, -1.5, -1.5));
+        glyph = state == 1 ? kAccentDark : state == 2 ? kDisabled : kText;
+        break;
+    case Style::Primary:
+        roundedBox(p, area.adjusted(1, 1, -1, -1), 8,
+                   state == 1 ? kAccentDark : state == 2 ? QColor(0xB4, 0xCF, 0xF5) : kAccent);
+        glyph = captionColour = Qt::white;
+        break;
+    case Style::Stop:
+        roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? QColor(0xFD, 0xEC, 0xEC) : kCard,
+                   state == 1 ? kDanger : kLine);
+        glyph = state == 2 ? kDisabled : kDanger;
+        captionColour = state == 2 ? kDisabled : kText;
+        break;
+    }
+    const QString caption = QString::fromUtf8(spec.caption);
+    if (caption.isEmpty()) {
+        const qreal g = spec.style == Style::Round ? spec.height * 0.5 : spec.height * 0.52;
+        drawGlyph(p, QString::fromLatin1(spec.base),
+                  QRectF((spec.width - g) / 2, (spec.height - g) / 2, g, g), glyph);
+    } else {
+        const QFont f = font(14, true);
+        const qreal g = 18;
+        const qreal textWidth = QFontMetrics(f).horizontalAdvance(caption);
+        const qreal left = (spec.width - g - 8 - textWidth) / 2;
+        drawGlyph(p, QString::fromLatin1(spec.base), QRectF(left, (spec.height - g) / 2, g, g), glyph);
+        p.setFont(f);
+        p.setPen(captionColour);
+        p.drawText(QRectF(left + g + 8, 0, textWidth + 2, spec.height), Qt::AlignVCenter | Qt::AlignLeft, caption);
+    }
+    return image;
+}
+
+}  // namespace
+
+int makeButtons(const QString &images)
+{
+    const QColor toolbar = kCard;
+    const ButtonSpec specs[] = {
+        {"bt_open", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"btn_folderopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_dvdopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_ifo", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_all", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_none", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_remove", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_clear", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_chapte", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_set", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_web", kToolButton, kToolButton, Style::Tool, "", toolbar},
+        {"bt_back", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_play", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_next", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_playstop", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_begin", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_end", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_images", kPlayButton, kPlayButton, Style::Round, "", kWindow},
+        {"bt_start", 128, 40, Style::Primary, "Convert", kCard},
+        {"Bt_Convertstop", 88, 40, Style::Stop, "Stop", kCard},
+    };
+    int failures = 0;
+    for (const ButtonSpec &spec : specs) {
+        const QString base = QString::fromLatin1(spec.base);
+        failures += saved(button(spec, 0), in(images, base + QStringLiteral(".bmp")));
+        failures += saved(button(spec, 1), in(images, base + QStringLiteral("on.bmp")));
+        failures += saved(button(spec, 2), in(images, base + QStringLiteral("D.bmp")));
+    }
+    return failures;
+}
+
+int makeLabels(const QString &images)
+{
+    int failures = 0;
+    for (const auto &[file, text, width] : {std::tuple{"addfilelabel.bmp", "Add Files", 76},
+                                            std::tuple{"addfolderlabel.bmp", "Add Folder", 84}}) {
+        QImage image = canvas(width, kToolButton, kCard);
+        QPainter p(&image);
+        prepare(p);
+        p.setFont(font(13, true));
+        p.setPen(kText);
+        p.drawText(QRectF(4, 0, width - 4, kToolButton), Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(text));
+        p.end();
+        failures += saved(image, in(images, QString::fromLatin1(file)));
+    }
+    return failures;
+}
+
+namespace {
+
+const char *categoryTitle(int category)
+{
+    static const char *titles[] = {"General Video", "Audio",        "iPod",          "iPhone",
+                                   "GPhone",        "Apple TV",     "PS3 / PSP",     "Xbox 360",
+                                   "Mobile Phone",  "Windows Mobile", "Media Player", "HD Video",
+                                   "Flash Video"};
+    return titles[category - 1];
+}
+
+void tile(QPainter &p, const QRectF &box, int category, const QColor &fill)
+{
+    roundedBox(p, box, box.width() / 4.5, fill);
+    const qreal inset = box.width() * 0.16;
+    drawCategoryGlyph(p, category, box.adjusted(inset, inset, -inset, -inset), Qt::white);
+}
+
+}  // namespace
+
+int makeCategories(const QString &images)
+{
+    int failures = 0;
+    for (const tw::PickerTable::Category &c : tw::PickerTable::categories()) {
+        for (bool highlighted : {false, true}) {
+            QImage image = canvas(kCategoryWidth, kCategoryHeight, highlighted ? kAccentSoft : kCard);
+            QPainter p(&image);
+            prepare(p);
+            if (highlighted)
+                p.fillRect(QRectF(0, 0, 3, kCategoryHeight), kAccent);
+            tile(p, QRectF(10, 5, 18, 18), c.number, categoryColor(c.number));
+            p.setFont(font(12, highlighted));
+            p.setPen(highlighted ? kAccentDark : kText);
+            p.drawText(QRectF(36, 0, kCategoryWidth - 50, kCategoryHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::fromLatin1(categoryTitle(c.number)));
+            if (highlighted) {
+                p.setPen(QPen(kAccent, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.drawPolyline(QPolygonF{{kCategoryWidth - 14.0, 10}, {kCategoryWidth - 10.0, 14},
+                                         {kCategoryWidth - 14.0, 18}});
+            } else {
+                p.fillRect(QRectF(10, kCategoryHeight - 1, kCategoryWidth - 20, 1), QColor(0xF0, 0xF2, 0xF5));
+            }
+            p.end();
+            failures += saved(image, in(images, tw::PickerTable::categoryPicture(c.number, highlighted)
+                                                    .mid(QStringLiteral("images/").size())));
+        }
+    }
+    return failures;
+}
+
+int makeBadges(const QString &images)
+{
+    int failures = 0;
+    for (int category = 1; category <= 14; ++category) {
+        QImage image = canvas(16, 16, QColor(0xF3, 0xF5, 0xF9));
+        QPainter p(&image);
+        prepare(p);
+        tile(p, QRectF(0, 0, 16, 16), category, categoryColor(category));
+        p.end();
+        failures += saved(image, in(images, QStringLiteral("main/%1.bmp").arg(category)));
+    }
+    return failures;
+}
+
+int makeProductName(const QString &images, const QString &baseName)
+{
+    QImage image = canvas(190, 32, kHeader);
+    QPainter p(&image);
+    prepare(p);
+    roundedBox(p, QRectF(0, 2, 28, 28), 7, kAccent);
+    QPainterPath arrow;
+    arrow.moveTo(10, 9);
+    arrow.lineTo(21, 16);
+    arrow.lineTo(10, 23);
+    arrow.closeSubpath();
+    p.fillPath(arrow, Qt::white);
+    p.setFont(font(19, true));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(38, 0, 150, 32), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Tarnwick"));
+    p.end();
+    return saved(image, in(images, QStringLiteral("main/") + baseName + QStringLiteral(".bmp")));
+}
+
+namespace {
+
+// The category a picture number belongs to, for the colour of its tag.
+int categoryOfPicture(int picture)
+{
+    const QList<tw::PickerTable::Control> shown = tw::PickerTable::controlsShowing(picture);
+    if (!shown.isEmpty()) {
+        for (const tw::PickerTable::Category &c : tw::PickerTable::categories()) {
+            if (c.panel == shown.front().panel)
+                return c.number;
+        }
+        return 1;  // the container sub-menus of general video
+    }
+    return picture >= 15 && picture <= 25 ? 2 : 1;
+}
+
+struct CardText {
+    QString tag;      // the file type, upper case
+    QString title;
+    QString detail;
+};
+
+// "iPod(320×240)MPEG-4 Codec(*.mp4)" -> MP4 / iPod / 320×240 · MPEG-4 Codec.
+CardText cardText(const QString &displayName)
+{
+    CardText text;
+    QString name = displayName;
+    const qsizetype star = name.indexOf(QStringLiteral("(*"));
+    if (star >= 0) {
+        text.tag = name.mid(star + 3).chopped(1).toUpper();
+        name = name.left(star).trimmed();
+    }
+    const qsizetype dash = name.indexOf(QStringLiteral(" - "));
+    const qsizetype paren = name.indexOf(u'(');
+    if (dash > 0) {
+        text.title = name.left(dash).trimmed();
+        text.detail = name.mid(dash + 3).trimmed();
+    } else if (paren > 0) {
+        text.title = name.left(paren).trimmed();
+        QString rest = name.mid(paren + 1);
+        rest.replace(u')', QStringLiteral(" · "));
+        rest.replace(u'(', QStringLiteral(" · "));
+        text.detail = rest.simplified();
+        while (text.detail.endsWith(u'·'))
+            text.detail = text.detail.chopped(1).trimmed();
+    } else if (const qsizetype hyphen = name.indexOf(u'-'); hyphen > 0 && hyphen <= 6) {
+        text.title = name.left(hyphen);
+        text.detail = name.mid(hyphen + 1);
+    } else {
+        text.title = name;
+    }
+    return text;
+}
+
+QImage profileCard(int picture, bool highlighted)
+{
+    const std::optional<QString> name = tw::profileDisplayName(picture);
+    QImage image = canvas(kPickerWidth, kPictureHeight, highlighted && name ? kAccentSoft : kCard);
+    if (!name)
+        return image;
+    QPainter p(&image);
+    prepare(p);
+    const CardText text = cardText(*name);
+    if (highlighted)
+        p.fillRect(QRectF(0, 0, 3, kPictureHeight), kAccent);
+    else
+        p.fillRect(QRectF(12, kPictureHeight - 1, kPickerWidth - 24, 1), QColor(0xF0, 0xF2, 0xF5));
+    const QRectF tagBox(12, 10, 44, 28);
+    roundedBox(p, tagBox, 6, categoryColor(categoryOfPicture(picture)));
+    p.setFont(font(text.tag.size() > 3 ? 10 : 11, true));
+    p.setPen(Qt::white);
+    p.drawText(tagBox, Qt::AlignCenter, text.tag);
+
+    const QRectF body(66, 0, kPickerWidth - 74, kPictureHeight);
+    const QFont titleFont = font(12, true);
+    const QFont detailFont = font(11);
+    p.setPen(highlighted ? kAccentDark : kText);
+    p.setFont(titleFont);
+    const QString title = QFontMetrics(titleFont).elidedText(text.title, Qt::ElideRight, int(body.width()));
+    if (text.detail.isEmpty()) {
+        p.drawText(body, Qt::AlignVCenter | Qt::AlignLeft, title);
+    } else {
+        p.drawText(QRectF(body.left(), 7, body.width(), 18), Qt::AlignVCenter | Qt::AlignLeft, title);
+        p.setFont(detailFont);
+        p.setPen(kMuted);
+        p.drawText(QRectF(body.left(), 24, body.width(), 17), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(detailFont).elidedText(text.detail, Qt::ElideRight, int(body.width())));
+    }
+    return image;
+}
+
+}  // namespace
+
+int makeProfilePictures(const QString &images)
+{
+    int failures = 0;
+    for (int picture = 1; picture <= 132; ++picture) {
+        failures += saved(profileCard(picture, false),
+                          in(images, tw::PickerTable::normalPicture(picture).mid(QStringLiteral("images/").size())));
+        failures += saved(profileCard(picture, true),
+                          in(images, tw::PickerTable::highlightPicture(picture).mid(QStringLiteral("images/").size())));
+    }
+    return failures;
+}
+
+int makeArrows(const QString &images)
+{
+    int failures = 0;
+    for (int arrow : {tw::PickerTable::kUpArrow, tw::PickerTable::kDownArrow}) {
+        for (bool highlighted : {false, true}) {
+            QImage image = canvas(kPickerWidth, kArrowHeight, highlighted ? kAccentSoft : QColor(0xF7, 0xF8, 0xFB));
+            QPainter p(&image);
+            prepare(p);
+            p.setPen(QPen(highlighted ? kAccent : kMuted, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const qreal c = kPickerWidth / 2.0;
+            if (arrow == tw::PickerTable::kUpArrow)
+                p.drawPolyline(QPolygonF{{c - 6, 13}, {c, 7}, {c + 6, 13}});
+            else
+                p.drawPolyline(QPolygonF{{c - 6, 7}, {c, 13}, {c + 6, 7}});
+            p.end();
+            const QString relative = highlighted ? tw::PickerTable::highlightPicture(arrow)
+                                                 : tw::PickerTable::normalPicture(arrow);
+            failures += saved(image, in(images, relative.mid(QStringLiteral("images/").size())));
+        }
+    }
+    return failures;
+}
+
+int makeBackdrop(const QString &images)
+{
+    QImage image = canvas(kPickerWidth, kPickerHeight, kCard);
+    QPainter p(&image);
+    p.setPen(kLine);
+    p.drawRect(0, 0, kPickerWidth - 1, kPickerHeight - 1);
+    p.end();
+    return saved(image, in(images, QStringLiteral("pickerback.bmp")));
+}
+
+int makeMainBackground(const QString &images)
+{
+    QImage image = canvas(kWindowWidth, kWindowHeight, kWindow);
+    QPainter p(&image);
+    prepare(p);
+    p.fillRect(QRect(0, 0, kWindowWidth, 56), kHeader);
+    p.fillRect(QRect(0, 56, kWindowWidth, 56), kCard);
+    p.fillRect(QRect(0, 112, kWindowWidth, 1), kLine);
+    p.fillRect(QRect(386, 68, 1, 32), kLine);
+    p.fillRect(QRect(760, 68, 1, 32), kLine);
+    // The job list sits in this frame.
+    roundedBox(p, QRectF(15, 123, 542, 298), 4, kCard, kLine);
+    // The preview area, shown while no preview plays.
+    roundedBox(p, QRectF(572, 124, 292, 219), 6, kPreview);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2A, 0x32, 0x40));
+    p.drawEllipse(QPointF(718, 222), 26, 26);
+    QPainterPath play;
+    play.moveTo(710, 208);
+    play.lineTo(732, 222);
+    play.lineTo(710, 236);
+    play.closeSubpath();
+    p.fillPath(play, QColor(0x6B, 0x76, 0x88));
+    p.setFont(font(12));
+    p.setPen(QColor(0x6B, 0x76, 0x88));
+    p.drawText(QRectF(572, 256, 292, 20), Qt::AlignCenter, QStringLiteral("Preview"));
+    // The card of the output settings.
+    roundedBox(p, QRectF(16, 440, 848, 116), 8, kCard, kLine);
+    p.fillRect(QRect(0, 568, kWindowWidth, 32), QColor(0xE9, 0xED, 0xF3));
+    p.fillRect(QRect(0, 568, kWindowWidth, 1), kLine);
+    p.end();
+    return saved(image, in(images, QStringLiteral("skin/main.bmp")));
+}
+
+int makeWaitPicture(const QString &images)
+{
+    QImage image = canvas(48, 48, kCard);
+    QPainter p(&image);
+    prepare(p);
+    roundedBox(p, QRectF(0, 0, 48, 48), 12, kAccentSoft);
+    drawGlyph(p, QStringLiteral("bt_dvdopen"), QRectF(10, 10, 28, 28), kAccent);
+    p.end();
+    return saved(image, in(images, QStringLiteral("skin/disc.bmp")));
+}
+
+}  // namespace look
