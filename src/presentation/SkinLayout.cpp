@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTableView>
 #include <QTreeView>
 
@@ -189,13 +190,24 @@ void SkinLayout::placeCombo(const SkinLayoutPlan::Combo &combo)
         sheet += QStringLiteral(" background-color: %1;").arg(css(combo.button));
     if (combo.border)
         sheet += QStringLiteral(" border-left: 1px solid %1;").arg(css(combo.border));
-    sheet += QStringLiteral(" width: 18px; }");
-    box->setStyleSheet(sheet);
+    sheet += QStringLiteral(" width: 20px; }");
     if (combo.arrow) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::ButtonText, *combo.arrow);
-        box->setPalette(palette);
+        // A style sheet takes the arrow only as a picture file, so the
+        // arrow is drawn in its colour into a file of our own.
+        if (!m_generated)
+            m_generated = std::make_unique<QTemporaryDir>();
+        const QString file = m_generated->filePath(combo.control + QStringLiteral("-arrow.png"));
+        QImage arrow(10, 6, QImage::Format_ARGB32_Premultiplied);
+        arrow.fill(Qt::transparent);
+        QPainter painter(&arrow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(*combo.arrow, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF{{1, 1}, {5, 5}, {9, 1}});
+        painter.end();
+        if (m_generated->isValid() && arrow.save(file, "PNG"))
+            sheet += QStringLiteral("\nQComboBox::down-arrow { image: url(%1); width: 10px; height: 6px; }").arg(file);
     }
+    box->setStyleSheet(sheet);
 }
 
 void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,7 @@ private:
     QString m_exeName;
     bool m_version = true;
     QPointer<QLabel> m_imgName;
+    std::unique_ptr<QTemporaryDir> m_generated;
     bool m_dragging = false;
     QPoint m_pressedAt;
 };

@@ -148,6 +148,7 @@ void SkinView::paintObject(QPainter &painter, const SkinObject &object)
             painter.fillPath(path, fill);
         if (def.border.isValid()) {
             painter.setPen(QPen(def.border, 1));
+            painter.setBrush(Qt::NoBrush);
             painter.drawPath(path);
         }
     };

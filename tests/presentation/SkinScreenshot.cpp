@@ -55,5 +55,28 @@ int main(int argc, char **argv)
     skin.SetFillFraction(QStringLiteral("convertpos"), 3800);
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("converting.png")));
+
+    const QDir appFolder(args.at(1));
+    for (const auto &[file, form] : {std::pair{"wait.skn", "show"}, std::pair{"wait.skn", "showplay"},
+                                     std::pair{"pages.skn", "pages"}}) {
+        QWidget small;
+        tw::SkinView view;
+        if (!view.loadSkin(appFolder.filePath(QLatin1String(file)))) {
+            QTextStream(stderr) << view.errorText() << "\n";
+            return 1;
+        }
+        view.applyTo(&small);
+        view.selectForm(QLatin1String(form));
+        if (tw::SkinObject *picture = view.object(QStringLiteral("showstatic")))
+            picture->show();
+        for (int line = 1; line <= 5; ++line) {
+            if (tw::SkinObject *text = view.object(QString::number(line)))
+                text->setText(line == 1 ? QStringLiteral("Convert a whole folder at once")
+                                        : QStringLiteral("Tip line %1 of the page.").arg(line));
+        }
+        small.show();
+        app.processEvents();
+        small.grab().save(out.filePath(QLatin1String(form) + QStringLiteral(".png")));
+    }
     return 0;
 }

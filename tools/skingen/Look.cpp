@@ -35,6 +35,7 @@ void roundedBox(QPainter &painter, const QRectF &rect, qreal radius, const QColo
     painter.fillPath(path, fill);
     if (border.isValid()) {
         painter.setPen(QPen(border, 1));
+        painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
 }
