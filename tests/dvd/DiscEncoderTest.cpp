@@ -107,7 +107,7 @@ EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(appFolder() + "/mydvd.dll", args);
+    p.start(mydvdProgram(), args);
     p.waitForFinished(timeoutMs);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
@@ -164,7 +164,14 @@ double meanDifference(const QByteArray &a, const QByteArray &b)
 
 struct DiscConversion : ::testing::Test {
     QTemporaryDir out;
-    IfoContents set1 = ifoOpen(discIfo(1))->contents();
+    IfoContents set1;
+
+    void SetUp() override
+    {
+        const std::optional<IfoFile> ifo = ifoOpen(discIfo(1));
+        ASSERT_TRUE(ifo);
+        set1 = ifo->contents();
+    }
 
     QString address(const IfoCell &from, const IfoCell &to, const char *audio, const char *sub,
                     const QString &root = dvdFixture("disc")) const
@@ -255,7 +262,7 @@ TEST_F(DiscConversion, DiesWithItsEncoder)
     args.insert(args.size() - 1, "realtime");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(appFolder() + "/mydvd.dll", args);
+    p.start(mydvdProgram(), args);
     ASSERT_TRUE(p.waitForStarted());
     QString children;
     ASSERT_TRUE(waitUntil([&] {

@@ -4,7 +4,12 @@ namespace tw::test {
 
 QString dvdFixture(const QString &name)
 {
-    return qEnvironmentVariable("TW_FIXTURES") + QLatin1String("/dvd/") + name;
+    return QStringLiteral(TW_DVD_FIXTURES "/") + name;
+}
+
+QString mydvdProgram()
+{
+    return QStringLiteral(TW_MYDVD);
 }
 
 QString discIfo(int titleSet)

@@ -12,6 +12,8 @@ namespace tw::test {
 // The authored DVD fixtures (tests/fixtures/make-dvd.sh): "disc" (a DVD
 // folder), "disc.iso", "damaged".
 QString dvdFixture(const QString &name);
+// The disc encoder program.
+QString mydvdProgram();
 // VIDEO_TS/VTS_nn_0.IFO of the fixture folder "disc".
 QString discIfo(int titleSet);
 

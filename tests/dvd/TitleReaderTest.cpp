@@ -12,8 +12,16 @@ struct ReaderOnFixtures : ::testing::Test {
     JobList jobs;
     SharedState state;
     TitleReader reader {jobs, state};
-    IfoContents set1 = ifoOpen(discIfo(1))->contents();
-    IfoContents set2 = ifoOpen(discIfo(2))->contents();
+    IfoContents set1;
+    IfoContents set2;
+
+    void SetUp() override
+    {
+        const std::optional<IfoFile> first = ifoOpen(discIfo(1)), second = ifoOpen(discIfo(2));
+        ASSERT_TRUE(first && second);
+        set1 = first->contents();
+        set2 = second->contents();
+    }
 
     void readBoth()
     {
