@@ -218,7 +218,11 @@ void PickerVisuals::ArrowMouseMove(int which)
     // Unlike a profile picture, the arrow leaves the picture highlighted
     // before it as it is.
     const bool up = which == PickerTable::kUpArrow;
-    (up ? m_uptime : m_downtime).start();
+    // Restarting a running timer on every move would keep it from ever
+    // firing while the pointer moves.
+    QTimer &timer = up ? m_uptime : m_downtime;
+    if (!timer.isActive())
+        timer.start();
     (up ? m_up : m_down)->setPicture(path(PickerTable::highlightPicture(which)));
     m_curProfile = which;
 }

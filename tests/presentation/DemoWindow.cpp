@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 
 #include "platform/IniFile.h"
+#include "presentation/MainWindowSkin.h"
 #include "presentation/PickerVisuals.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
@@ -17,11 +18,9 @@
 
 namespace tw::test {
 
-DemoWindow::DemoWindow(const QString &appFolder) : m_appFolder(appFolder)
+DemoWindow::DemoWindow(const QString &appFolder)
 {
     setObjectName(QStringLiteral("Tfm_main"));
-    m_skin = new SkinView(this);
-    m_binding = std::make_unique<SkinBinding>();
     for (const char *name : {"bt_dvdopen", "btn_openfolder", "bt_open", "bt_ifo", "bt_all", "bt_none",
                              "bt_remove", "bt_clear", "bt_chapte", "bt_set", "bt_back", "bt_play", "bt_begin",
                              "bt_end", "bt_next", "bt_playstop", "bt_images", "bt_start", "Bt_Convertstop",
@@ -74,27 +73,24 @@ DemoWindow::DemoWindow(const QString &appFolder) : m_appFolder(appFolder)
         menu->addSeparator();
         menu->addAction(QStringLiteral("Exit"));
     }
-    m_layout = new SkinLayout(this, appFolder, QStringLiteral("tarnwick"), this);
-    m_picker = new PickerVisuals(this, appFolder, CurProfile, CurCategory, m_binding.get(), this);
+    m_mainSkin = new MainWindowSkin(this, appFolder, QStringLiteral("tarnwick"), CurProfile, CurCategory, this);
 }
 
 DemoWindow::~DemoWindow() = default;
 
+SkinView &DemoWindow::skin() { return m_mainSkin->view(); }
+SkinBinding &DemoWindow::binding() { return m_mainSkin->binding(); }
+SkinLayout &DemoWindow::layout() { return m_mainSkin->layout(); }
+PickerVisuals &DemoWindow::picker() { return m_mainSkin->picker(); }
+
 bool DemoWindow::applySkin()
 {
-    if (!m_skin->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("skn.skn"))))
+    const bool skinned = m_mainSkin->BindSkinObjects();
+    m_mainSkin->picker().HidePicker();
+    if (!m_mainSkin->LoadSkinLayout(SkinIni, nullptr))
         return false;
-    m_skin->applyTo(this);
-    m_skin->selectForm(QStringLiteral("poplorvanex"));
-    m_binding->BindSkinObjects(m_skin->form());
-    m_picker->HidePicker();
-    m_skinIni = SkinLayout::openSkinIni(m_appFolder);
-    if (!m_skinIni)
-        return false;
-    m_binding->setSkinIni(m_skinIni.get());
-    m_layout->LoadSkinLayout(*m_skinIni, nullptr);
-    m_picker->LoadStartPictures();
-    return true;
+    m_mainSkin->LoadStartPictures();
+    return skinned;
 }
 
 }  // namespace tw::test

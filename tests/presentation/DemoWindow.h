@@ -5,6 +5,7 @@
 
 namespace tw {
 class IniFile;
+class MainWindowSkin;
 class PickerVisuals;
 class SkinBinding;
 class SkinLayout;
@@ -23,20 +24,17 @@ public:
     // The first show's skin steps; false when the skin could not be loaded.
     bool applySkin();
 
-    SkinView &skin() { return *m_skin; }
-    SkinBinding &binding() { return *m_binding; }
-    SkinLayout &layout() { return *m_layout; }
-    PickerVisuals &picker() { return *m_picker; }
+    MainWindowSkin &mainSkin() { return *m_mainSkin; }
+    SkinView &skin();
+    SkinBinding &binding();
+    SkinLayout &layout();
+    PickerVisuals &picker();
     int CurProfile = 8;
     int CurCategory = 1;
+    std::unique_ptr<IniFile> SkinIni;
 
 private:
-    QString m_appFolder;
-    SkinView *m_skin = nullptr;
-    std::unique_ptr<SkinBinding> m_binding;
-    std::unique_ptr<IniFile> m_skinIni;
-    SkinLayout *m_layout = nullptr;
-    PickerVisuals *m_picker = nullptr;
+    MainWindowSkin *m_mainSkin = nullptr;
 };
 
 }  // namespace tw::test

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace tw;
 
@@ -166,6 +167,11 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
     picker().ProfileMouseMove(2);
     picker().ArrowMouseMove(PickerTable::kDownArrow);
     EXPECT_TRUE(picker().downtime().isActive());
+    // The pointer moving on over the arrow lets the running timer tick.
+    const int left = picker().downtime().remainingTime();
+    QTest::qWait(20);
+    picker().ArrowMouseMove(PickerTable::kDownArrow);
+    EXPECT_LT(picker().downtime().remainingTime(), left);
     EXPECT_TRUE(highlighted(down));
     // The arrow leaves the picture highlighted before it as it was.
     EXPECT_TRUE(highlighted(picker().profileImage(2)));

@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
+#include "presentation/MainWindowSkin.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinLayout.h"
 #include "presentation/SkinView.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace tw;
 
@@ -86,4 +88,35 @@ TEST(SkinLayout, TheProductPictureFollowsTheProgramsName)
     EXPECT_EQ(SkinLayout(nullptr, QStringLiteral("/app"), QStringLiteral("Pro Tool.exe")).productPicturePath(),
               QStringLiteral("/app/images/main/Pro Tool.bmp"));
     EXPECT_EQ(SkinLayout::openSkinIni(QStringLiteral("/nonexistent")), nullptr);
+}
+
+TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
+{
+    QTemporaryDir dir;
+    for (const auto &[name, text] : {std::pair{"skn.skn", "form poplorvanex\n  size 100 100\nfill x 1 2\n"},
+                                     std::pair{"Skin.ini", "[bt_open]\nLeft=300\n"}}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *open = new SkinButton(&window);
+    open->setObjectName(QStringLiteral("bt_open"));
+    layout->addWidget(open);
+    int profile = -1, category = 1;
+    MainWindowSkin skin(&window, dir.path(), QStringLiteral("tarnwick"), profile, category);
+
+    EXPECT_FALSE(skin.BindSkinObjects());
+    EXPECT_EQ(skin.errorText(), dir.filePath(QStringLiteral("skn.skn")) +
+                                    QStringLiteral(":3: expected \"fill NAME LEFT TOP WIDTH HEIGHT\""));
+    std::unique_ptr<IniFile> skinIni;
+    EXPECT_TRUE(skin.LoadSkinLayout(skinIni, nullptr));
+    ASSERT_NE(skinIni, nullptr);  // still there for the other readers
+    EXPECT_EQ(window.layout(), layout);
+    EXPECT_NE(open->x(), 300);
+
+    QFile::remove(dir.filePath(QStringLiteral("Skin.ini")));
+    EXPECT_FALSE(skin.LoadSkinLayout(skinIni, nullptr));
+    EXPECT_EQ(skinIni, nullptr);
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class QWidget;
+
+namespace tw {
+
+class IniFile;
+class PickerVisuals;
+class SkinBinding;
+class SkinLayout;
+class SkinView;
+
+// Everything the skin does for the main window, in the steps of its first
+// show: BindSkinObjects, then HidePicker, then LoadSkinLayout, then the
+// picker's pictures. The window's controls are found by object name.
+class MainWindowSkin : public QObject {
+    Q_OBJECT
+public:
+    // curProfile / curCategory: the window's CurProfile and CurCategory.
+    MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, int &curProfile,
+                   int &curCategory, QObject *parent = nullptr);
+    ~MainWindowSkin() override;
+
+    // Loads skn.skn, lays it under the window's controls with form
+    // "poplorvanex" and binds the named objects. False when the skin cannot
+    // be used: errorText() then names the file and line, and the window
+    // keeps its built-in layout.
+    bool BindSkinObjects();
+    QString errorText() const;
+    bool isSkinned() const { return m_skinned; }
+
+    // Opens Skin.ini into skinIni (kept for the life of the program) and lays
+    // the controls out from it. False when Skin.ini is missing: the caller
+    // tells the user "The program file cannot be found, please install
+    // again." and nothing is laid out. Without a usable skin the file is
+    // opened for its other readers but the built-in layout stays.
+    bool LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni);
+
+    // The first show's picture step: every normal picture, the stacking of
+    // the picker, the backdrop hidden.
+    void LoadStartPictures();
+
+    SkinView &view() { return *m_view; }
+    SkinBinding &binding() { return *m_binding; }
+    SkinLayout &layout() { return *m_layout; }
+    PickerVisuals &picker() { return *m_picker; }
+
+private:
+    QPointer<QWidget> m_window;
+    QString m_appFolder;
+    SkinView *m_view = nullptr;
+    std::unique_ptr<SkinBinding> m_binding;
+    SkinLayout *m_layout = nullptr;
+    PickerVisuals *m_picker = nullptr;
+    bool m_skinned = false;
+};
+
+}  // namespace tw
