@@ -100,10 +100,6 @@ qint64 DvdSectorReader::read(char *data, qint64 maxSize)
     return done;
 }
 
-}  // namespace tw
-
-namespace tw {
-
 qint64 DvdSectorReader::findSector(const std::function<bool(const unsigned char *)> &test, qint64 maxSectors)
 {
     const qint64 start = m_pos;

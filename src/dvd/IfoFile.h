@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace tw {
