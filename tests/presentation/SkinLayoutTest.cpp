@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -119,4 +120,23 @@ TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
     QFile::remove(dir.filePath(QStringLiteral("Skin.ini")));
     EXPECT_FALSE(skin.LoadSkinLayout(skinIni, nullptr));
     EXPECT_EQ(skinIni, nullptr);
+}
+
+TEST(SkinLayout, TheProductNamePictureDragsTheWindow)
+{
+    test::DemoWindow window(test::appFolder());
+    ASSERT_TRUE(window.applySkin());
+    window.move(100, 100);
+    window.show();
+    auto *name = window.findChild<QLabel *>(QStringLiteral("img_name"));
+    ASSERT_NE(name, nullptr);
+    const QPoint start = window.pos();
+    QTest::mousePress(name, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(name, QPoint(40, 30));
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+    QTest::mouseRelease(name, Qt::LeftButton, {}, QPoint(40, 30));
+    // Without the button down the window stays where it is.
+    const QPoint after = window.pos();
+    QTest::mouseMove(name, QPoint(5, 5));
+    EXPECT_EQ(window.pos(), after);
 }
