@@ -42,6 +42,9 @@ IfoLocation locateIfo(const QString &ifoPath)
 
 std::unique_ptr<DvdDisc> DvdDisc::open(const QString &root)
 {
+    // libdvdread reports a missing path on stderr, past its logger.
+    if (!QFileInfo::exists(root))
+        return nullptr;
     const QByteArray path = QFile::encodeName(root);
     dvd_reader_t *dvd = DVDOpen2(nullptr, &kSilentLogger, path.constData());
     if (!dvd)
