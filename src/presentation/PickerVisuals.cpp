@@ -6,6 +6,7 @@
 #include "SkinForm.h"
 
 #include <QDir>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -28,6 +29,12 @@ QWidget *makePanel(QWidget *parent, const QString &name, const QSize &size)
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
     panel->setPalette(palette);
+    // A soft shadow lifts the picker off the window it lies over.
+    auto *shadow = new QGraphicsDropShadowEffect(panel);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(15, 23, 42, 70));
+    panel->setGraphicsEffect(shadow);
     panel->hide();
     return panel;
 }
