@@ -33,7 +33,6 @@ public:
     bool LoadSettings(SharedState &state, ProfileSelection &selection);
     void SaveSettings(const SharedState &state);
 
-    IniFile *choicesIni() { return m_choices.get(); }
     QString settingsPath() const;
 
 private:

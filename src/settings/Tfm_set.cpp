@@ -135,9 +135,7 @@ Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
-    m_size->installEventFilter(this);
-    if (m_size->lineEdit())
-        m_size->lineEdit()->installEventFilter(this);
+    m_size->lineEdit()->installEventFilter(this);
     for (QComboBox *box : {m_size, m_video, m_audio, m_channel}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) { takeChoice(box, index); });
     }
@@ -300,11 +298,9 @@ bool Tfm_set::eventFilter(QObject *watched, QEvent *event)
             chk1MouseDown();
         else if (watched == m_chk2)
             chk2MouseDown();
-    } else if (event->type() == QEvent::FocusOut && (watched == m_size || watched == m_size->lineEdit())) {
-        // The box and its edit both lose the focus when it leaves the box:
-        // one check per departure, and none while the drop-down list opens.
-        auto *focusEvent = static_cast<QFocusEvent *>(event);
-        if (watched == m_size->lineEdit() && focusEvent->reason() != Qt::PopupFocusReason)
+    } else if (event->type() == QEvent::FocusOut && watched == m_size->lineEdit()) {
+        // Opening the drop-down list takes the focus too, but the box is not left.
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             cb_sizeExit();
     }
     return QDialog::eventFilter(watched, event);
