@@ -1,0 +1,47 @@
+#pragma once
+
+#include "DvdPlayStream.h"
+#include "MpvSession.h"
+#include "PreviewPlayers.h"
+
+#include <mpv/stream_cb.h>
+
+namespace tw {
+
+// The disc player on libmpv: "vts://" addresses are an mpv stream protocol
+// served by our sector reader, so a preview plays exactly the row's sector
+// range. The chosen audio and subtitle streams are picked by their MPEG
+// stream ids once mpv lists the tracks.
+class MpvDiscPlayer : public DiscPlayer {
+    Q_OBJECT
+public:
+    explicit MpvDiscPlayer(QObject *parent = nullptr);
+    ~MpvDiscPlayer() override;
+
+    void InitPreviewWindow(const PreviewWindow &window) override;
+    void Play(const QString &source) override;
+    void Stop() override;
+    void Pause() override;
+    int Seek(int seconds) override;
+    std::int32_t GetBeginLBA() override;
+    bool CatchPicture(const QString &path) override;
+
+private:
+    static int openStream(void *player, char *uri, mpv_stream_cb_info *info);
+    void drain();
+    void endSoon();
+    void selectTracks();
+
+    std::unique_ptr<MpvSession> m_session;
+    quint64 m_generation = 0;
+    // Read by the stream's open on mpv's thread; replaced only while no
+    // session exists.
+    std::shared_ptr<DvdNavIndex> m_index;
+    std::int32_t m_firstSector = -1;
+    int m_audioSourceId = -1;
+    int m_subtitleSourceId = -1;
+    bool m_audioChosen = false;
+    bool m_subtitleChosen = false;
+};
+
+}  // namespace tw

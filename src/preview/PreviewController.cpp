@@ -1,0 +1,447 @@
+#include "PreviewController.h"
+
+#include "shell/TimeText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00");
+
+// The timers keep running when a player reports again; only a stopped one
+// is started, so that a stream of reports cannot keep postponing its tick.
+void enable(QTimer &timer)
+{
+    if (!timer.isActive())
+        timer.start();
+}
+
+}  // namespace
+
+PreviewController::PreviewController(SharedState &state, JobList &jobs, PreviewHost &host, DiscPlayer &disc,
+                                     FilePlayer &file, QObject *parent)
+    : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_disc(disc), m_file(file)
+{
+    play_time.setInterval(1000);
+    BluRayplay_time.setInterval(1000);
+    connect(&play_time, &QTimer::timeout, this, &PreviewController::play_timeTimer);
+    connect(&BluRayplay_time, &QTimer::timeout, this, &PreviewController::BluRayplay_timeTimer);
+    connect(&m_disc, &DiscPlayer::playbackStarted, this, &PreviewController::discPlaybackStarted);
+    connect(&m_disc, &DiscPlayer::playEnded, this, &PreviewController::discPlayEnded);
+    connect(&m_file, &FilePlayer::positionReported, this, &PreviewController::filePositionReported);
+    connect(&m_file, &FilePlayer::playEnded, this, &PreviewController::filePlayEnded);
+}
+
+QString PreviewController::text(const char *section, const char *key) const
+{
+    const QString k = QString::fromUtf8(key);
+    return m_state.LangIni ? m_state.LangIni->readString(QString::fromUtf8(section), k, k) : k;
+}
+
+void PreviewController::refuseWhileConverting()
+{
+    m_host.prompts().warning(m_host.ShowHintLine(26).value_or(QString()));
+}
+
+void PreviewController::setStatus(const QString &status)
+{
+    if (rowValid(PreviewRow))
+        m_jobs.setCell(PreviewRow, JobList::Status, status);
+}
+
+void PreviewController::setPlayTime(const QString &text)
+{
+    m_playTime = text;
+    emit playTimeChanged(text);
+}
+
+void PreviewController::showPosition(int seconds, qint64 length)
+{
+    setPlayTime(TimeText(seconds));
+    const int position = length > 0 ? static_cast<int>(std::clamp<qint64>((seconds * 10000LL + length / 2) / length, 0, 10000)) : 0;
+    emit playBarPositionChanged(position);
+    emit playFillChanged(position);
+}
+
+qint64 PreviewController::rowSeconds() const
+{
+    if (!rowValid(PreviewRow))
+        return 0;
+    return m_fileMode ? SecondsOf(m_jobs.OrigInfos()[PreviewRow].duration)
+                      : m_jobs.ConvertInfos()[PreviewRow].seconds;
+}
+
+void PreviewController::bt_playClick()
+{
+    if (m_state.bFileMode)
+        StartFilePreview();
+    else
+        StartDiscPreview();
+}
+
+void PreviewController::StartFilePreview()
+{
+    if (m_jobs.count() == 0)
+        return;
+    int row = m_host.selectedRow();
+    if (!rowValid(row)) {
+        row = 0;
+        m_host.selectRow(row);
+    }
+    if (m_state.bConverting) {
+        refuseWhileConverting();
+        return;
+    }
+    if (m_paused)
+        TogglePause();
+    if (m_state.bPreviewing)
+        return;
+
+    m_state.bPreviewing = true;
+    m_fileMode = true;
+    m_host.showPreviewPanel();
+    PreviewRow = row;
+    m_host.ApplyAvailability();
+    m_playSecs = 0;
+    m_fileStartSecs = 0;
+    setStatus(QStringLiteral("Play"));
+    emit playFillChanged(0);
+    if (!m_state.SkinIni || m_state.SkinIni->readBool(QStringLiteral("play"), QStringLiteral("hint"), true)) {
+        m_host.showPlayHint();
+        // The user may have stopped or closed while the hint was up.
+        if (!m_state.bPreviewing)
+            return;
+    }
+    PlayFile(m_jobs.OrigInfos()[row].filename);
+}
+
+void PreviewController::PlayFile(const QString &path)
+{
+    m_file.InitPreviewWindow(m_host.showPreviewPanel());
+    m_filePosition = 0;
+    setStatus(QStringLiteral("Play"));
+    m_playPath = path;
+    m_firstPosition = true;
+    m_state.bPreviewing = true;
+    m_host.ApplyAvailability();
+    m_file.Play(m_playPath);
+}
+
+void PreviewController::StartDiscPreview()
+{
+    if (m_jobs.count() == 0)
+        return;
+    int row = m_host.selectedRow();
+    if (!rowValid(row)) {
+        row = m_host.LongestRow();
+        m_host.selectRow(row);
+    }
+    if (m_state.bConverting) {
+        refuseWhileConverting();
+        return;
+    }
+    if (m_paused)
+        TogglePause();
+    if (m_state.bPreviewing || !rowValid(row))
+        return;
+
+    m_state.bPreviewing = true;
+    m_fileMode = false;
+    const PreviewWindow window = m_host.showPreviewPanel();
+    PreviewRow = row;
+    m_playSecs = 0;
+    setStatus(QStringLiteral("play"));
+    m_disc.InitPreviewWindow(window);
+    // The preview plays the row's whole range; the marks only shape the conversion.
+    const TConvertInfo &convert = m_jobs.ConvertInfos()[row];
+    TJobSpan whole;
+    whole.beginlba = convert.beginlba;
+    whole.endlba = convert.endlba;
+    m_playPath = discInputText(convert, whole);
+    m_disc.Play(m_playPath);
+    m_host.ApplyAvailability();
+}
+
+void PreviewController::StopPreview()
+{
+    if (!m_state.bPreviewing)
+        return;
+    if (m_fileMode)
+        m_file.Stop();
+    else
+        m_disc.Stop();
+    m_state.bPreviewing = false;
+    m_paused = false;
+    play_time.stop();
+    BluRayplay_time.stop();
+    m_host.hidePreviewPanel();
+    emit playBarPositionChanged(0);
+    emit playFillChanged(0);
+    setPlayTime(kZeroTime);
+    emit playBarVisibleChanged(false);
+    m_host.ApplyAvailability();
+    if (m_jobs.count() > 0)
+        setStatus(QStringLiteral("Stop"));
+}
+
+void PreviewController::TogglePause()
+{
+    if (!m_state.bPreviewing)
+        return;
+    m_paused = !m_paused;
+    if (m_fileMode)
+        m_file.Pause();
+    else
+        m_disc.Pause();
+    setStatus(m_paused ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    QTimer &timer = m_fileMode ? BluRayplay_time : play_time;
+    if (m_paused)
+        timer.stop();
+    else
+        timer.start();
+}
+
+void PreviewController::play_timeTimer()
+{
+    ++m_playSecs;
+    if (m_disc.GetBeginLBA() < 0) {
+        StopPreview();
+        return;
+    }
+    if (m_seekDrag)
+        return;
+    const qint64 seconds = rowSeconds();
+    if (m_playSecs < seconds) {
+        showPosition(m_playSecs, seconds);
+    } else {
+        StopPreview();
+        play_time.stop();
+    }
+}
+
+void PreviewController::BluRayplay_timeTimer()
+{
+    if (m_firstPosition && m_filePosition > 0) {
+        m_fileStartSecs = qRound(m_filePosition);
+        m_firstPosition = false;
+    }
+    // A seek back before the first reported position must not show a negative time.
+    m_playSecs = std::max(0, qRound(m_filePosition) - m_fileStartSecs);
+    if (m_seekDrag)
+        return;
+    const qint64 seconds = rowSeconds();
+    if (m_playSecs < seconds)
+        showPosition(m_playSecs, seconds);
+    else
+        StopPreview();
+}
+
+void PreviewController::discPlaybackStarted()
+{
+    if (!m_state.bPreviewing || m_fileMode)
+        return;
+    emit playBarVisibleChanged(true);
+    if (!m_paused)
+        enable(play_time);
+}
+
+void PreviewController::filePositionReported(double seconds)
+{
+    if (!m_state.bPreviewing || !m_fileMode)
+        return;
+    emit playBarVisibleChanged(true);
+    m_filePosition = seconds;
+    if (!m_paused)
+        enable(BluRayplay_time);
+}
+
+void PreviewController::discPlayEnded()
+{
+    if (m_state.bPreviewing && !m_fileMode)
+        StopPreview();
+}
+
+void PreviewController::filePlayEnded()
+{
+    if (m_state.bPreviewing && m_fileMode)
+        StopPreview();
+}
+
+void PreviewController::play_barMouseDown()
+{
+    m_seekDrag = true;
+}
+
+void PreviewController::Skin1ScrollTrack(int position)
+{
+    if (!m_seekDrag || m_jobs.count() == 0 || !rowValid(PreviewRow))
+        return;
+    m_barPos = std::clamp(position, 0, 10000);
+    const bool fileMode = m_state.bPreviewing ? m_fileMode : m_state.bFileMode;
+    const qint64 length = fileMode ? SecondsOf(m_jobs.OrigInfos()[PreviewRow].duration)
+                                   : m_jobs.ConvertInfos()[PreviewRow].seconds;
+    if (!fileMode || !m_state.bPreviewing)
+        setPlayTime(TimeText(m_barPos * length / 10000));
+    emit playFillChanged(m_barPos);
+}
+
+void PreviewController::Skin1MouseUp(int position)
+{
+    m_seekDrag = false;
+    if (m_state.bConverting || !m_state.bPreviewing || !rowValid(PreviewRow))
+        return;
+    m_barPos = std::clamp(position, 0, 10000);
+    const qint64 length = rowSeconds();
+    if (m_fileMode) {
+        m_file.Seek(static_cast<int>(m_barPos * length / 10000) + m_fileStartSecs);
+        emit playFillChanged(m_barPos);
+        return;
+    }
+    if (!play_time.isActive())
+        return;
+    play_time.stop();
+    m_playSecs = std::max<int>(1, static_cast<int>(m_barPos * length / 10000));
+    if (m_playSecs > length || m_disc.Seek(m_playSecs) < 0)
+        StopPreview();
+    else
+        emit playFillChanged(m_barPos);
+}
+
+bool PreviewController::markAllowed(bool inOrder)
+{
+    if (!inOrder)
+        m_host.prompts().warning(text("MessageDlg", "The end time must be later than the begin time."));
+    return inOrder;
+}
+
+void PreviewController::showConversionTime(int row)
+{
+    const TJobSpan &span = m_jobs.JobSpans()[row];
+    m_jobs.setCell(row, JobList::ConversionTime, TimeText(span.endtime - span.begintime));
+}
+
+void PreviewController::bt_beginClick()
+{
+    if (!rowValid(PreviewRow))
+        return;
+    TJobSpan &span = m_jobs.jobSpan(PreviewRow);
+    const int seconds = SecondsOf(m_playTime);
+    std::int32_t lba = span.beginlba;
+    if (!m_state.bFileMode) {
+        lba = m_disc.GetBeginLBA();
+        if (lba < 0)
+            return;
+    }
+    if (!markAllowed(seconds < span.endtime && (m_state.bFileMode || lba <= span.endlba)))
+        return;
+    span.beginlba = lba;
+    span.begintime = seconds;
+    emit beginTimeChanged(m_playTime);
+    showConversionTime(PreviewRow);
+}
+
+void PreviewController::bt_endClick()
+{
+    if (!rowValid(PreviewRow))
+        return;
+    TJobSpan &span = m_jobs.jobSpan(PreviewRow);
+    const int seconds = SecondsOf(m_playTime);
+    std::int32_t lba = span.endlba;
+    if (!m_state.bFileMode) {
+        lba = m_disc.GetBeginLBA();
+        if (lba < 0)
+            return;
+    }
+    if (!markAllowed(seconds > span.begintime && (m_state.bFileMode || lba >= span.beginlba)))
+        return;
+    span.endtime = seconds;
+    span.endlba = lba;
+    emit endTimeChanged(m_playTime);
+    showConversionTime(PreviewRow);
+}
+
+void PreviewController::stepTo(int seconds)
+{
+    m_playSecs = seconds;
+    showPosition(seconds, rowSeconds());
+    if (m_fileMode) {
+        m_file.Seek(seconds + m_fileStartSecs);
+        return;
+    }
+    play_time.stop();
+    if (m_disc.Seek(seconds) < 0)
+        StopPreview();
+}
+
+void PreviewController::bt_backClick()
+{
+    if (!m_state.bPreviewing)
+        return;
+    const int t = SecondsOf(m_playTime);
+    if (t <= kStepSeconds)
+        return;
+    stepTo(t - kStepSeconds);
+}
+
+void PreviewController::bt_nextClick()
+{
+    if (!m_state.bPreviewing)
+        return;
+    const int t = SecondsOf(m_playTime);
+    if (t + kStepSeconds >= rowSeconds())
+        return;
+    stepTo(t + kStepSeconds);
+}
+
+void PreviewController::bt_imagesClick()
+{
+    if (m_jobs.count() == 0 || !rowValid(PreviewRow))
+        return;
+    QString folder = m_host.outputFolderText().trimmed();
+    if (folder.isEmpty()) {
+        m_host.prompts().warning(text("MessageDlg", "Please choose an output folder."));
+        return;
+    }
+    if (!QDir().mkpath(folder)) {
+        m_host.prompts().warning(text("MessageDlg", "The output folder cannot be created or written to.")
+                                 + u'\n' + folder);
+        return;
+    }
+    if (!folder.endsWith(u'/'))
+        folder.append(u'/');
+    m_state.OutputDir = folder;
+    const QString path = chooseOutputName(folder, m_jobs.row(PreviewRow).title, QStringLiteral(".bmp"), true,
+                                          m_snapshotNames);
+    if (!m_state.bFileMode) {
+        if (!m_disc.CatchPicture(path))
+            m_host.prompts().warning(text("MessageDlg", "The picture could not be saved.") + u'\n' + path);
+        return;
+    }
+    m_snapshotNames.insert(path);
+    m_snapshotQueue.append(
+        snapshotRecord(m_jobs.OrigInfos()[PreviewRow].filename, path, m_host.currentChoices(), m_playTime));
+    if (!m_snapshotRunning)
+        startNextSnapshot();
+}
+
+void PreviewController::startNextSnapshot()
+{
+    m_snapshotRunning = !m_snapshotQueue.isEmpty();
+    if (m_snapshotRunning)
+        m_host.startSnapshot(m_snapshotQueue.takeFirst());
+}
+
+void PreviewController::snapshotEnded(const QString &output, bool ok)
+{
+    if (!m_snapshotNames.remove(output))
+        return;
+    if (!ok)
+        m_host.prompts().warning(text("MessageDlg", "The picture could not be saved.") + u'\n' + output);
+    startNextSnapshot();
+}
+
+}  // namespace tw

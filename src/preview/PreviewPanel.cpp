@@ -1,0 +1,26 @@
+#include "PreviewPanel.h"
+
+namespace tw {
+
+PreviewPanel::PreviewPanel(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pl_play"));
+    // mpv draws into this window from its own thread; Qt must neither paint
+    // over it nor turn the whole window native to get one.
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    hide();
+}
+
+PreviewWindow PreviewPanel::showForPlayer()
+{
+    show();
+    return {static_cast<quintptr>(winId()), width(), height()};
+}
+
+}  // namespace tw
