@@ -3,6 +3,17 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
+
+// Lets test failures print Qt strings as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
+}
 
 namespace tw::test {
 
