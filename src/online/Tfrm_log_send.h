@@ -1,14 +1,60 @@
 #pragma once
 
+#include "shell/UserPrompts.h"
+
 #include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace tw {
 
-// The send-log window.
+class LogUpload;
+
+// The send-log window, offered after a disc run: the user may send the
+// conversion log, with an e-mail address for an answer, to the log server.
+// The post runs in the background; the window shows it is busy and stays
+// responsive, and a failure is reported with the window left open so that
+// Send can be tried again.
 class Tfrm_log_send : public QDialog {
     Q_OBJECT
 public:
     explicit Tfrm_log_send(QWidget *parent = nullptr);
+    ~Tfrm_log_send() override;
+
+    // The conversion log, or "nofile" when there is none.
+    void setLogPath(const QString &logPath);
+    // Scheme, host and port of the log server.
+    void setServerAddress(const QString &address);
+    void setPrompts(std::unique_ptr<UserPrompts> prompts);
+    void setTransferTimeout(int milliseconds);
+
+    bool isSending() const;
+
+    void btn1Click();
+    void btn2Click();
+
+public slots:
+    // Cancel, Escape and the close box also end a post that is under way.
+    void reject() override;
+
+private:
+    void uploadFinished(const QString &failure);
+    void setBusy(bool busy);
+
+    QLabel *m_lbl3 = nullptr;
+    QLabel *m_lbl1 = nullptr;
+    QLineEdit *m_edt1 = nullptr;
+    QPushButton *m_btn1 = nullptr;
+    QPushButton *m_btn2 = nullptr;
+
+    std::unique_ptr<UserPrompts> m_prompts;
+    std::unique_ptr<LogUpload> m_upload;
+    QString m_logPath = QStringLiteral("nofile");
+    QString m_serverAddress;
+    int m_timeoutMs;
 };
 
 }  // namespace tw

@@ -1,11 +1,85 @@
 #include "Tfm_dir.h"
 
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
 namespace tw {
 
 Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfm_dir"));
-    setWindowTitle(QStringLiteral("Output folder"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(360, 420);
+
+    m_model = new QFileSystemModel(this);
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_model->setRootPath(QString());
+
+    m_tree = new QTreeView(this);
+    m_tree->setObjectName(QStringLiteral("ShellTreeView1"));
+    m_tree->setModel(m_model);
+    m_tree->setHeaderHidden(true);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        m_tree->hideColumn(column);
+    // A right click selects the folder under the pointer, as a left click does.
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QModelIndex index = m_tree->indexAt(at);
+        if (index.isValid())
+            m_tree->setCurrentIndex(index);
+    });
+
+    auto *ok = new QPushButton(QStringLiteral("Ok"), this);
+    ok->setObjectName(QStringLiteral("btn_ok"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btn_cancel"));
+    connect(ok, &QPushButton::clicked, this, &Tfm_dir::btn_okClick);
+    connect(cancel, &QPushButton::clicked, this, &Tfm_dir::btn_cancelClick);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tree, 1);
+    layout->addLayout(buttons);
+
+    selectFolder(QDir::homePath());
+}
+
+QString Tfm_dir::choose(const QString &caption)
+{
+    setWindowTitle(caption);
+    exec();
+    return m_result;
+}
+
+void Tfm_dir::selectFolder(const QString &path)
+{
+    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->index(path);
+    m_tree->setCurrentIndex(index);
+    if (index.isValid())
+        m_tree->scrollTo(index);
+}
+
+void Tfm_dir::btn_okClick()
+{
+    const QModelIndex current = m_tree->currentIndex();
+    m_result = current.isValid() ? m_model->filePath(current) : QString();
+    if (!m_result.isEmpty())
+        accept();
+}
+
+void Tfm_dir::btn_cancelClick()
+{
+    m_result.clear();
+    reject();
 }
 
 }  // namespace tw

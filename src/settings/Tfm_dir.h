@@ -2,13 +2,35 @@
 
 #include <QDialog>
 
+class QFileSystemModel;
+class QTreeView;
+class QPushButton;
+
 namespace tw {
 
-// The output-folder dialog.
+// The output-folder dialog: a tree of folders. Its result is the folder
+// chosen with "Ok", empty after "Cancel"; closing it any other way leaves
+// the result of the previous use.
 class Tfm_dir : public QDialog {
     Q_OBJECT
 public:
     explicit Tfm_dir(QWidget *parent = nullptr);
+
+    // Sets the caption, shows the dialog modally and returns the result.
+    QString choose(const QString &caption);
+    const QString &chosenFolder() const { return m_result; }
+
+    QTreeView *ShellTreeView1() const { return m_tree; }
+    // Selects a folder in the tree, as a click on it would.
+    void selectFolder(const QString &path);
+
+    void btn_okClick();
+    void btn_cancelClick();
+
+private:
+    QFileSystemModel *m_model = nullptr;
+    QTreeView *m_tree = nullptr;
+    QString m_result;
 };
 
 }  // namespace tw

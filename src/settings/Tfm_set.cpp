@@ -1,11 +1,313 @@
 #include "Tfm_set.h"
 
+#include "OutputFolder.h"
+#include "Tfm_dir.h"
+#include "presentation/HintFile.h"
+#include "profiles/ProfileSelection.h"
+#include "profiles/SettingsLists.h"
+#include "shell/SharedState.h"
+#include "shell/UserPrompts.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
 namespace tw {
+
+namespace {
+
+QComboBox *makeCombo(QWidget *parent, const char *name, bool editable = false)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(editable);
+    if (editable)
+        box->setInsertPolicy(QComboBox::NoInsert);
+    return box;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+}  // namespace
 
 Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tfm_set"));
     setWindowTitle(QStringLiteral("Settings"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto *format = new QGroupBox(QStringLiteral("Format Settings"), this);
+    format->setObjectName(QStringLiteral("GroupBox1"));
+    m_size = makeCombo(format, "cb_size", true);
+    m_size->setToolTip(QStringLiteral("Video Quality"));
+    m_video = makeCombo(format, "cb_videobitrate");
+    m_audio = makeCombo(format, "cb_audiobitrate");
+    m_channel = makeCombo(format, "cb_channel");
+    auto *formatLayout = new QFormLayout(format);
+    formatLayout->addRow(makeLabel(format, "Label1", QStringLiteral("Video Size:")), m_size);
+    formatLayout->addRow(makeLabel(format, "Label2", QStringLiteral("Video Quality:")), m_video);
+    formatLayout->addRow(makeLabel(format, "Label4", QStringLiteral("Channel:")), m_channel);
+    formatLayout->addRow(makeLabel(format, "Label3", QStringLiteral("Audio Quality:")), m_audio);
+
+    auto *threads = new QGroupBox(QStringLiteral("Lorvanex  Settings"), this);
+    threads->setObjectName(QStringLiteral("GroupBox2"));
+    m_threads = makeCombo(threads, "CB_NT");
+    for (int n = 1; n <= 10; ++n)
+        m_threads->addItem(QString::number(n));
+    auto *threadsLayout = new QFormLayout(threads);
+    threadsLayout->addRow(makeLabel(threads, "Label5", QStringLiteral("Number of threads: ")), m_threads);
+
+    auto *finish = new QGroupBox(QStringLiteral("Output Settings"), this);
+    finish->setObjectName(QStringLiteral("rg_finish"));
+    m_finish = new QButtonGroup(this);
+    auto *finishLayout = new QVBoxLayout(finish);
+    const QString finishCaptions[] = {QStringLiteral("Do nothing after conversion finished"),
+                                      QStringLiteral("Open the target folder after conversion finished"),
+                                      QStringLiteral("Automatically shut down after conversion finished")};
+    for (int item = 0; item < 3; ++item) {
+        auto *radio = new QRadioButton(finishCaptions[item], finish);
+        radio->setObjectName(QStringLiteral("rg_finish_%1").arg(item));
+        m_finish->addButton(radio, item);
+        finishLayout->addWidget(radio);
+    }
+
+    // The output folder's edit and buttons exist for the skin's browse and
+    // open commands; the dialog does not show them.
+    m_output = new QLineEdit(this);
+    m_output->setObjectName(QStringLiteral("ed_output"));
+    m_output->hide();
+    auto *browse = makeButton(this, "Button3", QStringLiteral("Browse"));
+    auto *open = makeButton(this, "Button4", QStringLiteral("Open"));
+    browse->hide();
+    open->hide();
+    connect(browse, &QPushButton::clicked, this, &Tfm_set::Button3Click);
+    connect(open, &QPushButton::clicked, this, &Tfm_set::Button4Click);
+
+    m_chk1 = new QCheckBox(QStringLiteral("Show hint"), this);
+    m_chk1->setObjectName(QStringLiteral("chk1"));
+    m_chk2 = new QCheckBox(QStringLiteral("Send Log File"), this);
+    m_chk2->setObjectName(QStringLiteral("chk2"));
+    m_chk1->installEventFilter(this);
+    m_chk2->installEventFilter(this);
+
+    auto *ok = makeButton(this, "Button1", QStringLiteral("OK"));
+    auto *cancel = makeButton(this, "Button2", QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &Tfm_set::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &Tfm_set::Button2Click);
+
+    auto *checks = new QHBoxLayout;
+    checks->addWidget(m_chk1);
+    checks->addWidget(m_chk2);
+    checks->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(format);
+    layout->addWidget(threads);
+    layout->addWidget(finish);
+    layout->addLayout(checks);
+    layout->addLayout(buttons);
+
+    m_size->installEventFilter(this);
+    if (m_size->lineEdit())
+        m_size->lineEdit()->installEventFilter(this);
+    for (QComboBox *box : {m_size, m_video, m_audio, m_channel}) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) { takeChoice(box, index); });
+    }
+    connect(m_size, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (m_showing || !m_lists)
+            return;
+        m_lists->cb_size.editText = text;
+        // A typed size is no choice from the list unless it is one of its entries.
+        m_lists->cb_size.selected = int(m_lists->cb_size.entries.indexOf(text));
+    });
+}
+
+void Tfm_set::attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
+                     Tfm_dir *dir)
+{
+    m_state = &state;
+    m_lists = &lists;
+    m_selection = &selection;
+    m_prompts = &prompts;
+    m_dir = dir;
+    connect(&lists, &SettingsLists::changed, this, &Tfm_set::showLists);
+    showLists();
+}
+
+void Tfm_set::showLists()
+{
+    if (!m_lists)
+        return;
+    m_showing = true;
+    auto show = [](QComboBox *box, const ChoiceList &list) {
+        box->clear();
+        box->addItems(list.entries);
+        box->setCurrentIndex(list.hasSelection() ? list.selected : -1);
+        if (box->isEditable())
+            box->setEditText(list.text());
+        box->setEnabled(list.enabled);
+    };
+    show(m_size, m_lists->cb_size);
+    show(m_video, m_lists->cb_videobitrate);
+    show(m_audio, m_lists->cb_audiobitrate);
+    show(m_channel, m_lists->cb_channel);
+    m_showing = false;
+}
+
+void Tfm_set::takeChoice(QComboBox *box, int index)
+{
+    if (m_showing || !m_lists || index < 0)
+        return;
+    ChoiceList &list = box == m_size ? m_lists->cb_size
+                       : box == m_video ? m_lists->cb_videobitrate
+                       : box == m_audio ? m_lists->cb_audiobitrate
+                                        : m_lists->cb_channel;
+    list.select(index);
+}
+
+int Tfm_set::finishChoice() const
+{
+    return m_finish->checkedId();
+}
+
+void Tfm_set::setFinishChoice(int item)
+{
+    if (QAbstractButton *button = m_finish->button(item))
+        button->setChecked(true);
+}
+
+void Tfm_set::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tfm_set::FormShow()
+{
+    if (!m_state)
+        return;
+    setFinishChoice(m_state->FinishSelcet);
+    m_threads->setCurrentIndex(m_state->ThCount < m_threads->count() ? m_state->ThCount : -1);
+    if (m_state->PagesIni) {
+        m_chk1->setChecked(m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
+        m_state->bShowLogDlg = m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
+    }
+    m_chk2->setChecked(m_state->bShowLogDlg);
+}
+
+void Tfm_set::Button1Click()
+{
+    if (m_state) {
+        if (finishChoice() >= 0)
+            m_state->FinishSelcet = finishChoice();
+        // ThCount 10 has no entry in the list; it stays unless one is chosen.
+        if (m_threads->currentIndex() >= 0)
+            m_state->ThCount = m_threads->currentIndex();
+    }
+    if (m_selection) {
+        m_selection->RefreshOutputSizes();
+        m_selection->SaveProfileChoices(m_selection->AppliedProfile);
+    }
+    accept();
+}
+
+void Tfm_set::Button2Click()
+{
+    reject();
+}
+
+void Tfm_set::Button3Click()
+{
+    if (!m_state || !m_dir)
+        return;
+    const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
+    const QString folder = m_dir->choose(caption);
+    if (folder.isEmpty())
+        return;
+    m_state->OutputDir = folder;
+    m_output->setText(folder);
+    emit outputDirChanged(folder);
+}
+
+void Tfm_set::Button4Click()
+{
+    if (m_state)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_state->OutputDir));
+}
+
+void Tfm_set::cb_sizeExit()
+{
+    if (!m_prompts)
+        return;
+    const int warnings = frameSizeWarnings(m_size->currentText());
+    const QString text = frameSizeWarningText(m_state ? m_state->LangIni.get() : nullptr);
+    for (int i = 0; i < warnings; ++i)
+        m_prompts->warning(text);
+}
+
+void Tfm_set::chk1MouseDown()
+{
+    const bool show = !m_chk1->isChecked();
+    if (m_state && m_state->PagesIni)
+        m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), show ? 1 : 0);
+    if (show) {
+        emit tipsRequested();
+        close();
+    }
+}
+
+void Tfm_set::chk2MouseDown()
+{
+    if (!m_state)
+        return;
+    m_state->bShowLogDlg = !m_chk2->isChecked();
+    if (m_state->PagesIni)
+        m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), m_state->bShowLogDlg ? 1 : 0);
+}
+
+bool Tfm_set::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == m_chk1)
+            chk1MouseDown();
+        else if (watched == m_chk2)
+            chk2MouseDown();
+    } else if (event->type() == QEvent::FocusOut && (watched == m_size || watched == m_size->lineEdit())) {
+        // The box and its edit both lose the focus when it leaves the box:
+        // one check per departure, and none while the drop-down list opens.
+        auto *focusEvent = static_cast<QFocusEvent *>(event);
+        if (watched == m_size->lineEdit() && focusEvent->reason() != Qt::PopupFocusReason)
+            cb_sizeExit();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tw

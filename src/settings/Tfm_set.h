@@ -2,13 +2,81 @@
 
 #include <QDialog>
 
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
 namespace tw {
 
-// The settings dialog.
+class ProfileSelection;
+class SettingsLists;
+class Tfm_dir;
+class UserPrompts;
+struct SharedState;
+
+// The settings dialog: the four format lists of the applied profile, the
+// number of parallel encoders, the action after a conversion, and the two
+// tips and log switches of pages.ini.
 class Tfm_set : public QDialog {
     Q_OBJECT
 public:
     explicit Tfm_set(QWidget *parent = nullptr);
+
+    // What the dialog works on; set once before it is first shown.
+    void attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
+                Tfm_dir *dir);
+
+    QComboBox *cb_size() const { return m_size; }
+    QComboBox *cb_videobitrate() const { return m_video; }
+    QComboBox *cb_audiobitrate() const { return m_audio; }
+    QComboBox *cb_channel() const { return m_channel; }
+    QComboBox *CB_NT() const { return m_threads; }
+    QLineEdit *ed_output() const { return m_output; }
+    QCheckBox *chk1() const { return m_chk1; }
+    QCheckBox *chk2() const { return m_chk2; }
+    int finishChoice() const;
+    void setFinishChoice(int item);
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void cb_sizeExit();
+
+signals:
+    // chk1 was switched on: the main window starts its tips timer.
+    void tipsRequested();
+    // Browse chose a new output folder; the main window's edit shows it too.
+    void outputDirChanged(const QString &folder);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormShow();
+    void chk1MouseDown();
+    void chk2MouseDown();
+    void showLists();
+    void takeChoice(QComboBox *box, int index);
+
+    SharedState *m_state = nullptr;
+    SettingsLists *m_lists = nullptr;
+    ProfileSelection *m_selection = nullptr;
+    UserPrompts *m_prompts = nullptr;
+    Tfm_dir *m_dir = nullptr;
+    bool m_showing = false;  // the boxes are being filled from the lists
+
+    QComboBox *m_size = nullptr;
+    QComboBox *m_video = nullptr;
+    QComboBox *m_audio = nullptr;
+    QComboBox *m_channel = nullptr;
+    QComboBox *m_threads = nullptr;
+    QButtonGroup *m_finish = nullptr;
+    QLineEdit *m_output = nullptr;
+    QCheckBox *m_chk1 = nullptr;
+    QCheckBox *m_chk2 = nullptr;
 };
 
 }  // namespace tw

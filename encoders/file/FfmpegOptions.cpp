@@ -1,0 +1,270 @@
+#include "FfmpegOptions.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+
+namespace tw::encoder {
+
+namespace {
+
+const std::map<std::string, std::string> kRenamedOptions {
+    {"-b", "-b:v"}, {"-ab", "-b:a"}, {"-vcodec", "-c:v"}, {"-acodec", "-c:a"},
+    {"-scodec", "-c:s"}, {"-qscale", "-q:v"}, {"-codec:a", "-c:a"}, {"-codec:v", "-c:v"},
+};
+
+const std::map<std::string, std::string> kRenamedEncoders {
+    {"xvid", "libxvid"}, {"x264", "libx264"}, {"libfaac", "aac"}, {"faac", "aac"},
+    {"vorbis", "libvorbis"}, {"libamr_nb", "libopencore_amrnb"}, {"amr_nb", "libopencore_amrnb"},
+    {"amrnb", "libopencore_amrnb"},
+};
+
+constexpr std::array<int, 8> kAmrRates {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
+
+// Containers whose default audio codec is AMR-NB.
+bool amrByDefault(const std::string &format)
+{
+    return format == "amr" || format == "3gp" || format == "3g2";
+}
+
+bool pictureExtension(const std::string &extension)
+{
+    return extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png";
+}
+
+bool isAudioOption(const std::string &name)
+{
+    static const std::array<std::string_view, 9> names {
+        "-c:a", "-b:a", "-ar", "-ac", "-af", "-filter:a", "-q:a", "-aq", "-aframes"};
+    return std::find(names.begin(), names.end(), name) != names.end()
+           || name.rfind("-c:a:", 0) == 0 || name.rfind("-b:a:", 0) == 0;
+}
+
+// Output options that still make sense for the decoded audio of an AMR run.
+bool keptForAudioDecode(const std::string &name)
+{
+    return name == "-t" || name == "-to" || name == "-ss" || name == "-af" || name == "-filter:a";
+}
+
+void append(std::vector<std::string> &args, const Option &option)
+{
+    args.push_back(option.name);
+    if (option.value)
+        args.push_back(*option.value);
+}
+
+std::vector<std::string> commonStart(const char *logLevel = "warning")
+{
+    return {"-nostdin", "-hide_banner", "-loglevel", logLevel, "-nostats"};
+}
+
+void appendProgress(std::vector<std::string> &args, int progressFd)
+{
+    args.insert(args.end(), {"-progress", "pipe:" + std::to_string(progressFd)});
+}
+
+}  // namespace
+
+std::string absolutePath(const std::string &path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::string folder(PATH_MAX, '\0');
+    if (!::getcwd(folder.data(), folder.size()))
+        return "./" + path;
+    folder.resize(folder.find('\0'));
+    return folder + (folder.back() == '/' ? "" : "/") + path;
+}
+
+std::string lowerExtension(const std::string &path)
+{
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+Option modernised(const Option &option)
+{
+    Option result = option;
+    if (auto renamed = kRenamedOptions.find(option.name); renamed != kRenamedOptions.end())
+        result.name = renamed->second;
+    if (result.value && (result.name == "-c:a" || result.name == "-c:v")) {
+        if (auto encoder = kRenamedEncoders.find(*result.value); encoder != kRenamedEncoders.end())
+            result.value = encoder->second;
+    }
+    return result;
+}
+
+int nearestAmrRate(const std::string &bitRate)
+{
+    char *end = nullptr;
+    double value = std::strtod(bitRate.c_str(), &end);
+    if (end == bitRate.c_str())
+        return kAmrRates.back();
+    if (*end == 'k' || *end == 'K')
+        value *= 1000;
+    else if (*end == 'M')
+        value *= 1000000;
+    int best = kAmrRates.back();
+    for (int rate : kAmrRates) {
+        if (std::abs(rate - value) < std::abs(best - value))
+            best = rate;
+    }
+    return best;
+}
+
+int Request::lastInputIndex() const
+{
+    for (int i = static_cast<int>(options.size()) - 1; i >= 0; --i) {
+        if (options[static_cast<size_t>(i)].name == "-i")
+            return i;
+    }
+    return -1;
+}
+
+std::string Request::input() const
+{
+    for (const Option &option : options) {
+        if (option.name == "-i")
+            return option.value.value_or(std::string());
+    }
+    return {};
+}
+
+bool Request::overwrite() const
+{
+    return std::any_of(options.begin(), options.end(),
+                       [](const Option &option) { return option.name == "-y"; });
+}
+
+bool Request::videoDisabled() const
+{
+    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
+        if (options[i].name == "-vn")
+            return true;
+    }
+    return false;
+}
+
+Request makeRequest(const Invocation &invocation)
+{
+    Request request;
+    request.output = absolutePath(invocation.output.value_or(std::string()));
+    for (const Option &option : invocation.options) {
+        Option translated = modernised(option);
+        if (translated.name == "-i" && translated.value)
+            translated.value = "file:" + absolutePath(*translated.value);
+        request.options.push_back(std::move(translated));
+    }
+
+    const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
+    std::string audioCodec;
+    std::string audioRate;
+    bool audioDisabled = false;
+    for (size_t i = firstOutput; i < request.options.size(); ++i) {
+        const Option &option = request.options[i];
+        if (option.name == "-f" && option.value) {
+            request.format = *option.value;
+            request.formatGiven = true;
+        }
+        else if ((option.name == "-c:a" || option.name == "-c:a:0") && option.value)
+            audioCodec = *option.value;
+        else if (option.name == "-b:a" && option.value)
+            audioRate = *option.value;
+        else if (option.name == "-an")
+            audioDisabled = true;
+    }
+    const std::string extension = lowerExtension(request.output);
+    if (request.format.empty())
+        request.format = pictureExtension(extension) ? std::string("image2") : extension;
+
+    const bool amr = audioCodec == "libopencore_amrnb"
+                     || (audioCodec.empty() && !audioDisabled && amrByDefault(request.format));
+    if (amr) {
+        request.kind = request.format == "amr" ? OutputKind::AmrFile : OutputKind::AmrContainer;
+        request.amrBitRate = nearestAmrRate(audioRate);
+    } else if (request.format == "image2") {
+        request.kind = OutputKind::Picture;
+    }
+    return request;
+}
+
+std::vector<std::string> mediaArguments(const Request &request, int progressFd)
+{
+    std::vector<std::string> args = commonStart();
+    appendProgress(args, progressFd);
+    const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
+    for (size_t i = 0; i < request.options.size(); ++i) {
+        // A still picture is one frame written to one file, however long the
+        // caller thought that would take.
+        if (request.kind == OutputKind::Picture && i >= firstOutput && request.options[i].name == "-t")
+            continue;
+        append(args, request.options[i]);
+    }
+    if (request.kind == OutputKind::Picture)
+        args.insert(args.end(), {"-frames:v", "1", "-update", "1"});
+    args.push_back(request.output);
+    return args;
+}
+
+std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd,
+                                            const std::string &videoTemp)
+{
+    std::vector<std::string> args = commonStart();
+    appendProgress(args, progressFd);
+    args.push_back("-y");
+    const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
+    for (size_t i = 0; i < firstOutput; ++i)
+        append(args, request.options[i]);
+    if (!videoTemp.empty()) {
+        for (size_t i = firstOutput; i < request.options.size(); ++i) {
+            if (!isAudioOption(request.options[i].name) && request.options[i].name != "-an")
+                append(args, request.options[i]);
+        }
+        args.insert(args.end(), {"-an", videoTemp});
+    }
+    for (size_t i = firstOutput; i < request.options.size(); ++i) {
+        if (keptForAudioDecode(request.options[i].name))
+            append(args, request.options[i]);
+    }
+    args.insert(args.end(), {"-vn", "-sn", "-dn", "-ac", "1", "-ar", "8000", "-c:a", "pcm_s16le",
+                             "-f", "s16le", "pipe:1"});
+    return args;
+}
+
+std::vector<std::string> amrMuxArguments(const Request &request, const std::string &videoTemp,
+                                         const std::string &amrTemp)
+{
+    // Copying our own working files raises only warnings about them.
+    std::vector<std::string> args = commonStart("error");
+    if (request.overwrite())
+        args.push_back("-y");
+    if (videoTemp.empty()) {
+        args.insert(args.end(), {"-i", "file:" + amrTemp, "-map", "0:a"});
+    } else {
+        args.insert(args.end(), {"-i", "file:" + videoTemp, "-i", "file:" + amrTemp,
+                                 "-map", "0:v", "-map", "1:a"});
+    }
+    args.insert(args.end(), {"-c", "copy"});
+    if (request.formatGiven)
+        args.insert(args.end(), {"-f", request.format});
+    const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
+    for (size_t i = firstOutput; i < request.options.size(); ++i) {
+        if (request.options[i].name == "-movflags" || request.options[i].name == "-metadata")
+            append(args, request.options[i]);
+    }
+    args.push_back(request.output);
+    return args;
+}
+
+}  // namespace tw::encoder

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Invocation.h"
+
+#include <string>
+#include <vector>
+
+namespace tw::encoder {
+
+// What kind of run the output asks for.
+enum class OutputKind {
+    Media,         // ffmpeg writes it alone
+    Picture,       // a single still picture (image2)
+    AmrFile,       // an .amr file: the frames are encoded here
+    AmrContainer,  // a container whose AMR-NB track is encoded here and muxed in
+};
+
+// The caller's options turned into today's ffmpeg spellings, with the paths
+// made safe: inputs become "file:" + absolute path (so a name with a leading
+// "-" or a colon is always a local file), the output an absolute path.
+struct Request {
+    std::vector<Option> options;
+    std::string output;
+    OutputKind kind = OutputKind::Media;
+    std::string format;  // the output's container: -f, else from its extension
+    bool formatGiven = false;  // by -f
+    int amrBitRate = 12200;
+
+    int lastInputIndex() const;
+    std::string input() const;
+    bool overwrite() const;  // "-y" given
+    bool videoDisabled() const;
+};
+
+std::string absolutePath(const std::string &path);
+std::string lowerExtension(const std::string &path);
+
+// The legacy spellings ffmpeg 5.1 no longer takes as they were ("-b", "-ab",
+// "-vcodec", ...), translated; the rest unchanged and in the same order.
+Option modernised(const Option &option);
+// The AMR-NB mode rate nearest to a bit-rate text such as "7400" or "12.2k".
+int nearestAmrRate(const std::string &bitRate);
+
+Request makeRequest(const Invocation &invocation);
+
+// Argument vectors for ffmpeg (without the program). The progress of every
+// conversion run goes to file descriptor progressFd as key=value blocks.
+std::vector<std::string> mediaArguments(const Request &request, int progressFd);
+// One run that writes the video (if videoTemp is not empty) and decodes the
+// audio to 8 kHz mono s16le PCM on standard output.
+std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd,
+                                            const std::string &videoTemp);
+// Muxes the encoded AMR track (and the video, if any) into the output.
+std::vector<std::string> amrMuxArguments(const Request &request, const std::string &videoTemp,
+                                         const std::string &amrTemp);
+
+}  // namespace tw::encoder

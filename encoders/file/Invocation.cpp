@@ -1,0 +1,100 @@
+#include "Invocation.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace tw::encoder {
+
+namespace {
+
+constexpr std::array<std::string_view, 37> kStandalone {
+    "-y", "-n", "-an", "-vn", "-sn", "-dn", "-shortest", "-nostdin", "-stdin",
+    "-hide_banner", "-stats", "-nostats", "-copyts", "-start_at_zero", "-re",
+    "-benchmark", "-benchmark_all", "-dump", "-hex", "-ignore_unknown",
+    "-copy_unknown", "-debug_ts", "-xerror", "-accurate_seek", "-noaccurate_seek",
+    "-autorotate", "-noautorotate", "-autoscale", "-noautoscale", "-bitexact",
+    "-intra", "-psnr", "-vstats", "-report", "-deinterlace", "-sameq", "-same_quant",
+};
+
+}  // namespace
+
+bool isStandaloneOption(const std::string &word)
+{
+    return std::find(kStandalone.begin(), kStandalone.end(), word) != kStandalone.end();
+}
+
+int Invocation::lastInputIndex() const
+{
+    for (int i = static_cast<int>(options.size()) - 1; i >= 0; --i) {
+        if (options[static_cast<size_t>(i)].name == "-i")
+            return i;
+    }
+    return -1;
+}
+
+std::optional<std::string> Invocation::firstInput() const
+{
+    for (const Option &option : options) {
+        if (option.name == "-i")
+            return option.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Invocation::outputValue(std::initializer_list<const char *> names) const
+{
+    std::optional<std::string> found;
+    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
+        for (const char *name : names) {
+            if (options[i].name == name && options[i].value)
+                found = options[i].value;
+        }
+    }
+    return found;
+}
+
+bool Invocation::hasOutputFlag(const char *name) const
+{
+    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
+        if (options[i].name == name)
+            return true;
+    }
+    return false;
+}
+
+bool Invocation::hasFlag(const char *name) const
+{
+    return std::any_of(options.begin(), options.end(),
+                       [name](const Option &option) { return option.name == name; });
+}
+
+std::optional<Invocation> parseInvocation(const std::vector<std::string> &args, std::string &error)
+{
+    Invocation result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &word = args[i];
+        const bool last = i + 1 == args.size();
+        const bool optionWord = word.size() > 1 && word.front() == '-';
+        if (optionWord && isStandaloneOption(word)) {
+            result.options.push_back({word, std::nullopt});
+        } else if (last) {
+            result.output = word;
+        } else if (optionWord) {
+            result.options.push_back({word, args[i + 1]});
+            ++i;
+        } else {
+            error = "Unexpected argument '" + word + "': the output path comes last";
+            return std::nullopt;
+        }
+    }
+    if (!result.firstInput()) {
+        error = result.options.empty() && !result.output
+                    ? std::string("Usage: register.dat [options] -i INPUT [options] OUTPUT")
+                    : std::string("No input given: use -i INPUT");
+        return std::nullopt;
+    }
+    return result;
+}
+
+}  // namespace tw::encoder

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw::encoder {
+
+// One option word of the command line with its value, if it takes one.
+struct Option {
+    std::string name;  // with its leading "-"
+    std::optional<std::string> value;
+
+    bool operator==(const Option &) const = default;
+};
+
+// What the caller asked for: the options in their order ("-i" entries carry
+// the inputs) and the output path, which comes last. Without an output the
+// run is a probe of the input.
+struct Invocation {
+    std::vector<Option> options;
+    std::optional<std::string> output;
+
+    // Index of the last "-i" option, or -1: options before it belong to the
+    // input, options after it to the output.
+    int lastInputIndex() const;
+    std::optional<std::string> firstInput() const;
+    // The value of the last option with one of these names among the output
+    // options, if any.
+    std::optional<std::string> outputValue(std::initializer_list<const char *> names) const;
+    bool hasOutputFlag(const char *name) const;
+    bool hasFlag(const char *name) const;
+};
+
+// Options that stand alone; every other option takes the word after it as its
+// value, whatever that word looks like.
+bool isStandaloneOption(const std::string &word);
+
+// Splits the argument vector (without the program name). Paths arrive as
+// single words, so nothing is unquoted or split here. The last word is the
+// output unless it is the value of the option before it, or a standalone
+// option; a word that is neither an option, a value nor the last word is an
+// error, as is an option whose value is missing.
+std::optional<Invocation> parseInvocation(const std::vector<std::string> &args, std::string &error);
+
+}  // namespace tw::encoder

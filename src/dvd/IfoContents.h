@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace tw {
+
+// A length as the IFO layer hands it out: binary hours, minutes and seconds,
+// and one byte that nobody reads.
+struct IfoLength {
+    std::uint8_t hours = 0;
+    std::uint8_t minutes = 0;
+    std::uint8_t seconds = 0;
+    std::uint8_t unused = 0;
+
+    int totalSeconds() const { return hours * 3600 + minutes * 60 + seconds; }
+    static IfoLength fromSeconds(int seconds);
+    bool operator==(const IfoLength &) const = default;
+};
+static_assert(sizeof(IfoLength) == 4);
+
+// One cell: its sectors count from the start of the title set's first VOB
+// file and run on across its other VOB files.
+struct IfoCell {
+    std::uint32_t firstSector = 0;
+    std::uint32_t lastSector = 0;
+    IfoLength length;
+    bool operator==(const IfoCell &) const = default;
+};
+
+// The 17-byte cell record: first sector (int32 at 0), last sector (int32 at
+// 4), hours, minutes and seconds at 13, 14 and 15; the other bytes are zero.
+inline constexpr int kCellRecordSize = 17;
+void encodeCellRecord(const IfoCell &cell, char *record);
+IfoCell decodeCellRecord(const char *record);
+
+// One program chain (a title) of a title set.
+struct IfoChain {
+    IfoLength length;
+    QList<IfoCell> cells;
+    // The subpicture colours of the chain as 0xRRGGBB.
+    std::array<std::uint32_t, 16> paletteRgb {};
+};
+
+// Everything the program needs of one title-set IFO file, read at once.
+struct IfoContents {
+    // Blank-separated words: format, frame size, TV system, aspect ratio.
+    QString videoDesc;
+    // "English AC3 2ch 48000Hz (0x80)": ends in the MPEG-PS stream id.
+    QStringList audioDescs;
+    // "English (0x20)".
+    QStringList subPicDescs;
+    QList<IfoChain> chains;
+};
+
+}  // namespace tw

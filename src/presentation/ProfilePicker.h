@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace tw {
+
+class PickerImage;
+class SkinBinding;
+
+// The profile picker's pictures on the main window: the category column
+// pl_main, the 17 profile panels, the backdrop behind the open panel and the
+// badge of the applied profile. The pictures swap between their normal and
+// highlighted versions as the pointer moves, so that one category and at most
+// one profile picture look highlighted; the long general-video panel scrolls
+// with its two arrows. Every picture control of the family is driven by the
+// one table of PickerTable.
+class ProfilePicker : public QObject {
+    Q_OBJECT
+public:
+    // curProfile / curCategory: the window's CurProfile and CurCategory,
+    // which the highlight follows. skin: for the backdrop "di" and the
+    // profile name "profilestext"; it may be null.
+    ProfilePicker(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
+                  SkinBinding *skin, QObject *parent = nullptr);
+    ~ProfilePicker() override;
+
+    void HidePicker();
+    void ShowBackdrop(bool visible, int left, int top, int width, int height);
+    void RestoreCategory(int category);
+    void RestoreProfilePicture(int picture);
+    void StackPickerButtons();
+    // The badge of CurCategory and the applied profile's name (ProfileName,
+    // which an index without a display name leaves as it was).
+    void ShowPickedProfile(const QString &profileName);
+    // The start-up pictures: every normal profile and category picture and
+    // both arrows, the stacking, and the hidden backdrop.
+    void LoadStartPictures();
+
+    // Shows a category's highlighted picture and its panel, as the category
+    // hover and the picker's opening do.
+    void HighlightCategory(int category);
+
+    // The pointer over a picture (hover handlers of the family).
+    void CategoryMouseMove(int category);
+    void ProfileMouseMove(int control);
+    void ArrowMouseMove(int arrow);  // 133 up, 134 down
+    void uptimeTimer();
+    void downtimeTimer();
+
+    QWidget *panel(const QString &name) const;
+    PickerImage *categoryImage(int category) const;
+    PickerImage *profileImage(int control) const;
+    PickerImage *arrow(int arrow) const;
+    QWidget *backdrop() const { return m_back; }
+    QLabel *badge() const { return m_badge; }
+    QTimer &uptime() { return m_uptime; }
+    QTimer &downtime() { return m_downtime; }
+
+signals:
+    // A profile picture btim_<control> was clicked (whether it applies a
+    // profile is the catalog's to say).
+    void pictureClicked(int control);
+    // The badge beside the profile name was clicked.
+    void badgeClicked();
+
+private:
+    QString path(const QString &relative) const;
+    void showBackdropAt(const QString &panelName);
+    void moveVideoPictures(const std::function<int(const PickerImage &)> &shift);
+
+    QPointer<QWidget> m_window;
+    QString m_appFolder;
+    int &m_curProfile;
+    int &m_curCategory;
+    SkinBinding *m_skin;
+    QWidget *m_main = nullptr;
+    QWidget *m_back = nullptr;
+    QWidget *m_panel1 = nullptr;
+    QLabel *m_badge = nullptr;
+    QHash<QString, QWidget *> m_panels;
+    QHash<int, PickerImage *> m_categories;
+    QHash<int, PickerImage *> m_controls;
+    PickerImage *m_up = nullptr;
+    PickerImage *m_down = nullptr;
+    QTimer m_uptime;
+    QTimer m_downtime;
+};
+
+}  // namespace tw

@@ -1,0 +1,282 @@
+#include "SkinLayout.h"
+
+#include "PickerTable.h"
+#include "SkinButton.h"
+#include "platform/IniFile.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTreeView>
+
+namespace tw {
+
+namespace {
+
+QString css(const std::optional<QColor> &colour)
+{
+    return colour ? colour->name() : QString();
+}
+
+}  // namespace
+
+SkinLayout::SkinLayout(QWidget *window, QString appFolder, QString exeName, QObject *parent)
+    : QObject(parent), m_window(window), m_appFolder(std::move(appFolder)), m_exeName(std::move(exeName))
+{
+    // The label panels and the product-name picture are pure decoration of
+    // the skin; the window gets them here when it has none of its own.
+    for (const char *name : {"panel_labelopenfolder", "panel_labelfileopen"}) {
+        if (!control(QLatin1String(name))) {
+            auto *label = new QLabel(window);
+            label->setObjectName(QLatin1String(name));
+        }
+    }
+    QWidget *appName = control(QStringLiteral("pl_appname"));
+    if (!appName) {
+        appName = new QWidget(window);
+        appName->setObjectName(QStringLiteral("pl_appname"));
+    }
+    m_imgName = appName->findChild<QLabel *>(QStringLiteral("img_name"));
+    if (!m_imgName) {
+        m_imgName = new QLabel(appName);
+        m_imgName->setObjectName(QStringLiteral("img_name"));
+    }
+    m_imgName->installEventFilter(this);
+}
+
+std::unique_ptr<IniFile> SkinLayout::openSkinIni(const QString &appFolder)
+{
+    const QString path = QDir(appFolder).filePath(QStringLiteral("Skin.ini"));
+    if (!QFileInfo(path).isFile())
+        return nullptr;
+    return std::make_unique<IniFile>(path);
+}
+
+QString SkinLayout::imagesFolder() const
+{
+    return QDir(m_appFolder).filePath(QStringLiteral("images"));
+}
+
+QString SkinLayout::productPicturePath() const
+{
+    QString base = m_exeName;
+    if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        base.chop(4);
+    return QDir(imagesFolder()).filePath(QStringLiteral("main/") + base + QStringLiteral(".bmp"));
+}
+
+QWidget *SkinLayout::control(const QString &name) const
+{
+    return m_window ? m_window->findChild<QWidget *>(name) : nullptr;
+}
+
+void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
+{
+    if (!m_window)
+        return;
+    const SkinLayoutPlan plan = readSkinLayout(skinIni);
+    colourMenus(plan.menu);
+    m_version = plan.version;
+    for (const SkinLayoutPlan::Button &button : plan.buttons)
+        placeButton(button);
+    for (const SkinLayoutPlan::Combo &combo : plan.combos)
+        placeCombo(combo);
+    if (QWidget *ed = control(QStringLiteral("ed_output"))) {
+        ed->setGeometry(plan.edOutput);
+        ed->setVisible(plan.edOutputVisible);
+    }
+    if (QWidget *panel = control(QStringLiteral("Panel1")))
+        panel->move(plan.panel1);
+    if (QWidget *column = control(QStringLiteral("pl_main")))
+        column->move(plan.plMain);
+    const QStringList &panels = PickerTable::panels();
+    for (const QString &name : panels) {
+        if (QWidget *panel = control(name))
+            panel->move(plan.plLeft, panel->y());
+    }
+    for (const QString &name : panels) {
+        if (QWidget *panel = control(name))
+            panel->move(panel->x(), plan.plTop);
+    }
+    if (QWidget *play = control(QStringLiteral("pl_play")))
+        play->setGeometry(plan.plPlay);
+    placeJobList(plan, langIni);
+    placeProductName(plan);
+}
+
+void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
+{
+    QString sheet;
+    if (c.color || c.border || c.font || c.bar) {
+        sheet += QStringLiteral("QMenu {");
+        if (c.color)
+            sheet += QStringLiteral(" background-color: %1;").arg(css(c.color));
+        if (c.border)
+            sheet += QStringLiteral(" border: 1px solid %1;").arg(css(c.border));
+        if (c.bar)
+            sheet += QStringLiteral(" border-left: 22px solid %1;").arg(css(c.bar));
+        if (c.font)
+            sheet += QStringLiteral(" color: %1;").arg(css(c.font));
+        sheet += QStringLiteral(" padding: 2px; }\n");
+    }
+    sheet += QStringLiteral("QMenu::item { padding: 5px 24px 5px 12px; border: 1px solid transparent; }\n");
+    sheet += QStringLiteral("QMenu::item:selected {");
+    if (c.selected)
+        sheet += QStringLiteral(" background-color: %1;").arg(css(c.selected));
+    if (c.selectedFont)
+        sheet += QStringLiteral(" color: %1;").arg(css(c.selectedFont));
+    if (c.selectedBorder)
+        sheet += QStringLiteral(" border-color: %1;").arg(css(c.selectedBorder));
+    sheet += QStringLiteral(" }\n");
+    if (c.separator)
+        sheet += QStringLiteral("QMenu::separator { height: 1px; background: %1; margin: 3px 6px; }\n")
+                     .arg(css(c.separator));
+    for (const QString &name : skinMenuNames()) {
+        if (auto *menu = m_window->findChild<QMenu *>(name))
+            menu->setStyleSheet(sheet);
+    }
+}
+
+void SkinLayout::placeButton(const SkinLayoutPlan::Button &button)
+{
+    QWidget *widget = control(button.control);
+    if (!widget)
+        return;
+    widget->setGeometry(button.rect);
+    const QDir images(imagesFolder());
+    const QString normal = images.filePath(button.base + QStringLiteral(".bmp"));
+    if (button.isLabel) {
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const QPixmap pix(normal);
+            if (!pix.isNull())
+                label->setPixmap(pix);
+        }
+    } else if (auto *skinButton = qobject_cast<SkinButton *>(widget)) {
+        skinButton->setPictures(normal, images.filePath(button.base + QStringLiteral("on.bmp")),
+                                images.filePath(button.base + QStringLiteral("D.bmp")));
+    } else if (auto *plain = qobject_cast<QAbstractButton *>(widget)) {
+        const QPixmap pix(normal);
+        if (!pix.isNull()) {
+            plain->setIcon(pix);
+            plain->setIconSize(button.rect.size());
+            plain->setText(QString());
+        }
+    }
+    widget->setVisible(button.visible);
+}
+
+void SkinLayout::placeCombo(const SkinLayoutPlan::Combo &combo)
+{
+    auto *box = qobject_cast<QComboBox *>(control(combo.control));
+    if (!box)
+        return;
+    box->move(combo.pos);
+    box->resize(combo.width, box->height());
+    QString sheet = QStringLiteral("QComboBox {");
+    if (combo.color)
+        sheet += QStringLiteral(" background-color: %1;").arg(css(combo.color));
+    if (combo.border)
+        sheet += QStringLiteral(" border: 1px solid %1;").arg(css(combo.border));
+    sheet += QStringLiteral(" padding: 1px 6px; }\nQComboBox::drop-down {");
+    if (combo.button)
+        sheet += QStringLiteral(" background-color: %1;").arg(css(combo.button));
+    if (combo.border)
+        sheet += QStringLiteral(" border-left: 1px solid %1;").arg(css(combo.border));
+    sheet += QStringLiteral(" width: 18px; }");
+    box->setStyleSheet(sheet);
+    if (combo.arrow) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::ButtonText, *combo.arrow);
+        box->setPalette(palette);
+    }
+}
+
+void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni)
+{
+    auto *view = qobject_cast<QAbstractItemView *>(control(QStringLiteral("lv")));
+    if (!view)
+        return;
+    view->setGeometry(plan.lv);
+    const QString caption = langIni ? langIni->readString(QStringLiteral("Caption"), QStringLiteral("Title"),
+                                                          QStringLiteral("Title"))
+                                    : QStringLiteral("Title");
+    if (setTitleCaption)
+        setTitleCaption(caption);
+    else if (view->model())
+        view->model()->setHeaderData(0, Qt::Horizontal, caption);
+    QHeaderView *header = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(view))
+        header = tree->header();
+    else if (auto *table = qobject_cast<QTableView *>(view))
+        header = table->horizontalHeader();
+    if (header) {
+        for (int i = 0; i < 5; ++i)
+            header->resizeSection(i, plan.columnWidths[i]);
+    }
+}
+
+void SkinLayout::placeProductName(const SkinLayoutPlan &plan)
+{
+    QWidget *panel = control(QStringLiteral("pl_appname"));
+    if (!panel || !m_imgName)
+        return;
+    const QPixmap pix(productPicturePath());
+    if (pix.isNull()) {
+        panel->hide();
+        return;
+    }
+    m_imgName->setPixmap(pix);
+    m_imgName->setGeometry(QRect(QPoint(0, 0), pix.size()));
+    panel->setGeometry(QRect(plan.titlePos, QSize(plan.titleWidth, pix.height())));
+    panel->show();
+    panel->raise();
+}
+
+void SkinLayout::img_nameMouseDown(const QPoint &at)
+{
+    m_pressedAt = at;
+    m_dragging = true;
+}
+
+void SkinLayout::img_nameMouseMove(const QPoint &at)
+{
+    // The button state is asked of the system: a release that happened
+    // outside the window must end the drag too.
+    if (!m_dragging || !(QGuiApplication::mouseButtons() & Qt::LeftButton) || !m_window)
+        return;
+    m_window->move(m_window->pos() + at - m_pressedAt);
+}
+
+void SkinLayout::img_nameMouseUp()
+{
+    m_dragging = false;
+}
+
+bool SkinLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_imgName) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            img_nameMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::MouseMove:
+            img_nameMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
+            break;
+        case QEvent::MouseButtonRelease:
+            img_nameMouseUp();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tw

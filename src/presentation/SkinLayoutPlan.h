@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace tw {
+
+class IniFile;
+
+// What the layout pass reads from Skin.ini, before anything is applied to a
+// window. A colour is empty when its value names no colour (the control keeps
+// its own); everything else has its default.
+struct SkinLayoutPlan {
+    struct Button {
+        QString section;   // Skin.ini section
+        QString control;   // the control's object name
+        QString base;      // picture base: base.bmp, baseon.bmp, baseD.bmp
+        bool isLabel = false;  // an image panel with the single picture base.bmp
+        QRect rect;
+        bool visible = true;
+    };
+    struct Combo {
+        QString control;
+        QPoint pos;
+        int width = 6;
+        std::optional<QColor> arrow, border, button, color;
+    };
+    struct MenuColors {
+        std::optional<QColor> bar, border, color, font, selectedBorder, selected, selectedFont,
+            separator;
+    };
+
+    MenuColors menu;
+    bool version = true;
+    QList<Button> buttons;          // in layout order, the two label panels among them
+    QList<Combo> combos;            // cb_audio, cb_subtitle
+    QRect edOutput;
+    bool edOutputVisible = false;
+    QPoint panel1;
+    QPoint plMain;
+    int plLeft = 6;
+    int plTop = 6;
+    QRect plPlay;
+    QRect lv;
+    std::array<int, 5> columnWidths{};
+    QPoint titlePos;
+    int titleWidth = 5;
+};
+
+SkinLayoutPlan readSkinLayout(const IniFile &skinIni);
+
+// The five popup menus that take the File section's colours, in order.
+const QStringList &skinMenuNames();
+
+}  // namespace tw

@@ -1,0 +1,119 @@
+#include "BitRates.h"
+
+#include "ProfileCatalog.h"
+#include "ProfileTokens.h"
+#include "shell/JobList.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+using Factors = std::array<double, 5>;
+constexpr Factors kStandardFactors = {6.25, 4.16, 3.33, 2.13, 1.51};
+constexpr Factors kMiniFactors = {3.33, 2.13, 1.51, 1.06, 0.8};
+constexpr Factors kExcellentFactors = {10.41, 8.33, 6.25, 4.16, 3.33};
+
+const Factors &factorsOf(int profile)
+{
+    switch (profile) {
+    case 118: case 121:
+        return kMiniFactors;
+    case 120: case 123:
+        return kExcellentFactors;
+    default:  // the Normal tier (119, 122) uses the standard factors
+        return kStandardFactors;
+    }
+}
+
+bool validQuality(int q) { return q >= 0 && q < 5; }
+
+// The digits after the first "x" of a frame size, up to "(" or the end.
+std::optional<int> heightOf(const QString &size)
+{
+    const qsizetype x = size.indexOf(u'x');
+    if (x < 0)
+        return std::nullopt;
+    const qsizetype paren = size.indexOf(u'(', x + 1);
+    bool ok = false;
+    const int h = size.mid(x + 1, paren < 0 ? -1 : paren - x - 1).toInt(&ok);
+    return ok ? std::optional<int>(h) : std::nullopt;
+}
+
+}  // namespace
+
+void SetVideoRates(VideoRates &rates, const QString &line)
+{
+    const QStringList tokens = profileLineTokens(line);
+    for (qsizetype i = 0; i < tokens.size() && i < 5; ++i)
+        rates[4 - i] = tokens[i];
+}
+
+int ProfileBitRate(const BitRateInputs &in)
+{
+    switch (in.profile) {
+    case 112: return 1393;
+    case 113: return 1948;
+    case 114: return 3222;
+    default: break;
+    }
+
+    int video = 0;
+    if (isDeviceOrAudioProfile(in.profile)) {
+        if (in.rates[0] != QLatin1String("*") && validQuality(in.videoQuality)) {
+            bool ok = false;
+            video = in.rates[in.videoQuality].toInt(&ok);
+            if (!ok)
+                return 1;
+        }
+    } else if (validQuality(in.videoQuality)) {
+        if (const auto h = heightOf(in.sizeText))
+            video = static_cast<int>(std::rint(*h * factorsOf(in.profile)[in.videoQuality]));
+    }
+
+    int audio = 0;
+    if (validQuality(in.audioQuality)) {
+        if (in.extension == QLatin1String(".3gp") || in.extension == QLatin1String(".amr"))
+            audio = static_cast<int>(std::rint(kAmrBitRates[in.audioQuality]));
+        else
+            audio = kAudioBitRates[in.audioQuality];
+    }
+    if (in.extension == QLatin1String(".wav"))
+        audio = 1500;
+    return audio + video;
+}
+
+QString FormatSizeMB(double rate, double seconds)
+{
+    const double megabytes = rate * seconds / 8 / 1024 * 1000 / 1024;
+    // Five significant digits, shown with two decimals; a value with more
+    // than five integer digits cannot be, and goes to scientific notation.
+    const double rounded = QString::number(megabytes, 'g', 5).toDouble();
+    const QLocale locale;
+    if (std::fabs(rounded) >= 100000.0)
+        return locale.toString(rounded, 'e', 4) + QLatin1String("MB");
+    return locale.toString(rounded, 'f', 2) + QLatin1String("MB");
+}
+
+int durationSeconds(const QString &hhmmss)
+{
+    bool okH = false, okM = false, okS = false;
+    const int h = hhmmss.mid(0, 2).toInt(&okH);
+    const int m = hhmmss.mid(3, 2).toInt(&okM);
+    const int s = hhmmss.mid(6, 2).toInt(&okS);
+    if (!okH || !okM || !okS)
+        return 0;
+    return h * 3600 + m * 60 + s;
+}
+
+void RefreshOutputSizes(JobList &jobs, int bitRate)
+{
+    for (int row = 0; row < jobs.count(); ++row) {
+        const int seconds = durationSeconds(jobs.OrigInfos().at(row).duration);
+        jobs.setCell(row, JobList::OutputSize, FormatSizeMB(bitRate, seconds));
+    }
+}
+
+}  // namespace tw

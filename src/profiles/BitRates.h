@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace tw {
+
+class JobList;
+
+// A profile's five video rates in kbit/s as text, indexed by the video-quality
+// choice (0 "Higher Quality" .. 4 "Lower Quality"); entry 0 is "*" while the
+// applied profile has no video.
+using VideoRates = std::array<QString, 5>;
+
+// Stores the first token of a rate line at index 4, the second at 3, and so
+// on; entries a short line does not reach keep their values.
+void SetVideoRates(VideoRates &rates, const QString &line);
+
+constexpr std::array<int, 5> kAudioBitRates = {320, 192, 128, 64, 32};
+constexpr std::array<double, 5> kAmrBitRates = {12.2, 10.2, 7.4, 5.9, 4.75};
+
+// What the total bit rate of a job depends on.
+struct BitRateInputs {
+    int profile = -1;     // CurProfile
+    QString extension;    // ProfileExtension of the applied profile
+    QString sizeText;     // the text of cb_size
+    int videoQuality = 2; // selected entry of cb_videobitrate
+    int audioQuality = 2; // selected entry of cb_audiobitrate
+    VideoRates rates;
+};
+
+// The total bit rate in kbit/s: a fixed total for the disc formats, else the
+// audio rate plus a video rate that general formats compute from the frame
+// height and device profiles take from their own list. A rate in the list
+// that is not a number gives 1.
+int ProfileBitRate(const BitRateInputs &in);
+
+// The size estimate of rate kbit/s over seconds, as "0.92MB".
+QString FormatSizeMB(double rate, double seconds);
+
+// hh:mm:ss to seconds; 0 unless all three fields are integers.
+int durationSeconds(const QString &hhmmss);
+
+// Fills the output-size column of every job from its duration and the rate.
+void RefreshOutputSizes(JobList &jobs, int bitRate);
+
+}  // namespace tw

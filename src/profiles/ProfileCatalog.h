@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace tw {
+
+// The profile catalog. A profile index (1..131, -1 none) is the only key of a
+// profile: its four lines in profiles.pop, its section of stored choices, and
+// the groups that the bit-rate and command-line rules test.
+constexpr int kNoProfile = -1;
+constexpr int kLastProfile = 131;
+
+// The fixed display name of a named index; nothing for the eleven gaps
+// (26, 52, ...) and anything outside 1..131.
+std::optional<QString> profileDisplayName(int index);
+
+// The text after the first "*" without the closing parenthesis:
+// "iPod(320×240)MPEG-4 Codec(*.mp4)" gives ".mp4". Case is kept (".MP4").
+QString ProfileExtension(const QString &profileName);
+
+bool isGeneralFormat(int index);        // 1..14 and 102..131
+bool isDeviceOrAudioProfile(int index); // 15..101
+bool isAudioFormat(int index);          // 15..25
+bool isDiscFormat(int index);           // 112..114: VCD, SVCD, DVD
+bool isAudioOnly(int index);            // only audio quality and channel are stored
+
+// The picker: category panels and the profile images on them.
+struct PickerPanel {
+    const char *panel;          // pl_video1 ...
+    int category;               // 1..13, 0 for the single-format panels
+    const char *categoryImage;  // img_gvideo1 ..., empty for category 0
+    int firstImage;             // btim_<first> .. btim_<last> lie on this panel
+    int lastImage;
+};
+extern const std::array<PickerPanel, 17> kPickerPanels;
+
+constexpr int kPickerImages = 132;
+// The index a click on btim_<image> applies; nothing for the images without a
+// click action (btim_20, btim_26, btim_98, btim_101, btim_109, ...).
+std::optional<int> profileOfPickerImage(int image);
+// The panel an image lies on, or nullptr.
+const PickerPanel *panelOfPickerImage(int image);
+
+}  // namespace tw

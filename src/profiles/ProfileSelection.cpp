@@ -1,0 +1,197 @@
+#include "ProfileSelection.h"
+
+#include "ProfileCatalog.h"
+#include "ProfilesPop.h"
+#include "ProfileTokens.h"
+#include "platform/IniFile.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+
+namespace tw {
+
+namespace {
+
+const QString kSize = QStringLiteral("size");
+const QString kVideo = QStringLiteral("video bitrate");
+const QString kAudio = QStringLiteral("audio bitrate");
+const QString kChannel = QStringLiteral("Channel");
+
+// The frame-size entry a profile starts with before the user chose one.
+int defaultSizeEntry(int k)
+{
+    switch (k) {
+    case 7: case 14: case 69: case 77: case 83: case 84: case 85: case 89:
+        return 1;
+    case 4: case 8: case 9: case 55: case 68: case 110: case 111:
+        return 2;
+    case 2: case 3: case 5: case 6: case 10: case 11: case 12: case 13: case 99: case 100:
+        return 4;
+    default:
+        break;
+    }
+    if ((k >= 61 && k <= 66) || (k >= 91 && k <= 97) || (k >= 118 && k <= 123))
+        return 2;
+    if ((k >= 102 && k <= 108) || (k >= 125 && k <= 131))
+        return 4;
+    return 0;
+}
+
+}  // namespace
+
+ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, JobList &jobs, QObject *parent)
+    : QObject(parent), m_state(state), m_lists(lists), m_jobs(jobs), m_popPath(profilesPopPath(state.AppFolder))
+{
+}
+
+QString ProfileSelection::uiText(const char *section, const QString &key) const
+{
+    if (!m_state.LangIni)
+        return key;
+    return m_state.LangIni->readString(QLatin1String(section), key, key);
+}
+
+QString ProfileSelection::extension() const
+{
+    return ProfileExtension(ProfileName);
+}
+
+bool ProfileSelection::ApplyProfile(int k)
+{
+    if (const auto name = profileDisplayName(k))
+        ProfileName = *name;
+    emit profileShown(ProfileName, m_state.CurCategory);
+
+    if (bSettingsLoaded)
+        SaveProfileChoices(AppliedProfile);
+
+    const auto lines = readProfileLines(m_popPath, k);
+    if (!lines)
+        return false;
+
+    // A line past the end of the file reads as an empty line.
+    FillFrameSizes(lines->frameSizes.value_or(QString()));
+
+    const QString rateLine = lines->videoRates.value_or(QString());
+    const QString noVideo = uiText("Add", QStringLiteral("No Video"));
+    ChoiceList &video = m_lists.cb_videobitrate;
+    if (isDiscFormat(m_state.CurProfile)) {
+        video.enabled = false;
+        m_lists.cb_audiobitrate.enabled = false;
+        m_lists.cb_channel.enabled = false;
+    } else {
+        video.enabled = true;
+        m_lists.cb_audiobitrate.enabled = true;
+        m_lists.cb_channel.enabled = true;
+        if (rateLine == QLatin1String("*") && m_lists.cb_size.entries.size() == 1) {
+            videoRates[0] = QStringLiteral("*");
+            // One "No Video" entry however many audio profiles are applied
+            // in a row: the entry is an addition to the five qualities.
+            if (video.entries.size() <= 5)
+                video.add(noVideo);
+            video.select(int(video.entries.size()) - 1);
+            m_lists.cb_size.enabled = false;
+            video.enabled = false;
+        } else {
+            m_lists.cb_size.enabled = true;
+            while (video.entries.size() > 5) {
+                if (video.selected >= 5)
+                    video.selected = -1;
+                video.entries.removeLast();
+            }
+            SetVideoRates(videoRates, rateLine);
+        }
+    }
+    formatopt = lines->formatOpt.value_or(QString());
+
+    fillChannels();
+    RestoreProfileChoices(k);
+    AppliedProfile = k;
+    m_lists.notifyChanged();
+    RefreshOutputSizes();
+    return true;
+}
+
+void ProfileSelection::FillFrameSizes(const QString &line)
+{
+    ChoiceList &size = m_lists.cb_size;
+    size.clear();
+    for (const QString &token : profileLineTokens(line))
+        size.add(token);
+    if (isDiscFormat(m_state.CurProfile)) {
+        size.clear();
+        size.add(QStringLiteral("PAL"));
+        size.add(QStringLiteral("NTSC"));
+    }
+    if (size.entries.isEmpty()) {
+        size.add(uiText("Add", QStringLiteral("No Video")));
+        size.select(0);
+    }
+}
+
+void ProfileSelection::fillChannels()
+{
+    ChoiceList &channel = m_lists.cb_channel;
+    channel.clear();
+    const QString ext = extension();
+    if (ext == QLatin1String(".avi") || ext == QLatin1String(".mkv")) {
+        channel.add(uiText("channel", QStringLiteral(" Mono")));
+        channel.add(uiText("channel", QStringLiteral("Stereo")));
+        channel.add(uiText("channel", QStringLiteral("6 Channel")));
+    } else {
+        channel.add(QStringLiteral("Mono"));
+        channel.add(QStringLiteral("Stereo"));
+    }
+}
+
+void ProfileSelection::RestoreProfileChoices(int k)
+{
+    if (profileDisplayName(k) && m_choices) {
+        const QString section = QString::number(k);
+        if (!isAudioOnly(k)) {
+            m_lists.cb_size.select(m_choices->readInt(section, kSize, defaultSizeEntry(k)));
+            m_lists.cb_videobitrate.select(m_choices->readInt(section, kVideo, 2));
+        }
+        m_lists.cb_audiobitrate.select(m_choices->readInt(section, kAudio, 2));
+        m_lists.cb_channel.select(m_choices->readInt(section, kChannel, 1));
+    }
+    for (ChoiceList *list : {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+        if (!list->hasSelection())
+            list->select(1);
+    }
+}
+
+void ProfileSelection::SaveProfileChoices(int k)
+{
+    if (!m_choices || !profileDisplayName(k))
+        return;
+    for (const ChoiceList *list : {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+        if (!list->hasSelection())
+            return;
+    }
+    const QString section = QString::number(k);
+    if (!isAudioOnly(k)) {
+        m_choices->writeInt(section, kSize, m_lists.cb_size.selected);
+        m_choices->writeInt(section, kVideo, m_lists.cb_videobitrate.selected);
+    }
+    m_choices->writeInt(section, kAudio, m_lists.cb_audiobitrate.selected);
+    m_choices->writeInt(section, kChannel, m_lists.cb_channel.selected);
+}
+
+int ProfileSelection::ProfileBitRate() const
+{
+    BitRateInputs in;
+    in.profile = m_state.CurProfile;
+    in.extension = extension();
+    in.sizeText = m_lists.cb_size.text();
+    in.videoQuality = m_lists.cb_videobitrate.selected;
+    in.audioQuality = m_lists.cb_audiobitrate.selected;
+    in.rates = videoRates;
+    return tw::ProfileBitRate(in);
+}
+
+void ProfileSelection::RefreshOutputSizes()
+{
+    tw::RefreshOutputSizes(m_jobs, ProfileBitRate());
+}
+
+}  // namespace tw

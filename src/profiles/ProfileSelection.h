@@ -1,0 +1,64 @@
+#pragma once
+
+#include "BitRates.h"
+#include "SettingsLists.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tw {
+
+class IniFile;
+class JobList;
+struct SharedState;
+
+// Turns a profile index into the state the command line reads: the display
+// name and extension, the four settings lists, the video rates and the
+// format options; and keeps each profile's list choices in the choices file.
+class ProfileSelection : public QObject {
+    Q_OBJECT
+public:
+    ProfileSelection(SharedState &state, SettingsLists &lists, JobList &jobs, QObject *parent = nullptr);
+
+    // The choices file; until it is set nothing is stored or restored.
+    void setChoicesIni(IniFile *choices) { m_choices = choices; }
+    // Where profiles.pop is read; the app folder's by default.
+    void setProfilesPopPath(const QString &path) { m_popPath = path; }
+
+    // False when profiles.pop cannot be read: the name is then shown and the
+    // choices of the profile being left are stored, but the lists keep their
+    // contents and the profile does not become the applied one.
+    bool ApplyProfile(int k);
+    void SaveProfileChoices(int k);
+    void RestoreProfileChoices(int k);
+    void RefreshOutputSizes();
+
+    // kbit/s of a job under the current profile and choices; the same for
+    // every job, since no rule looks at the source's own values.
+    int ProfileBitRate() const;
+    QString extension() const;
+
+    int AppliedProfile = -1;
+    QString ProfileName;
+    VideoRates videoRates;
+    bool bSettingsLoaded = false;
+    // Line 4 of the applied profile's group: the formatopt of the next record.
+    QString formatopt;
+
+signals:
+    // ShowPickedProfile: the applied profile's name with the badge of a category.
+    void profileShown(const QString &name, int category);
+
+private:
+    void FillFrameSizes(const QString &line);
+    void fillChannels();
+    QString uiText(const char *section, const QString &key) const;
+
+    SharedState &m_state;
+    SettingsLists &m_lists;
+    JobList &m_jobs;
+    IniFile *m_choices = nullptr;
+    QString m_popPath;
+};
+
+}  // namespace tw

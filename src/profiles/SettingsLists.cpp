@@ -1,0 +1,33 @@
+#include "SettingsLists.h"
+
+namespace tw {
+
+void ChoiceList::select(int index)
+{
+    selected = index >= 0 && index < entries.size() ? index : -1;
+    if (selected >= 0)
+        editText = entries.at(selected);
+}
+
+void ChoiceList::clear()
+{
+    entries.clear();
+    selected = -1;
+    editText.clear();
+}
+
+SettingsLists::SettingsLists(QObject *parent) : QObject(parent)
+{
+    cb_videobitrate.entries = qualityCaptions();
+    cb_audiobitrate.entries = qualityCaptions();
+    cb_channel.entries = {QStringLiteral("Mono"), QStringLiteral("Stereo")};
+    cb_channel.select(1);
+}
+
+QStringList SettingsLists::qualityCaptions()
+{
+    return {QStringLiteral("Higher Quality"), QStringLiteral("High Quality"), QStringLiteral("Normal"),
+            QStringLiteral("Low Quality"), QStringLiteral("Lower Quality")};
+}
+
+}  // namespace tw

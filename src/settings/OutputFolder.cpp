@@ -1,0 +1,57 @@
+#include "OutputFolder.h"
+
+#include "platform/IniFile.h"
+#include "shell/UserPrompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw {
+
+namespace {
+
+bool nonZeroInt(const QString &text)
+{
+    const auto value = IniFile::parseInt(text);
+    return value && *value != 0;
+}
+
+}  // namespace
+
+QString ed_outputExit(const QString &typed, QString &OutputDir, UserPrompts &prompts)
+{
+    // An empty text names no folder; the current one would be taken silently.
+    if (!typed.isEmpty() && !QFileInfo(typed).isDir())
+        QDir().mkdir(typed);
+    if (typed.isEmpty() || !QFileInfo(typed).isDir()) {
+        prompts.information(QStringLiteral("Unable to create the directory."));
+        return OutputDir;
+    }
+    OutputDir = typed;
+    return typed;
+}
+
+int frameSizeWarnings(const QString &sizeText)
+{
+    int warnings = 0;
+    const qsizetype x = sizeText.indexOf(u'x');
+    if (x < 0 || !nonZeroInt(sizeText.left(x)))
+        ++warnings;
+    QString height;
+    if (x >= 0) {
+        const qsizetype paren = sizeText.indexOf(u'(', x + 1);
+        height = sizeText.mid(x + 1, paren < 0 ? -1 : paren - x - 1);
+    }
+    if (!nonZeroInt(height))
+        ++warnings;
+    return warnings;
+}
+
+QString frameSizeWarningText(const IniFile *langIni)
+{
+    const QString sentence =
+        QStringLiteral("Invalid height or width, please input again or select from the pull-down menu.");
+    return langIni ? langIni->readString(QStringLiteral("MessageDlg"), sentence, sentence) : sentence;
+}
+
+}  // namespace tw

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace tw {
+
+class IniFile;
+class UserPrompts;
+
+// ed_outputExit: the output edit lost the focus with this text. A missing
+// folder is created (one level). Returns the text the edit must show: the
+// typed folder, now OutputDir, or the previous OutputDir after the
+// "Unable to create the directory." message.
+QString ed_outputExit(const QString &typed, QString &OutputDir, UserPrompts &prompts);
+
+// How many times leaving the frame-size box warns about its text (0..2): once
+// for a width before the first "x" that is not a non-zero integer, once for
+// such a height after it (up to a "(").
+int frameSizeWarnings(const QString &sizeText);
+
+// The warning's text, from the UI texts when they are loaded.
+QString frameSizeWarningText(const IniFile *langIni);
+
+}  // namespace tw

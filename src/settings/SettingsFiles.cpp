@@ -1,0 +1,99 @@
+#include "SettingsFiles.h"
+
+#include "profiles/ProfilePicker.h"
+#include "profiles/ProfileSelection.h"
+#include "shell/SharedState.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+const QString kProfiles = QStringLiteral("profiles");
+const QString kPlane = QStringLiteral("plane");
+const QString kLoad = QStringLiteral("Load");
+const QString kThCount = QStringLiteral("ThCount");
+
+}  // namespace
+
+QString settingsFileName(const QString &exeName)
+{
+    QString base = exeName;
+    if (base.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        base.chop(4);
+    const qsizetype dot = base.lastIndexOf(u'.');
+    if (dot >= 0)
+        base.truncate(dot);
+    return base + QLatin1String(".ini");
+}
+
+QString choicesFileName(const QString &exeName)
+{
+    return QLatin1String("pro ") + settingsFileName(exeName);
+}
+
+QString defaultOutputDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::MoviesLocation) + QLatin1String("/Tarnwick/");
+}
+
+PersistedSettings::PersistedSettings(QString folder, QString exeName)
+    : m_folder(std::move(folder)), m_exeName(std::move(exeName))
+{
+}
+
+QString PersistedSettings::settingsPath() const
+{
+    return m_folder + u'/' + settingsFileName(m_exeName);
+}
+
+bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selection)
+{
+    selection.bSettingsLoaded = false;
+    m_choices = std::make_unique<IniFile>(m_folder + u'/' + choicesFileName(m_exeName));
+    selection.setChoicesIni(m_choices.get());
+    state.SettingsIni = std::make_unique<IniFile>(settingsPath());
+    const IniFile &ini = *state.SettingsIni;
+
+    m_planeVideo = ini.readBool(kPlane, QStringLiteral("video"), true);
+    m_planeAudio = ini.readBool(kPlane, QStringLiteral("audio"), true);
+    state.OutputDir = ini.readString(QStringLiteral("output"), QStringLiteral("path"), defaultOutputDir());
+    m_loadMain = ini.readBool(kLoad, QStringLiteral("Main"), true);
+
+    state.CurCategory = ini.readInt(kProfiles, QStringLiteral("selcetindex"), 1);
+    if (state.CurCategory == -1)
+        state.CurCategory = 1;
+    const int editionDefault = EditionDefaults(state.ExeName, state.CurCategory);
+    state.CurProfile = ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault);
+    if (state.CurProfile == -1)
+        state.CurProfile = 103;
+    // A missing profiles.pop must not cost the user the rest of the settings,
+    // which would otherwise be overwritten with zeros at close.
+    const bool applied = selection.ApplyProfile(state.CurProfile);
+
+    state.FinishSelcet = ini.readInt(kProfiles, QStringLiteral("FinishSelcet"), 0);
+    state.ThCount = std::clamp(ini.readInt(kThCount, kThCount, 3), 0, 10);
+    selection.bSettingsLoaded = true;
+    return applied;
+}
+
+void PersistedSettings::SaveSettings(const SharedState &state)
+{
+    if (!state.SettingsIni)
+        return;
+    IniFile &ini = *state.SettingsIni;
+    ini.writeString(QStringLiteral("output"), QStringLiteral("path"), state.OutputDir);
+    if (state.CurProfile != -1)
+        ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.CurProfile);
+    if (state.CurCategory != -1)
+        ini.writeInt(kProfiles, QStringLiteral("selcetindex"), state.CurCategory);
+    ini.writeInt(kProfiles, QStringLiteral("FinishSelcet"), state.FinishSelcet);
+    ini.writeInt(kPlane, QStringLiteral("video"), m_planeVideo ? 1 : 0);
+    ini.writeInt(kPlane, QStringLiteral("audio"), m_planeAudio ? 1 : 0);
+    ini.writeInt(kLoad, QStringLiteral("Main"), m_loadMain ? 1 : 0);
+    ini.writeInt(kThCount, kThCount, state.ThCount);
+}
+
+}  // namespace tw

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <QString>
+#include <memory>
+
+namespace tw {
+
+class ProfileSelection;
+struct SharedState;
+
+// The settings file ("tarnwick.ini") and the choices file ("pro tarnwick.ini")
+// take their names from the executable's, so a renamed program starts from
+// its own defaults.
+QString settingsFileName(const QString &exeName);
+QString choicesFileName(const QString &exeName);
+
+// The output folder of a first start: Tarnwick in the user's videos folder.
+QString defaultOutputDir();
+
+// The persisted settings: the output folder, category and profile, the
+// completion action and the parallelism, plus three switches that are kept
+// as they were read.
+class PersistedSettings {
+public:
+    // folder: where the two files live (AppFolders::settingsFolder()).
+    PersistedSettings(QString folder, QString exeName);
+
+    // Reads both files into the shared state and applies the saved profile.
+    // Returns false when profiles.pop could not be read for it; the other
+    // settings are loaded all the same.
+    bool LoadSettings(SharedState &state, ProfileSelection &selection);
+    void SaveSettings(const SharedState &state);
+
+    IniFile *choicesIni() { return m_choices.get(); }
+    QString settingsPath() const;
+
+private:
+    QString m_folder;
+    QString m_exeName;
+    std::unique_ptr<IniFile> m_choices;
+    bool m_planeVideo = true;
+    bool m_planeAudio = true;
+    bool m_loadMain = true;
+};
+
+}  // namespace tw

@@ -1,0 +1,65 @@
+#include "DiscDiscovery.h"
+
+#include "dvd/DvdDisc.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw {
+
+IfoSearch FindIfoFiles(const QString &folder, bool generalDvd)
+{
+    IfoSearch search;
+    const QFileInfo chosen(folder);
+    if (chosen.isFile()) {
+        search.ifoPaths = titleSetIfoPaths(chosen.absoluteFilePath());
+        if (!generalDvd && !search.ifoPaths.isEmpty()) {
+            search.ifoPaths.clear();
+            search.editionRefused = true;
+        }
+        return search;
+    }
+
+    // Sorted by name: the order readdir() gives is no order a user would see.
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir()) {
+            if (entry.fileName().compare(QLatin1String("video_ts"), Qt::CaseInsensitive) != 0)
+                continue;
+            IfoSearch inner = FindIfoFiles(entry.absoluteFilePath(), generalDvd);
+            if (inner.found()) {
+                search.ifoPaths += inner.ifoPaths;
+                search.editionRefused = inner.editionRefused;
+                return search;
+            }
+            continue;
+        }
+        if (entry.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) != 0
+            || entry.fileName().compare(QLatin1String("video_ts.ifo"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!generalDvd) {
+            search.editionRefused = true;
+            return search;
+        }
+        search.ifoPaths.append(entry.absoluteFilePath());
+    }
+    return search;
+}
+
+DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd)
+{
+    DiscLoad load;
+    const IfoSearch search = FindIfoFiles(folder, generalDvd);
+    load.found = search.found();
+    load.editionRefused = search.editionRefused;
+    if (!load.found || load.editionRefused)
+        return load;
+    for (const QString &path : search.ifoPaths)
+        reader.ReadIfo(path);
+    load.selectRow = reader.FinishDisc();
+    return load;
+}
+
+}  // namespace tw

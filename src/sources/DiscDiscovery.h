@@ -1,0 +1,34 @@
+#pragma once
+
+#include "TitleReader.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tw {
+
+// The title-set IFO files of a chosen folder: those lying directly in it and
+// in a VIDEO_TS folder directly below it (any letter case), never deeper,
+// and never VIDEO_TS.IFO (the disc menu). A disc image file stands for its
+// disc: its title sets are listed as "<image>/VIDEO_TS/VTS_nn_0.IFO".
+// Without the edition switch the search stops at the first IFO file met and
+// reports it as refused.
+struct IfoSearch {
+    QStringList ifoPaths;
+    bool editionRefused = false;
+    bool found() const { return editionRefused || !ifoPaths.isEmpty(); }
+};
+IfoSearch FindIfoFiles(const QString &folder, bool generalDvd = true);
+
+// Reads what the search found into rows, as "Add DVD" does once the list was
+// emptied (TitleReader::StartDisc). `found` false asks for "Not found DVD
+// movies in this folder"; `editionRefused` for the edition question; else
+// the window selects `selectRow` (-1: none) and runs the list click.
+struct DiscLoad {
+    bool found = false;
+    bool editionRefused = false;
+    int selectRow = -1;
+};
+DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd = true);
+
+}  // namespace tw

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "dvd/IfoFile.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tw {
+
+// One title-set IFO file that has been read, with the rows it gave.
+struct TIFOSelint {
+    std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
+    std::int32_t lastrow = 0;    // rows after its last row; -1 while a titles read runs or failed
+    std::int32_t audiocount = 0;
+    QStringList audiodesc;
+    QStringList reservedlist;
+    std::int32_t subcount = 0;
+    QStringList subdesc;
+    QString ifopath;
+};
+using TIFOAS = QList<TIFOSelint>;
+
+// Turns title-set IFO files into job-list rows, in one of two views: one
+// row per title (short and duplicate titles left out), or each title
+// followed by its chapters. Every row records the sectors the disc encoder
+// reads. Switching the view rebuilds the rows from the IFO files and gives
+// back the ticks the user set in that view.
+class TitleReader {
+public:
+    TitleReader(JobList &jobs, SharedState &state, IfoOpener opener = ifoOpen);
+
+    TIFOAS IfoList;
+    bool bTitlesOnly = true;
+    QList<bool> TitleChecks;
+    QList<bool> ChapterChecks;
+
+    // The output-size estimate of a row of the given length (the current
+    // profile's rate); the Status column's text.
+    std::function<QString(qint64 seconds)> SizeText;
+    QString StatusText = QStringLiteral("Status");
+
+    // Append rows for the last IfoList entry.
+    void ReadIfoTitles(const QString &ifoPath);
+    void ReadIfoChapters(const QString &ifoPath);
+    // Appends an IfoList entry for the path and reads it in the current
+    // view. False when a titles read failed (lastrow -1).
+    bool ReadIfo(const QString &ifoPath);
+
+    // The row with the largest sector span, the first on a tie; 0 when no
+    // span is positive.
+    int LongestRow() const;
+
+    // What "Add IFO Files" does with the files chosen in its dialog (the
+    // refusals while converting or previewing and the dialog are the
+    // window's). `unreadable` asks for the "cannot be read" message; the
+    // window then selects `selectRow` (-1: none) and runs the list click.
+    struct AddResult {
+        bool unreadable = false;
+        int selectRow = -1;
+    };
+    AddResult AddIfoFiles(const QStringList &ifoPaths);
+
+    // Flips the view and rebuilds every row. Returns the row to select, -1
+    // when the list is empty.
+    int ToggleTitleView();
+
+    // A new disc: no IFO files, no rows, no track choices, no ticks.
+    void StartDisc();
+    // After the disc's IFO files were read: DVD mode, every row ticked.
+    // Returns the row to select, -1 when no rows exist.
+    int FinishDisc();
+
+    // The check array of the current view.
+    QList<bool> &CurrentChecks() { return bTitlesOnly ? TitleChecks : ChapterChecks; }
+    // Stores every row's tick in the current view's check array.
+    void SaveChecks();
+
+    // The IfoList entry a row came from; -1 for none.
+    int EntryOfRow(int row) const;
+
+private:
+    void readTitles(TIFOSelint &entry);
+    void readChapters(TIFOSelint &entry);
+    std::optional<IfoFile> openEntry(TIFOSelint &entry);
+    void appendRow(const QString &caption, qint64 seconds, const Toriginalinfo &info,
+                   const TJobSpan &span, const TConvertInfo &convert);
+    TConvertInfo convertBase(const TIFOSelint &entry) const;
+    Toriginalinfo infoBase(const IfoFile &ifo, qint64 seconds) const;
+    void tickAll(QList<bool> &checks);
+
+    JobList &m_jobs;
+    SharedState &m_state;
+    IfoOpener m_open;
+};
+
+}  // namespace tw

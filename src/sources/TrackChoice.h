@@ -1,0 +1,63 @@
+#pragma once
+
+#include "TitleReader.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace tw {
+
+// The stream id of a description: the 4 characters before its first ")",
+// or "0" when it has none ("English AC3 2ch 48000Hz (0x80)" gives "0x80").
+QString TrackId(const QString &description);
+// The text before the first "(", empty when there is none.
+QString TrackLabel(const QString &description);
+
+// The audio and subtitle choice of DVD rows (the lists cb_audio and
+// cb_subtitle) and the list-click handling, without the widgets: the window
+// shows what these return and forwards the user's choices.
+class TrackChoice {
+public:
+    TrackChoice(JobList &jobs, SharedState &state, TitleReader &reader);
+
+    // Slot j < 100: audio item j; slot 100 + k: subtitle item k (k >= 1).
+    std::array<QString, 202> TrackTexts;
+    QString NoSubtitleText = QStringLiteral("No Subtitle");
+
+    struct Lists {
+        QStringList audioItems;
+        int audioIndex = 0;
+        QStringList subtitleItems;  // "No Subtitle" first
+        int subtitleIndex = 0;
+    };
+    // The two lists for a DVD row; empty when the row belongs to no IFO
+    // file read (the lists stay as they are).
+    std::optional<Lists> ShowRowTracks(int row);
+
+    // A choice in a list while `row` is selected; ignored in file mode.
+    void cb_audioChange(int row, int item);
+    void cb_subtitleChange(int row, int item);
+
+    // The list-click handling. `handled` false: previewing or converting,
+    // nothing changes. Otherwise previewRow is the selected row (-1: none,
+    // then only the command availability is refreshed) with the texts for
+    // alltime, begin_time and End_time, and, for a DVD row, the two lists.
+    struct Click {
+        bool handled = false;
+        int previewRow = -1;
+        QString alltime;
+        QString beginTime;
+        QString endTime;
+        std::optional<Lists> tracks;
+    };
+    Click lvClick(int selectedRow);
+
+private:
+    JobList &m_jobs;
+    SharedState &m_state;
+    TitleReader &m_reader;
+};
+
+}  // namespace tw
