@@ -237,7 +237,6 @@ int convertAmrContainer(const std::string &ffmpeg, const Request &request)
         return code;
     if (stopSignal() != 0)
         return stoppedCode(1);
-    ProgressReport muxReport;
     ChildProcess mux;
     std::string error;
     if (!mux.start(ffmpeg, amrMuxArguments(request, videoTemp, amrTemp), {}, error))

@@ -51,6 +51,12 @@ bool keptForAudioDecode(const std::string &name)
     return name == "-t" || name == "-to" || name == "-ss" || name == "-af" || name == "-filter:a";
 }
 
+// "00:00:00", "0", "0.000": the very start.
+bool isZeroTime(const std::string &text)
+{
+    return !text.empty() && text.find_first_not_of("0:.") == std::string::npos;
+}
+
 void append(std::vector<std::string> &args, const Option &option)
 {
     args.push_back(option.name);
@@ -123,15 +129,6 @@ int nearestAmrRate(const std::string &bitRate)
     return best;
 }
 
-int Request::lastInputIndex() const
-{
-    for (int i = static_cast<int>(options.size()) - 1; i >= 0; --i) {
-        if (options[static_cast<size_t>(i)].name == "-i")
-            return i;
-    }
-    return -1;
-}
-
 std::string Request::input() const
 {
     for (const Option &option : options) {
@@ -160,7 +157,14 @@ Request makeRequest(const Invocation &invocation)
 {
     Request request;
     request.output = absolutePath(invocation.output.value_or(std::string()));
-    for (const Option &option : invocation.options) {
+    const int lastInput = invocation.lastInputIndex();
+    for (int i = 0; i < static_cast<int>(invocation.options.size()); ++i) {
+        const Option &option = invocation.options[static_cast<size_t>(i)];
+        // Starting at zero is where reading starts anyway, but ffmpeg still
+        // seeks for it, and in files without an index (FLV) that seek can
+        // land past the first seconds of audio.
+        if (i < lastInput && option.name == "-ss" && isZeroTime(option.value.value_or(std::string())))
+            continue;
         Option translated = modernised(option);
         if (translated.name == "-i" && translated.value)
             translated.value = "file:" + absolutePath(*translated.value);

@@ -26,7 +26,7 @@ struct Request {
     bool formatGiven = false;  // by -f
     int amrBitRate = 12200;
 
-    int lastInputIndex() const;
+    int lastInputIndex() const { return encoder::lastInputIndex(options); }
     std::string input() const;
     bool overwrite() const;  // "-y" given
     bool videoDisabled() const;

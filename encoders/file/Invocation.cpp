@@ -24,49 +24,13 @@ bool isStandaloneOption(const std::string &word)
     return std::find(kStandalone.begin(), kStandalone.end(), word) != kStandalone.end();
 }
 
-int Invocation::lastInputIndex() const
+int lastInputIndex(const std::vector<Option> &options)
 {
     for (int i = static_cast<int>(options.size()) - 1; i >= 0; --i) {
         if (options[static_cast<size_t>(i)].name == "-i")
             return i;
     }
     return -1;
-}
-
-std::optional<std::string> Invocation::firstInput() const
-{
-    for (const Option &option : options) {
-        if (option.name == "-i")
-            return option.value;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> Invocation::outputValue(std::initializer_list<const char *> names) const
-{
-    std::optional<std::string> found;
-    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
-        for (const char *name : names) {
-            if (options[i].name == name && options[i].value)
-                found = options[i].value;
-        }
-    }
-    return found;
-}
-
-bool Invocation::hasOutputFlag(const char *name) const
-{
-    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
-        if (options[i].name == name)
-            return true;
-    }
-    return false;
-}
-
-bool Invocation::hasFlag(const char *name) const
-{
-    return std::any_of(options.begin(), options.end(),
-                       [name](const Option &option) { return option.name == name; });
 }
 
 std::optional<Invocation> parseInvocation(const std::vector<std::string> &args, std::string &error)
@@ -88,7 +52,7 @@ std::optional<Invocation> parseInvocation(const std::vector<std::string> &args, 
             return std::nullopt;
         }
     }
-    if (!result.firstInput()) {
+    if (!result.hasInput()) {
         error = result.options.empty() && !result.output
                     ? std::string("Usage: register.dat [options] -i INPUT [options] OUTPUT")
                     : std::string("No input given: use -i INPUT");

@@ -14,6 +14,10 @@ struct Option {
     bool operator==(const Option &) const = default;
 };
 
+// Index of the last "-i" option, or -1: options before it belong to the
+// input, options after it to the output.
+int lastInputIndex(const std::vector<Option> &options);
+
 // What the caller asked for: the options in their order ("-i" entries carry
 // the inputs) and the output path, which comes last. Without an output the
 // run is a probe of the input.
@@ -21,15 +25,8 @@ struct Invocation {
     std::vector<Option> options;
     std::optional<std::string> output;
 
-    // Index of the last "-i" option, or -1: options before it belong to the
-    // input, options after it to the output.
-    int lastInputIndex() const;
-    std::optional<std::string> firstInput() const;
-    // The value of the last option with one of these names among the output
-    // options, if any.
-    std::optional<std::string> outputValue(std::initializer_list<const char *> names) const;
-    bool hasOutputFlag(const char *name) const;
-    bool hasFlag(const char *name) const;
+    int lastInputIndex() const { return encoder::lastInputIndex(options); }
+    bool hasInput() const { return lastInputIndex() >= 0; }
 };
 
 // Options that stand alone; every other option takes the word after it as its

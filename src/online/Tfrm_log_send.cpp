@@ -92,7 +92,9 @@ void Tfrm_log_send::btn1Click()
         accept();
         return;
     }
-    // A fresh client for every post: nothing of an earlier attempt carries over.
+    // A fresh client for every post: nothing of an earlier attempt carries
+    // over. The last one is kept until then, as its report may still be on
+    // the stack.
     m_upload = std::make_unique<LogUpload>();
     connect(m_upload.get(), &LogUpload::finished, this, &Tfrm_log_send::uploadFinished);
     setBusy(true);
@@ -115,8 +117,6 @@ void Tfrm_log_send::reject()
 void Tfrm_log_send::uploadFinished(const QString &failure)
 {
     setBusy(false);
-    // The client is released once its report has returned.
-    m_upload.release()->deleteLater();
     if (failure.isEmpty()) {
         accept();
         return;

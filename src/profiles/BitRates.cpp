@@ -3,6 +3,7 @@
 #include "ProfileCatalog.h"
 #include "ProfileTokens.h"
 #include "shell/JobList.h"
+#include "shell/TimeText.h"
 
 #include <QLocale>
 #include <cmath>
@@ -91,27 +92,17 @@ QString FormatSizeMB(double rate, double seconds)
     // Five significant digits, shown with two decimals; a value with more
     // than five integer digits cannot be, and goes to scientific notation.
     const double rounded = QString::number(megabytes, 'g', 5).toDouble();
-    const QLocale locale;
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     if (std::fabs(rounded) >= 100000.0)
         return locale.toString(rounded, 'e', 4) + QLatin1String("MB");
     return locale.toString(rounded, 'f', 2) + QLatin1String("MB");
 }
 
-int durationSeconds(const QString &hhmmss)
-{
-    bool okH = false, okM = false, okS = false;
-    const int h = hhmmss.mid(0, 2).toInt(&okH);
-    const int m = hhmmss.mid(3, 2).toInt(&okM);
-    const int s = hhmmss.mid(6, 2).toInt(&okS);
-    if (!okH || !okM || !okS)
-        return 0;
-    return h * 3600 + m * 60 + s;
-}
-
 void RefreshOutputSizes(JobList &jobs, int bitRate)
 {
     for (int row = 0; row < jobs.count(); ++row) {
-        const int seconds = durationSeconds(jobs.OrigInfos().at(row).duration);
+        const int seconds = SecondsOf(jobs.OrigInfos().at(row).duration);
         jobs.setCell(row, JobList::OutputSize, FormatSizeMB(bitRate, seconds));
     }
 }

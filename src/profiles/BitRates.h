@@ -38,9 +38,6 @@ int ProfileBitRate(const BitRateInputs &in);
 // The size estimate of rate kbit/s over seconds, as "0.92MB".
 QString FormatSizeMB(double rate, double seconds);
 
-// hh:mm:ss to seconds; 0 unless all three fields are integers.
-int durationSeconds(const QString &hhmmss);
-
 // Fills the output-size column of every job from its duration and the rate.
 void RefreshOutputSizes(JobList &jobs, int bitRate);
 

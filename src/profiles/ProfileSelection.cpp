@@ -39,7 +39,7 @@ int defaultSizeEntry(int k)
 }  // namespace
 
 ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, JobList &jobs, QObject *parent)
-    : QObject(parent), m_state(state), m_lists(lists), m_jobs(jobs), m_popPath(profilesPopPath(state.AppFolder))
+    : QObject(parent), m_state(state), m_lists(lists), m_jobs(jobs)
 {
 }
 
@@ -64,7 +64,7 @@ bool ProfileSelection::ApplyProfile(int k)
     if (bSettingsLoaded)
         SaveProfileChoices(AppliedProfile);
 
-    const auto lines = readProfileLines(m_popPath, k);
+    const auto lines = readProfileLines(m_popPath.isEmpty() ? profilesPopPath(m_state.AppFolder) : m_popPath, k);
     if (!lines)
         return false;
 

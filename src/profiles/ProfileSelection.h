@@ -22,7 +22,7 @@ public:
 
     // The choices file; until it is set nothing is stored or restored.
     void setChoicesIni(IniFile *choices) { m_choices = choices; }
-    // Where profiles.pop is read; the app folder's by default.
+    // Where profiles.pop is read; by default the one in the app folder.
     void setProfilesPopPath(const QString &path) { m_popPath = path; }
 
     // False when profiles.pop cannot be read: the name is then shown and the

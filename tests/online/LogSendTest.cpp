@@ -116,6 +116,8 @@ struct FailureCase {
     bool missingLog;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+
 class LogSendFailure : public LogSendTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LogSendFailure, IsReportedAndTheWindowStaysOpenForAnotherTry)

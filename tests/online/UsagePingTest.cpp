@@ -163,6 +163,8 @@ struct HelpCase {
     const char *expectOpened;  // nullptr: nothing opens
 };
 
+void PrintTo(const HelpCase &c, std::ostream *os) { *os << '"' << c.skinIni << '"'; }
+
 class FirstRunHelpPage : public UsagePingTest, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(FirstRunHelpPage, OpensOnTheFirstRunOnly)

@@ -15,6 +15,8 @@ struct OpenCase {
     const char *expectOpened;  // nullptr: nothing opens
 };
 
+void PrintTo(const OpenCase &c, std::ostream *os) { *os << '"' << c.address << '"'; }
+
 class OpenWebPage : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(OpenWebPage, OpensOnlyHttpAndHttpsAddresses)

@@ -1,0 +1,271 @@
+#include "DiscRequest.h"
+#include "DvdFixtures.h"
+#include "ProgressBlocks.h"
+#include "TestSupport.h"
+#include "dvd/DvdAddress.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <cmath>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::test;
+
+TEST(DvdAddress, ReadsAndWritesTheDiscInput)
+{
+    const std::optional<DvdAddress> a = parseDvdAddress("vts://01*1234*56789*0x80*0*//media/dvd");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->titleSet, "01");
+    EXPECT_EQ(a->titleSetNumber(), 1);
+    EXPECT_EQ(a->firstSector, 1234u);
+    EXPECT_EQ(a->lastSector, 56789u);
+    EXPECT_EQ(a->audioId, "0x80");
+    EXPECT_EQ(a->subId, "0");
+    EXPECT_EQ(a->root, "/media/dvd");
+    EXPECT_EQ(a->toText(), "vts://01*1234*56789*0x80*0*//media/dvd");
+
+    // The root is everything after "*/", blanks and stars included.
+    const std::optional<DvdAddress> odd = parseDvdAddress("vts://12*0*10*0xC0*0x21*//home/u/My *Film*");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->root, "/home/u/My *Film*");
+    EXPECT_EQ(dvdStreamId(odd->audioId), 0xC0);
+    EXPECT_EQ(dvdStreamId(odd->subId), 0x21);
+
+    for (const char *bad : {"", "/media/dvd", "vts://01*1*2*0x80*0*", "vts://01*1*2*0x80*0*/", "vts://1*1*2*0x80*0*//d",
+                            "vts://01*9*2*0x80*0*//d", "vts://01*a*2*0x80*0*//d", "vts://01*1*2*eng*0*//d",
+                            "vts://01*1*2*0x80//d", "vts://00*1*2*0x80*0*//d"})
+        EXPECT_FALSE(parseDvdAddress(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
+{
+    const QStringList args {"-y", "-i", "vts://02*100*5000*0xC1*0x22*//media/my dvd", "-r", "25", "-b", "1200000",
+                            "-ab", "128000", "-ac", "2", "-t", "00:01:00", "-s", "640x480", "-ar", "44100",
+                            "-target", "pal-dvd", "-sn", "out dir/-film.mpg"};
+    QString error;
+    const std::optional<disc::DiscRequest> r = disc::parseDiscRequest(args, &error);
+    ASSERT_TRUE(r) << qPrintable(error);
+    EXPECT_EQ(r->address.root, "/media/my dvd");
+    EXPECT_EQ(r->options, (QStringList {"-y", "-r", "25", "-b:v", "1200000", "-b:a", "128000", "-ac", "2", "-t",
+                                        "00:01:00", "-s", "640x480", "-ar", "44100", "-target", "pal-dvd", "-sn"}));
+    EXPECT_EQ(r->output, QDir::current().absoluteFilePath("out dir/-film.mpg"));
+
+    std::array<std::uint32_t, 16> palette {};
+    palette[1] = 0xff0000;
+    const QStringList ff = disc::ffmpegArguments(*r, palette);
+    const QString line = ff.join(' ');
+    EXPECT_TRUE(line.contains("-palette 000000,ff0000,000000")) << qPrintable(line);
+    EXPECT_TRUE(line.contains("-f mpeg -i pipe:0")) << qPrintable(line);
+    EXPECT_TRUE(line.contains("[0:v:0][0:i:0x22]overlay[v] -map [v] -map 0:i:0x1c1 -y -r 25")) << qPrintable(line);
+    EXPECT_EQ(ff.last(), "file:" + r->output);
+
+    const std::optional<disc::DiscRequest> plain =
+        disc::parseDiscRequest({"-i", "vts://01*0*10*0*0*//d", "/tmp/o.mp4"}, &error);
+    ASSERT_TRUE(plain);
+    const QString plainLine = disc::ffmpegArguments(*plain, {}).join(' ');
+    EXPECT_TRUE(plainLine.endsWith("-f mpeg -i pipe:0 -map 0:v:0 file:/tmp/o.mp4")) << qPrintable(plainLine);
+
+    EXPECT_EQ(disc::ffmpegStreamSpecifier(0x80), "0:i:0x80");
+    EXPECT_EQ(disc::ffmpegStreamSpecifier(0xC0), "0:i:0x1c0");
+    EXPECT_EQ(disc::ffmpegStreamSpecifier(0x88), "0:i:0x88");
+    EXPECT_EQ(disc::ffmpegStreamSpecifier(0x20), "0:i:0x20");
+
+    for (const QStringList &bad : {QStringList {}, QStringList {"-y", "out.mp4"}, QStringList {"-i", "x.vob", "out.mp4"},
+                                   QStringList {"-i", "vts://01*0*10*0*0*//d", "-b"},
+                                   QStringList {"-i", "vts://01*0*10*0*0*//d", "stray", "out.mp4"}})
+        EXPECT_FALSE(disc::parseDiscRequest(bad, &error)) << qPrintable(bad.join(' '));
+}
+
+TEST(ProgressBlocks, WritesSecondsAndBitRateLinesInPlace)
+{
+    disc::ProgressBlocks blocks;
+    const std::string first = blocks.feed("frame=250\nfps=62.5\nbitrate=1677.7kbits/s\ntotal_size=2097152\nout_time_us=10");
+    EXPECT_EQ(first, "");
+    const std::string line = blocks.feed("005000\nspeed=2.5x\nprogress=continue\n");
+    EXPECT_EQ(line, "frame=  250 fps=62.5 q=0.0 size=    2048kB time=10.00 bitrate=1677.7kbits/s speed=2.5x\r");
+    const std::string shorter = blocks.feed("frame=3\nout_time_us=N/A\nprogress=continue\n");
+    EXPECT_EQ(shorter.size(), line.size());
+    EXPECT_NE(shorter.find("time=0.00 bitrate=N/A"), std::string::npos);
+    EXPECT_EQ(blocks.finish(), "\n");
+    EXPECT_EQ(blocks.feed("out_time_us=83520000\nprogress=end\n").back(), '\n');
+    EXPECT_EQ(blocks.finish(), "");
+}
+
+namespace {
+
+struct EncoderRun {
+    int exitCode = -1;
+    QString console;
+};
+
+EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(appFolder() + "/mydvd.dll", args);
+    p.waitForFinished(timeoutMs);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+QByteArray ffmpegOut(const QStringList &args)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList {"-v", "error"} + args);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+double durationOf(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput().trimmed().toDouble();
+}
+
+// The main frequency of a tone: zero crossings of the decoded audio.
+double toneOf(const QString &file)
+{
+    const QByteArray pcm = ffmpegOut({"-i", file, "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    const qsizetype n = pcm.size() / 2;
+    if (n < 48000)
+        return 0;
+    int crossings = 0;
+    qint16 previous = qFromLittleEndian<qint16>(pcm.constData());
+    for (qsizetype i = 1; i < n; ++i) {
+        const qint16 s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
+        crossings += (s < 0) != (previous < 0);
+        previous = s;
+    }
+    return crossings / 2.0 / (n / 48000.0);
+}
+
+// Gray pixels of the picture's lower part, where the subtitle bar lies.
+QByteArray lowerPicture(const QString &file, double at)
+{
+    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf", "crop=iw:ih/4:0:ih*3/4,scale=80:15",
+                      "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+}
+
+double meanDifference(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return -1;
+    double sum = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        sum += std::abs(int(quint8(a[i])) - int(quint8(b[i])));
+    return sum / a.size();
+}
+
+struct DiscConversion : ::testing::Test {
+    QTemporaryDir out;
+    IfoContents set1 = ifoOpen(discIfo(1))->contents();
+
+    QString address(const IfoCell &from, const IfoCell &to, const char *audio, const char *sub,
+                    const QString &root = dvdFixture("disc")) const
+    {
+        return QStringLiteral("vts://01*%1*%2*%3*%4*/%5").arg(from.firstSector).arg(to.lastSector).arg(audio, sub, root);
+    }
+    QStringList command(const QString &input, const QString &output) const
+    {
+        return {"-y", "-i", input, "-r", "25", "-b", "800000", "-ab", "128000", "-ac", "2", "-t", "00:00:13",
+                "-s", "320x240", "-ar", "44100", "-sn", out.filePath(output)};
+    }
+};
+
+}  // namespace
+
+TEST_F(DiscConversion, TakesTheChosenAudioStream)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    const EncoderRun second = mydvd(command(address(t1[0], t1[2], "0x81", "0"), "second.mp4"));
+    ASSERT_EQ(second.exitCode, 0) << qPrintable(second.console);
+    EXPECT_NEAR(toneOf(out.filePath("second.mp4")), 1000, 30);
+    EXPECT_NEAR(durationOf(out.filePath("second.mp4")), 13, 1);
+
+    // Progress as the runner reads it: seconds, then the bit rate.
+    EXPECT_TRUE(second.console.contains(QRegularExpression("time=1[0-3]\\.\\d\\d bitrate=")))
+        << qPrintable(second.console);
+    EXPECT_TRUE(second.console.contains('\r'));
+
+    // The same title from the disc image, with the first stream.
+    const EncoderRun first = mydvd(command(address(t1[0], t1[2], "0x80", "0", dvdFixture("disc.iso")), "first.mp4"));
+    ASSERT_EQ(first.exitCode, 0) << qPrintable(first.console);
+    EXPECT_NEAR(toneOf(out.filePath("first.mp4")), 440, 30);
+}
+
+TEST_F(DiscConversion, ConvertsOnlyTheChaptersSectors)
+{
+    const IfoCell chapter = set1.chains[0].cells[2];  // 9 of the title's 13 seconds
+    const EncoderRun run = mydvd(command(address(chapter, chapter, "0x80", "0"), "chapter.mp4"));
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.console);
+    EXPECT_NEAR(durationOf(out.filePath("chapter.mp4")), 9.4, 0.8);
+}
+
+TEST_F(DiscConversion, BurnsInTheChosenSubtitle)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    ASSERT_EQ(mydvd(command(address(t1[0], t1[2], "0x80", "0"), "plain.mp4")).exitCode, 0);
+    const EncoderRun burned = mydvd(command(address(t1[0], t1[2], "0x80", "0x20"), "burned.mp4"));
+    ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);
+    for (double at : {1.0, 7.0}) {
+        EXPECT_GT(meanDifference(lowerPicture(out.filePath("plain.mp4"), at), lowerPicture(out.filePath("burned.mp4"), at)),
+                  20)
+            << at;
+    }
+    // The upper part of the picture is the same.
+    const QByteArray plainTop = ffmpegOut({"-ss", "1", "-i", out.filePath("plain.mp4"), "-frames:v", "1", "-vf",
+                                           "crop=iw:ih/2:0:0,scale=80:30", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+    const QByteArray burnedTop = ffmpegOut({"-ss", "1", "-i", out.filePath("burned.mp4"), "-frames:v", "1", "-vf",
+                                            "crop=iw:ih/2:0:0,scale=80:30", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+    EXPECT_LT(meanDifference(plainTop, burnedTop), 8);
+}
+
+TEST_F(DiscConversion, FailuresEndWithAnErrorCode)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    struct Case {
+        const char *name;
+        QStringList args;
+    } cases[] = {
+        {"no such disc", command(address(t1[0], t1[2], "0x80", "0", dvdFixture("nowhere")), "a.mp4")},
+        {"no such audio stream", command(address(t1[0], t1[2], "0x85", "0"), "b.mp4")},
+        {"sectors beyond the title set", command("vts://01*900000*900100*0x80*0*/" + dvdFixture("disc"), "c.mp4")},
+        {"not a disc address", command(dvdFixture("disc/VIDEO_TS/VTS_01_1.VOB"), "d.mp4")},
+        {"no output", {"-i", address(t1[0], t1[2], "0x80", "0")}},
+    };
+    for (const Case &c : cases) {
+        const EncoderRun run = mydvd(c.args);
+        EXPECT_NE(run.exitCode, 0) << c.name << qPrintable(run.console);
+        EXPECT_TRUE(run.console.contains("mydvd.dll:")) << c.name;
+    }
+}
+
+TEST_F(DiscConversion, DiesWithItsEncoder)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    QStringList args = command(address(t1[0], t1[2], "0x80", "0"), "stopped.mp4");
+    // Slow enough to be stopped half way.
+    args.insert(args.size() - 1, "-filter:v");
+    args.insert(args.size() - 1, "realtime");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(appFolder() + "/mydvd.dll", args);
+    ASSERT_TRUE(p.waitForStarted());
+    QString children;
+    ASSERT_TRUE(waitUntil([&] {
+        QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(p.processId()));
+        children = f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+        return !children.isEmpty() && p.readAll().contains("time=");
+    }));
+    const qint64 ffmpegPid = children.split(' ').first().toLongLong();
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !processAlive(ffmpegPid); }, 5000));
+}

@@ -1,0 +1,316 @@
+#include "DvdFixtures.h"
+#include "sources/TitleReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::test;
+
+namespace {
+
+struct ReaderOnFixtures : ::testing::Test {
+    JobList jobs;
+    SharedState state;
+    TitleReader reader {jobs, state};
+    IfoContents set1 = ifoOpen(discIfo(1))->contents();
+    IfoContents set2 = ifoOpen(discIfo(2))->contents();
+
+    void readBoth()
+    {
+        ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+        ASSERT_TRUE(reader.ReadIfo(discIfo(2)));
+    }
+    QStringList captions() const
+    {
+        QStringList out;
+        for (int r = 0; r < jobs.count(); ++r)
+            out.append(jobs.row(r).title);
+        return out;
+    }
+    QList<bool> ticks() const
+    {
+        QList<bool> out;
+        for (int r = 0; r < jobs.count(); ++r)
+            out.append(jobs.isChecked(r));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
+{
+    readBoth();
+    // Title 2 (4 s) and title 4 (the sectors of title 3) are left out.
+    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02", "Title_03"}));
+    EXPECT_FALSE(state.bFileMode);
+
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    const TConvertInfo &c0 = jobs.ConvertInfos()[0];
+    // The first cell of more than 8 seconds is the third; 300 sectors in.
+    EXPECT_EQ(c0.beginlba, int(t1[2].firstSector + 300));
+    EXPECT_EQ(c0.endlba, int(t1[2].lastSector));
+    EXPECT_EQ(c0.audioid, "0x80");
+    EXPECT_EQ(c0.subid, "0");
+    EXPECT_EQ(c0.ifopath, discIfo(1));
+    EXPECT_EQ(c0.seconds, 13);
+    EXPECT_EQ(c0.begintime, 0);
+    EXPECT_EQ(c0.endtime, 13);
+    EXPECT_EQ(jobs.JobSpans()[0], (TJobSpan {c0.beginlba, int(t1[2].lastSector), 0, 13, 1}));
+
+    // Without a long cell a title starts at its own first sector.
+    const IfoCell &t3 = set1.chains[2].cells[0];
+    EXPECT_EQ(jobs.ConvertInfos()[1].beginlba, int(t3.firstSector));
+    EXPECT_EQ(jobs.ConvertInfos()[1].endlba, int(t3.lastSector));
+    EXPECT_EQ(jobs.ConvertInfos()[2].ifopath, discIfo(2));
+    EXPECT_EQ(jobs.ConvertInfos()[2].endlba, int(set2.chains[0].cells.last().lastSector));
+
+    const Toriginalinfo &info = jobs.OrigInfos()[0];
+    EXPECT_EQ(info.resolution, "720x576");
+    EXPECT_EQ(info.duration, "00:00:13");
+    EXPECT_EQ(info.videoformat, "MPEG-2 ");
+    EXPECT_EQ(info.audioformat, "German ");  // the description with index 1
+    EXPECT_EQ(jobs.OrigInfos()[2].audioformat, "");
+
+    EXPECT_EQ(jobs.row(0).originalTime, "00:00:13");
+    EXPECT_EQ(jobs.row(0).conversionTime, "00:00:13");
+    EXPECT_EQ(jobs.row(0).status, "Status");
+
+    EXPECT_EQ(reader.IfoList.size(), 2);
+    EXPECT_EQ(reader.IfoList[0].firstrow, 0);
+    EXPECT_EQ(reader.IfoList[0].lastrow, 2);
+    EXPECT_EQ(reader.IfoList[1].firstrow, 2);
+    EXPECT_EQ(reader.IfoList[1].lastrow, 3);
+    EXPECT_EQ(reader.IfoList[0].audiodesc.size(), 2);
+    EXPECT_EQ(reader.IfoList[0].subdesc, QStringList {"English (0x20)"});
+    EXPECT_EQ(reader.LongestRow(), 0);
+}
+
+TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
+{
+    reader.bTitlesOnly = false;
+    readBoth();
+    EXPECT_EQ(captions(), (QStringList {"Title_01", "  Chapter_01", "  Chapter_03", "Title_04", "  Chapter_01",
+                                        "Title_06", "  Chapter_01", "Title_08", "  Chapter_01", "Title_10",
+                                        "  Chapter_02"}));
+    struct Row {
+        int row;
+        int istitle;
+        int begintime;
+        int endtime;
+        IfoCell from;
+        IfoCell to;
+    };
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    const QList<IfoCell> &v2 = set2.chains[0].cells;
+    const Row expected[] = {
+        {0, 1, 0, 13, t1[0], t1[2]},
+        {1, 0, 0, 3, t1[0], t1[0]},
+        // The 0-second cell gives no row but still counts in the offsets.
+        {2, 0, 3, 12, t1[2], t1[2]},
+        {3, 1, 0, 4, set1.chains[1].cells[0], set1.chains[1].cells[0]},
+        {9, 1, 0, 6, v2[0], v2[1]},
+        // The first cell of title set 2 spans fewer than 1000 sectors.
+        {10, 0, 1, 5, v2[1], v2[1]},
+    };
+    for (const Row &e : expected) {
+        const TJobSpan &span = jobs.JobSpans()[e.row];
+        const TConvertInfo &c = jobs.ConvertInfos()[e.row];
+        EXPECT_EQ(span, (TJobSpan {int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime,
+                                   std::uint8_t(e.istitle)})) << e.row;
+        EXPECT_EQ(c.beginlba, span.beginlba) << e.row;
+        EXPECT_EQ(c.endlba, span.endlba) << e.row;
+        EXPECT_EQ(c.begintime, e.begintime) << e.row;
+        EXPECT_EQ(c.endtime, e.endtime) << e.row;
+        EXPECT_EQ(c.seconds, e.endtime - e.begintime) << e.row;
+    }
+    EXPECT_EQ(jobs.row(2).originalTime, "00:00:09");
+    EXPECT_EQ(jobs.OrigInfos()[2].duration, "00:00:09");
+    EXPECT_EQ(jobs.OrigInfos()[2].videoformat, "");
+    EXPECT_EQ(reader.IfoList[1].firstrow, 9);
+    EXPECT_EQ(reader.IfoList[1].lastrow, 11);
+    EXPECT_EQ(reader.LongestRow(), 0);
+}
+
+TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
+{
+    readBoth();
+    ASSERT_EQ(reader.FinishDisc(), 0);
+    jobs.setChecked(1, false);
+    reader.SaveChecks();
+
+    EXPECT_EQ(reader.ToggleTitleView(), 0);
+    EXPECT_FALSE(reader.bTitlesOnly);
+    ASSERT_EQ(jobs.count(), 11);
+    EXPECT_EQ(ticks(), QList<bool>(11, true));
+    jobs.setChecked(2, false);
+    jobs.setChecked(10, false);
+    reader.SaveChecks();
+
+    reader.ToggleTitleView();
+    EXPECT_EQ(ticks(), (QList<bool> {true, false, true}));
+    EXPECT_EQ(reader.IfoList[1].firstrow, 2);
+    reader.ToggleTitleView();
+    QList<bool> chapterTicks(11, true);
+    chapterTicks[2] = chapterTicks[10] = false;
+    EXPECT_EQ(ticks(), chapterTicks);
+}
+
+TEST_F(ReaderOnFixtures, AddIfoFilesStartsAfreshOnlyOverFilesOrNothing)
+{
+    state.bFileMode = true;
+    jobs.append(fileRow(QStringLiteral("clip.mp4")), {}, {});
+    jobs.AudioChoice[0] = 3;
+    TitleReader::AddResult added = reader.AddIfoFiles({discIfo(1)});
+    EXPECT_FALSE(added.unreadable);
+    EXPECT_EQ(added.selectRow, 0);
+    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02"}));
+    EXPECT_EQ(jobs.AudioChoice[0], 0);
+    EXPECT_EQ(reader.TitleChecks, QList<bool>(2, true));
+
+    // DVD rows are kept and the next IFO's rows go below them; a file that
+    // cannot be read stops the adding.
+    jobs.AudioChoice[1] = 1;
+    added = reader.AddIfoFiles({discIfo(2), dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), discIfo(1)});
+    EXPECT_TRUE(added.unreadable);
+    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02", "Title_03"}));
+    EXPECT_EQ(jobs.AudioChoice[1], 1);
+    EXPECT_EQ(reader.IfoList.size(), 3);
+    EXPECT_EQ(reader.IfoList[2].lastrow, -1);
+}
+
+namespace {
+
+struct ReaderRules : ::testing::Test {
+    JobList jobs;
+    SharedState state;
+    FakeIfoFiles fakes;
+    TitleReader reader {jobs, state, fakes.opener()};
+
+    QList<QPair<int, int>> ranges() const
+    {
+        QList<QPair<int, int>> out;
+        for (const TConvertInfo &c : jobs.ConvertInfos())
+            out.append({c.beginlba, c.endlba});
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(ReaderRules, DuplicateAndSameEndTitles)
+{
+    struct Case {
+        const char *name;
+        QList<IfoChain> chains;
+        QList<QPair<int, int>> rows;
+    };
+    const Case cases[] = {
+        {"identical ranges: the first stays",
+         {fakeChain(20, {{0, 5000, 20}}), fakeChain(20, {{0, 5000, 20}})},
+         {{300, 5000}}},
+        {"same end, later start: the later one takes the place of the first",
+         {fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}}), fakeChain(20, {{6000, 9000, 20}})},
+         {{6300, 9000}}},
+        {"same end, earlier start: the second is left out",
+         {fakeChain(20, {{6000, 9000, 20}}), fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}})},
+         {{6300, 9000}}},
+        {"same end, later start but too short: the first stays",
+         {fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}}), fakeChain(20, {{8000, 9000, 20}})},
+         {{300, 9000}}},
+        {"a title between breaks no duplicate",
+         {fakeChain(20, {{0, 5000, 20}}), fakeChain(20, {{0, 8000, 20}}), fakeChain(20, {{0, 5000, 20}})},
+         {{300, 5000}, {300, 8000}, {300, 5000}}},
+        {"under 5 seconds, no cells, under 1000 sectors",
+         {fakeChain(4, {{0, 5000, 4}}), fakeChain(30, {}), fakeChain(20, {{0, 1299, 20}}), fakeChain(20, {{0, 1300, 20}})},
+         {{300, 1300}}},
+        {"the end is the larger last sector of the last two cells",
+         {fakeChain(30, {{0, 5000, 20}, {5001, 7000, 5}, {100, 200, 5}})},
+         {{300, 7000}}},
+    };
+    for (const Case &c : cases) {
+        jobs.clear();
+        reader.IfoList.clear();
+        fakes.files[QStringLiteral("a")] = fakeIfo(c.chains);
+        ASSERT_TRUE(reader.ReadIfo(QStringLiteral("a"))) << c.name;
+        EXPECT_EQ(ranges(), c.rows) << c.name;
+        for (int r = 0; r < jobs.count(); ++r)
+            EXPECT_EQ(jobs.row(r).title, QStringLiteral("Title_%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << c.name;
+    }
+    // The JobSpans end is the last cell's own last sector.
+    EXPECT_EQ(jobs.JobSpans()[0].endlba, 200);
+}
+
+TEST_F(ReaderRules, TitlesOfDifferentTitleSetsAreNeverDuplicates)
+{
+    fakes.files[QStringLiteral("VTS_01_0.IFO")] = fakeIfo({fakeChain(20, {{0, 5000, 20}})});
+    fakes.files[QStringLiteral("VTS_02_0.IFO")] = fakeIfo({fakeChain(20, {{0, 5000, 20}}), fakeChain(10, {{6000, 8000, 10}}),
+                                                           fakeChain(10, {{6000, 8000, 10}})});
+    reader.ReadIfo(QStringLiteral("VTS_01_0.IFO"));
+    reader.ReadIfo(QStringLiteral("VTS_02_0.IFO"));
+    EXPECT_EQ(ranges(), (QList<QPair<int, int>> {{300, 5000}, {300, 5000}, {6300, 8000}}));
+    EXPECT_EQ(jobs.ConvertInfos()[1].ifopath, "VTS_02_0.IFO");
+    EXPECT_EQ(reader.IfoList[1].firstrow, 1);
+}
+
+TEST_F(ReaderRules, OnlyTheFirst101CellsMayStartATitle)
+{
+    auto manyCells = [](int longAt) {
+        IfoChain chain = fakeChain(150, {});
+        for (int i = 0; i < 110; ++i) {
+            const std::uint32_t first = 100 + std::uint32_t(i) * 1000;
+            chain.cells.append({first, first + 999, IfoLength::fromSeconds(i == longAt ? 20 : 1)});
+        }
+        return chain;
+    };
+    fakes.files[QStringLiteral("a")] = fakeIfo({manyCells(100)});
+    fakes.files[QStringLiteral("b")] = fakeIfo({manyCells(101)});
+    reader.ReadIfo(QStringLiteral("a"));
+    reader.ReadIfo(QStringLiteral("b"));
+    ASSERT_EQ(jobs.count(), 2);
+    EXPECT_EQ(jobs.ConvertInfos()[0].beginlba, 100 + 100 * 1000 + 300);
+    EXPECT_EQ(jobs.ConvertInfos()[1].beginlba, 100);
+}
+
+TEST_F(ReaderRules, ChaptersViewRules)
+{
+    reader.bTitlesOnly = false;
+    fakes.files[QStringLiteral("a")] = fakeIfo({
+        fakeChain(4, {{0, 1500, 4}}),                                      // short but large: listed
+        fakeChain(0, {{2000, 5000, 0}}),                                   // no length
+        fakeChain(40, {{6000, 9000, 10}, {9001, 9500, 0}, {9501, 12000, 30}}),
+        fakeChain(20, {{13000, 13999, 20}}),                               // 999 sectors
+    });
+    reader.ReadIfo(QStringLiteral("a"));
+    QStringList captions;
+    for (int r = 0; r < jobs.count(); ++r)
+        captions.append(jobs.row(r).title);
+    EXPECT_EQ(captions, (QStringList {"Title_01", "  Chapter_01", "Title_03", "  Chapter_01", "  Chapter_03"}));
+    EXPECT_EQ(jobs.JobSpans()[4], (TJobSpan {9501, 12000, 10, 40, 0}));
+    EXPECT_EQ(jobs.ConvertInfos()[2].beginlba, 6000);
+}
+
+TEST_F(ReaderRules, TooManyChainsAndAFullList)
+{
+    QList<IfoChain> chains;
+    for (int i = 0; i < 501; ++i)
+        chains.append(fakeChain(10, {{std::uint32_t(i) * 2000, std::uint32_t(i) * 2000 + 1500, 10}}));
+    fakes.files[QStringLiteral("many")] = fakeIfo(chains);
+    EXPECT_FALSE(reader.ReadIfo(QStringLiteral("many")));
+    EXPECT_EQ(jobs.count(), 0);
+    EXPECT_EQ(reader.AddIfoFiles({QStringLiteral("many")}).unreadable, true);
+
+    reader.bTitlesOnly = false;
+    EXPECT_TRUE(reader.ReadIfo(QStringLiteral("many")));
+    EXPECT_EQ(jobs.count(), JobList::kMaxJobs);
+    EXPECT_EQ(reader.IfoList.last().lastrow, JobList::kMaxJobs);
+}
+
+TEST_F(ReaderRules, LongestRowTakesTheFirstOfEqualSpans)
+{
+    EXPECT_EQ(reader.LongestRow(), 0);
+    fakes.files[QStringLiteral("a")] = fakeIfo({fakeChain(20, {{0, 2000, 2}}), fakeChain(20, {{3000, 6000, 2}}),
+                                                fakeChain(20, {{7000, 10000, 2}})});
+    reader.ReadIfo(QStringLiteral("a"));
+    EXPECT_EQ(reader.LongestRow(), 1);
+}

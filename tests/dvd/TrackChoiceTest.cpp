@@ -1,0 +1,127 @@
+#include "DvdFixtures.h"
+#include "sources/TrackChoice.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::test;
+
+TEST(TrackText, IdAndLabel)
+{
+    struct Case {
+        const char *description;
+        const char *id;
+        const char *label;
+    } cases[] = {
+        {"English AC3 2ch 48000Hz (0x80)", "0x80", "English AC3 2ch 48000Hz "},
+        {"German MPEG1 2ch 48000Hz (0xC0)", "0xC0", "German MPEG1 2ch 48000Hz "},
+        {"English (0x20)", "0x20", "English "},
+        {"no id at all", "0", ""},
+        {"", "0", ""},
+        {"(x)", "(x", ""},
+        {"odd) (0x81)", "odd", "odd) "},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TrackId(QString::fromUtf8(c.description)), QString::fromUtf8(c.id)) << c.description;
+        EXPECT_EQ(TrackLabel(QString::fromUtf8(c.description)), QString::fromUtf8(c.label)) << c.description;
+    }
+}
+
+namespace {
+
+struct Tracks : ::testing::Test {
+    JobList jobs;
+    SharedState state;
+    FakeIfoFiles fakes;
+    TitleReader reader {jobs, state, fakes.opener()};
+    TrackChoice choice {jobs, state, reader};
+
+    void SetUp() override
+    {
+        // Three audio and two subpicture streams, then a title set with one
+        // audio stream and none.
+        fakes.files[QStringLiteral("VTS_01_0.IFO")] =
+            fakeIfo({fakeChain(20, {{0, 3000, 20}}), fakeChain(20, {{4000, 8000, 20}}), fakeChain(20, {{9000, 12000, 20}})},
+                    3, 2);
+        fakes.files[QStringLiteral("VTS_02_0.IFO")] = fakeIfo({fakeChain(20, {{0, 3000, 20}})}, 1, 0);
+        reader.AddIfoFiles({QStringLiteral("VTS_01_0.IFO"), QStringLiteral("VTS_02_0.IFO")});
+        ASSERT_EQ(jobs.count(), 4);
+    }
+};
+
+}  // namespace
+
+TEST_F(Tracks, ListsTheStreamsOfTheRowsIfo)
+{
+    const std::optional<TrackChoice::Lists> first = choice.ShowRowTracks(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->audioItems, (QStringList {"English AC3 6ch 48000Hz ", "German AC3 6ch 48000Hz ",
+                                               "French AC3 6ch 48000Hz "}));
+    EXPECT_EQ(first->audioIndex, 0);
+    EXPECT_EQ(first->subtitleItems, (QStringList {"No Subtitle", "English ", "German "}));
+    EXPECT_EQ(first->subtitleIndex, 0);
+    EXPECT_EQ(choice.TrackTexts[2], "French AC3 6ch 48000Hz (0x82)");
+    EXPECT_EQ(choice.TrackTexts[100], "");
+    EXPECT_EQ(choice.TrackTexts[102], "German (0x21)");
+
+    const std::optional<TrackChoice::Lists> other = choice.ShowRowTracks(3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->audioItems, QStringList {"English AC3 6ch 48000Hz "});
+    EXPECT_EQ(other->subtitleItems, QStringList {"No Subtitle"});
+
+    EXPECT_FALSE(choice.ShowRowTracks(4));
+}
+
+TEST_F(Tracks, AChoiceIsRememberedPerRowAndWritesTheIds)
+{
+    choice.ShowRowTracks(2);
+    choice.cb_audioChange(2, 1);
+    choice.cb_subtitleChange(2, 2);
+    EXPECT_EQ(jobs.ConvertInfos()[2].audioid, "0x81");
+    EXPECT_EQ(jobs.ConvertInfos()[2].subid, "0x21");
+    EXPECT_EQ(jobs.ConvertInfos()[1].audioid, "0x80");
+
+    EXPECT_EQ(choice.lvClick(0).tracks->audioIndex, 0);
+    const TrackChoice::Click back = choice.lvClick(2);
+    EXPECT_EQ(back.tracks->audioIndex, 1);
+    EXPECT_EQ(back.tracks->subtitleIndex, 2);
+
+    choice.cb_subtitleChange(2, 0);
+    EXPECT_EQ(jobs.ConvertInfos()[2].subid, "0");
+    EXPECT_EQ(jobs.SubtitleChoice[2], 0);
+
+    // Out-of-range items (an emptied list reports -1) change nothing.
+    choice.cb_audioChange(2, -1);
+    choice.cb_audioChange(9, 0);
+    EXPECT_EQ(jobs.AudioChoice[2], 1);
+}
+
+TEST_F(Tracks, TheListClick)
+{
+    jobs.setChecked(1, false);
+    const TrackChoice::Click click = choice.lvClick(1);
+    EXPECT_TRUE(click.handled);
+    EXPECT_EQ(click.previewRow, 1);
+    EXPECT_EQ(click.alltime, "00:00:20");
+    EXPECT_EQ(click.beginTime, "00:00:00");
+    EXPECT_EQ(click.endTime, "00:00:20");
+    ASSERT_TRUE(click.tracks);
+    EXPECT_EQ(reader.TitleChecks, (QList<bool> {true, false, true, true}));
+
+    EXPECT_EQ(choice.lvClick(-1).previewRow, -1);
+    EXPECT_TRUE(choice.lvClick(-1).handled);
+
+    state.bPreviewing = true;
+    EXPECT_FALSE(choice.lvClick(2).handled);
+    state.bPreviewing = false;
+
+    // File rows: the times and the preview row, never the track lists; a
+    // choice made then changes no job.
+    state.bFileMode = true;
+    const TrackChoice::Click file = choice.lvClick(0);
+    EXPECT_EQ(file.previewRow, 0);
+    EXPECT_FALSE(file.tracks);
+    choice.cb_audioChange(0, 2);
+    EXPECT_EQ(jobs.ConvertInfos()[0].audioid, "0x80");
+    EXPECT_EQ(jobs.AudioChoice[0], 0);
+}

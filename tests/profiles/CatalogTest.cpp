@@ -1,0 +1,65 @@
+#include "profiles/ProfileCatalog.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+TEST(Catalog, NamesEndInTheirExtensionAndTheGapsHaveNone)
+{
+    int named = 0;
+    for (int k = 1; k <= kLastProfile; ++k) {
+        const auto name = profileDisplayName(k);
+        if (!name)
+            continue;
+        ++named;
+        const QString ext = ProfileExtension(*name);
+        ASSERT_TRUE(ext.startsWith(u'.')) << k;
+        EXPECT_TRUE(name->endsWith(QStringLiteral("(*") + ext + u')')) << k;
+    }
+    EXPECT_EQ(named, 120);
+    for (int gap : {26, 52, 67, 74, 82, 90, 98, 101, 109, 117, 124, 0, 132, 133, 134, -1})
+        EXPECT_FALSE(profileDisplayName(gap)) << gap;
+}
+
+TEST(Catalog, NamesAndExtensionsAsShown)
+{
+    EXPECT_EQ(*profileDisplayName(27), QString::fromUtf8("iPod(320\xC3\x97" "240)MPEG-4 Codec(*.mp4)"));
+    EXPECT_EQ(ProfileExtension(*profileDisplayName(27)), QStringLiteral(".mp4"));
+    for (int k : {53, 54, 55, 123})
+        EXPECT_EQ(ProfileExtension(*profileDisplayName(k)), QStringLiteral(".MP4")) << k;
+    EXPECT_EQ(*profileDisplayName(8), *profileDisplayName(68));
+    EXPECT_EQ(ProfileExtension(*profileDisplayName(78)), QStringLiteral(".wmv"));
+    EXPECT_EQ(ProfileExtension(QString()), QString());
+    EXPECT_EQ(ProfileExtension(QStringLiteral("no star")), QString());
+}
+
+TEST(Catalog, Groups)
+{
+    EXPECT_TRUE(isGeneralFormat(1) && isGeneralFormat(14) && isGeneralFormat(102) && isGeneralFormat(131));
+    EXPECT_FALSE(isGeneralFormat(15) || isGeneralFormat(101) || isGeneralFormat(132));
+    EXPECT_TRUE(isDeviceOrAudioProfile(15) && isDeviceOrAudioProfile(101));
+    EXPECT_TRUE(isDiscFormat(112) && isDiscFormat(114) && !isDiscFormat(115));
+    for (int k : {15, 20, 25, 33, 40, 45, 59, 71, 80})
+        EXPECT_TRUE(isAudioOnly(k)) << k;
+    for (int k : {14, 26, 27, 72, 81})
+        EXPECT_FALSE(isAudioOnly(k)) << k;
+}
+
+TEST(Catalog, PickerImagesApplyTheirIndexes)
+{
+    const std::pair<int, int> applies[] = {{1, 8}, {3, 103}, {8, 119}, {18, 7}, {19, 15}, {21, 17},
+                                           {25, 21}, {27, 27}, {52, 52}, {90, 90}, {131, 131}};
+    for (auto [image, profile] : applies)
+        EXPECT_EQ(profileOfPickerImage(image), profile) << image;
+    for (int inert : {0, 20, 26, 98, 101, 109, 117, 124, 132, 133})
+        EXPECT_FALSE(profileOfPickerImage(inert)) << inert;
+
+    int withAction = 0;
+    for (int image = 1; image <= kPickerImages; ++image) {
+        ASSERT_NE(panelOfPickerImage(image), nullptr) << image;
+        withAction += profileOfPickerImage(image) ? 1 : 0;
+    }
+    EXPECT_EQ(withAction, 132 - 8);
+    EXPECT_STREQ(panelOfPickerImage(52)->panel, "pl_appletv");
+    EXPECT_STREQ(panelOfPickerImage(124)->panel, "pl_mp4");
+}

@@ -1,0 +1,192 @@
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "profiles/ProfileCatalog.h"
+#include "profiles/ProfileSelection.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+JobList::Row titled(const char *title)
+{
+    JobList::Row row;
+    row.title = QString::fromLatin1(title);
+    return row;
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the selection on the shipped profiles.pop and a fresh choices file.
+class Selection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        state.AppFolder = test::appFolder();
+        ASSERT_TRUE(QFile::exists(state.AppFolder + QLatin1String("/profiles.pop")));
+        choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
+        selection.setChoicesIni(choices.get());
+        selection.bSettingsLoaded = true;
+    }
+
+    // The picker's highlight sets CurProfile before the click applies it.
+    void click(int k)
+    {
+        state.CurProfile = k;
+        ASSERT_TRUE(selection.ApplyProfile(k));
+    }
+
+    void writePop(const QByteArray &text)
+    {
+        QFile pop(dir.filePath(QStringLiteral("profiles.pop")));
+        ASSERT_TRUE(pop.open(QIODevice::WriteOnly));
+        pop.write(text);
+        selection.setProfilesPopPath(pop.fileName());
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    SettingsLists lists;
+    JobList jobs;
+    ProfileSelection selection {state, lists, jobs};
+    std::unique_ptr<IniFile> choices;
+};
+
+}  // namespace
+
+TEST_F(Selection, DefaultsWhenNothingIsStored)
+{
+    click(7);
+    EXPECT_EQ(selection.ProfileName, QStringLiteral("WMV-Windows Media Video(*.wmv)"));
+    EXPECT_EQ(lists.cb_size.selected, 1);
+    EXPECT_EQ(lists.cb_videobitrate.selected, 2);
+    EXPECT_EQ(lists.cb_audiobitrate.selected, 2);
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList {"Mono", "Stereo"}));
+    EXPECT_EQ(lists.cb_channel.selected, 1);
+    EXPECT_TRUE(selection.formatopt.contains(QLatin1String("wmv2")));
+    EXPECT_EQ(selection.AppliedProfile, 7);
+}
+
+TEST_F(Selection, ChoicesComeBackAfterVisitingAnotherProfile)
+{
+    click(27);
+    lists.cb_size.select(2);
+    lists.cb_videobitrate.select(0);
+    lists.cb_audiobitrate.select(4);
+    lists.cb_channel.select(0);
+    click(125);
+    EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("video bitrate"), -9), 0);
+    click(27);
+    EXPECT_EQ(lists.cb_size.selected, 2);
+    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
+    EXPECT_EQ(lists.cb_audiobitrate.selected, 4);
+    EXPECT_EQ(lists.cb_channel.selected, 0);
+
+    // A typed size is no choice: nothing is stored for the profile left.
+    lists.cb_size.selected = -1;
+    lists.cb_size.editText = QStringLiteral("300x200");
+    lists.cb_audiobitrate.select(1);
+    click(125);
+    EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("audio bitrate"), -9), 4);
+}
+
+TEST_F(Selection, AudioProfilesHaveNoVideoUntilAVideoProfileIsApplied)
+{
+    click(17);
+    EXPECT_FALSE(lists.cb_size.enabled);
+    EXPECT_FALSE(lists.cb_videobitrate.enabled);
+    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 6);
+    EXPECT_EQ(lists.cb_videobitrate.text(), QStringLiteral("No Video"));
+    EXPECT_EQ(selection.videoRates[0], QStringLiteral("*"));
+    click(18);  // a second audio profile adds no second "No Video"
+    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 6);
+    click(125);
+    EXPECT_TRUE(lists.cb_size.enabled);
+    EXPECT_TRUE(lists.cb_videobitrate.enabled);
+    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 5);
+    EXPECT_EQ(lists.cb_videobitrate.selected, 2);
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList {" Mono", "Stereo", "6 Channel"}));
+    click(118);
+    EXPECT_EQ(lists.cb_channel.entries.size(), 2);
+
+    // Only the audio keys are stored for an audio-only profile.
+    click(17);
+    click(27);
+    EXPECT_EQ(choices->sectionKeys(QStringLiteral("17")), (QStringList {"audio bitrate", "Channel"}));
+}
+
+TEST_F(Selection, DiscFormatsListPalAndNtscWithTheOtherListsDisabled)
+{
+    click(17);
+    click(114);
+    EXPECT_EQ(lists.cb_size.entries, (QStringList {"PAL", "NTSC"}));
+    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("PAL"));
+    EXPECT_FALSE(lists.cb_size.enabled);  // keeps the state the audio profile left
+    EXPECT_FALSE(lists.cb_videobitrate.enabled);
+    EXPECT_FALSE(lists.cb_audiobitrate.enabled);
+    EXPECT_FALSE(lists.cb_channel.enabled);
+    EXPECT_EQ(selection.ProfileBitRate(), 3222);
+}
+
+TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
+{
+    click(27);
+    click(134);
+    EXPECT_EQ(selection.AppliedProfile, 134);
+    EXPECT_EQ(selection.ProfileName, *profileDisplayName(27));
+    click(52);
+    EXPECT_TRUE(choices->sectionKeys(QStringLiteral("52")).isEmpty());
+    EXPECT_TRUE(choices->sectionKeys(QStringLiteral("134")).isEmpty());
+
+    // Applied before any named profile, the extension is empty.
+    SharedState fresh;
+    fresh.AppFolder = test::appFolder();
+    fresh.CurProfile = 134;
+    ProfileSelection first {fresh, lists, jobs};
+    ASSERT_TRUE(first.ApplyProfile(134));
+    EXPECT_EQ(first.extension(), QString());
+    EXPECT_EQ(first.formatopt, QString());
+}
+
+TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
+{
+    writePop("label\n320x240 640x480 a\n300 500 800 1000 1500\n -f mp4 \n"
+             "label\n 320x240\n*\n\n");
+    Toriginalinfo info;
+    info.duration = QStringLiteral("00:01:00");
+    jobs.append(titled("clip"), info, TJobSpan {});
+
+    state.CurProfile = 1;
+    ASSERT_TRUE(selection.ApplyProfile(1));
+    EXPECT_EQ(lists.cb_size.entries, (QStringList {"320x240", "640x480"}));
+    EXPECT_EQ(selection.videoRates, (VideoRates {"1500", "1000", "800", "500", "300"}));
+    EXPECT_EQ(selection.formatopt, QStringLiteral(" -f mp4 "));
+    EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
+
+    // A frame-size line with a leading space lists nothing: "No Video".
+    state.CurProfile = 2;
+    ASSERT_TRUE(selection.ApplyProfile(2));
+    EXPECT_EQ(lists.cb_size.entries, (QStringList {"No Video"}));
+    EXPECT_FALSE(lists.cb_size.enabled);
+    EXPECT_EQ(lists.cb_videobitrate.entries.last(), QStringLiteral("No Video"));
+}
+
+TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
+{
+    click(27);
+    const QStringList sizes = lists.cb_size.entries;
+    selection.setProfilesPopPath(dir.filePath(QStringLiteral("missing.pop")));
+    state.CurProfile = 7;
+    EXPECT_FALSE(selection.ApplyProfile(7));
+    EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
+    EXPECT_EQ(lists.cb_size.entries, sizes);
+    EXPECT_EQ(selection.AppliedProfile, 27);
+}

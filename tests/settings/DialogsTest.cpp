@@ -1,0 +1,168 @@
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "profiles/ProfileSelection.h"
+#include "settings/Tfm_dir.h"
+#include "settings/Tfm_set.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+#include "shell/UserPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct RecordedPrompts : UserPrompts {
+    void warning(const QString &text) override { warnings << text; }
+    void information(const QString &) override {}
+    bool confirm(const QString &) override { return false; }
+    QStringList warnings;
+};
+
+void pressMouseOn(QWidget *widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
+
+class SettingsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        state.AppFolder = test::appFolder();
+        state.PagesIni = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pages.ini")));
+        choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
+        selection.setChoicesIni(choices.get());
+        selection.bSettingsLoaded = true;
+        state.CurProfile = 27;
+        ASSERT_TRUE(selection.ApplyProfile(27));
+        set.attach(state, lists, selection, prompts, &folders);
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    SettingsLists lists;
+    JobList jobs;
+    ProfileSelection selection {state, lists, jobs};
+    std::unique_ptr<IniFile> choices;
+    RecordedPrompts prompts;
+    Tfm_dir folders;
+    Tfm_set set;
+};
+
+}  // namespace
+
+TEST_F(SettingsDialog, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
+{
+    EXPECT_EQ(set.cb_size()->count(), lists.cb_size.entries.size());
+    EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("320x240"));
+    EXPECT_EQ(set.cb_videobitrate()->currentIndex(), 2);
+
+    state.ThCount = 4;
+    state.FinishSelcet = 1;
+    set.show();
+    EXPECT_EQ(set.CB_NT()->currentIndex(), 4);
+    EXPECT_EQ(set.finishChoice(), 1);
+
+    set.cb_videobitrate()->setCurrentIndex(0);
+    set.cb_size()->setCurrentIndex(1);
+    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
+    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("240x180"));
+    set.CB_NT()->setCurrentIndex(7);
+    set.setFinishChoice(2);
+    set.Button1Click();
+    EXPECT_FALSE(set.isVisible());
+    EXPECT_EQ(state.ThCount, 7);
+    EXPECT_EQ(state.FinishSelcet, 2);
+    EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("video bitrate"), -9), 0);
+    EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("size"), -9), 1);
+
+    // Cancel keeps the values; an audio profile disables the size and quality boxes.
+    set.show();
+    set.CB_NT()->setCurrentIndex(1);
+    set.Button2Click();
+    EXPECT_EQ(state.ThCount, 7);
+    state.CurProfile = 17;
+    ASSERT_TRUE(selection.ApplyProfile(17));
+    EXPECT_FALSE(set.cb_size()->isEnabled());
+    EXPECT_EQ(set.cb_videobitrate()->currentText(), QStringLiteral("No Video"));
+}
+
+TEST_F(SettingsDialog, LeavingTheSizeBoxWarnsPerBadNumber)
+{
+    set.cb_size()->setEditText(QStringLiteral("640x"));
+    EXPECT_EQ(lists.cb_size.selected, -1);
+    set.cb_sizeExit();
+    EXPECT_EQ(prompts.warnings.size(), 1);
+    EXPECT_EQ(prompts.warnings[0],
+              QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
+
+    state.CurProfile = 114;
+    ASSERT_TRUE(selection.ApplyProfile(114));
+    prompts.warnings.clear();
+    set.cb_sizeExit();
+    EXPECT_EQ(prompts.warnings.size(), 2);  // PAL holds no "x"
+    EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("PAL"));
+}
+
+TEST_F(SettingsDialog, TheSwitchesWriteOnlyOnAMousePress)
+{
+    set.show();
+    int tips = 0;
+    QObject::connect(&set, &Tfm_set::tipsRequested, [&] { ++tips; });
+    set.chk2()->setChecked(true);  // as the keyboard would
+    EXPECT_FALSE(state.PagesIni->hasKey(QStringLiteral("ini"), QStringLiteral("bshowlogdlg")));
+
+    set.chk2()->setChecked(false);
+    pressMouseOn(set.chk2());
+    EXPECT_TRUE(state.bShowLogDlg);
+    EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), -1), 1);
+
+    pressMouseOn(set.chk1());
+    EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 1);
+    EXPECT_EQ(tips, 1);
+    EXPECT_FALSE(set.isVisible());
+
+    set.show();
+    EXPECT_TRUE(set.chk1()->isChecked());
+    EXPECT_TRUE(set.chk2()->isChecked());
+}
+
+TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
+{
+    QTemporaryDir dir;
+    Tfm_dir folders;
+    folders.show();
+    folders.selectFolder(dir.path());
+    ASSERT_TRUE(test::waitUntil([&] { return folders.ShellTreeView1()->currentIndex().isValid(); }));
+    folders.btn_okClick();
+    EXPECT_EQ(folders.chosenFolder(), QDir(dir.path()).absolutePath());
+    EXPECT_FALSE(folders.isVisible());
+
+    // The close box leaves the previous result; Cancel empties it.
+    folders.show();
+    folders.close();
+    EXPECT_EQ(folders.chosenFolder(), QDir(dir.path()).absolutePath());
+    folders.show();
+    folders.btn_cancelClick();
+    EXPECT_TRUE(folders.chosenFolder().isEmpty());
+
+    // With nothing chosen, Ok keeps the dialog open.
+    folders.show();
+    folders.selectFolder(QString());
+    folders.btn_okClick();
+    EXPECT_TRUE(folders.isVisible());
+    EXPECT_TRUE(folders.chosenFolder().isEmpty());
+}

@@ -1,0 +1,53 @@
+#include "settings/OutputFolder.h"
+#include "shell/UserPrompts.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct RecordedPrompts : UserPrompts {
+    void warning(const QString &text) override { shown << text; }
+    void information(const QString &text) override { shown << text; }
+    bool confirm(const QString &text) override
+    {
+        shown << text;
+        return false;
+    }
+    QStringList shown;
+};
+
+}  // namespace
+
+TEST(OutputEdit, CreatesOneLevelOrRestoresThePreviousFolder)
+{
+    QTemporaryDir dir;
+    RecordedPrompts prompts;
+    QString outputDir = dir.path();
+
+    const QString made = dir.filePath(QStringLiteral("new"));
+    EXPECT_EQ(ed_outputExit(made, outputDir, prompts), made);
+    EXPECT_TRUE(QDir(made).exists());
+    EXPECT_EQ(outputDir, made);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+
+    for (const QString &bad : {dir.filePath(QStringLiteral("missing/deeper")), QString()}) {
+        EXPECT_EQ(ed_outputExit(bad, outputDir, prompts), made);
+        EXPECT_EQ(outputDir, made);
+    }
+    EXPECT_EQ(prompts.shown, QStringList(2, QStringLiteral("Unable to create the directory.")));
+}
+
+TEST(FrameSizeCheck, WarningsPerFailedNumber)
+{
+    const struct {
+        const char *text;
+        int warnings;
+    } cases[] = {{"640x480", 0}, {"640x480(4:3)", 0}, {"720x480(NTSC)", 0}, {"640x", 1}, {"x480", 1},
+                 {"0x480", 1},   {"PAL", 2},          {"NTSC", 2},          {"", 2},     {"abcx0", 2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(frameSizeWarnings(QString::fromLatin1(c.text)), c.warnings) << c.text;
+}

@@ -1,0 +1,132 @@
+#include "TestSupport.h"
+#include "profiles/ProfileSelection.h"
+#include "settings/SettingsFiles.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+TEST(SettingsFileNames, FollowTheExecutable)
+{
+    const struct {
+        const char *exe, *settings;
+    } cases[] = {{"tarnwick", "tarnwick.ini"}, {"tarnwick.exe", "tarnwick.ini"},
+                 {"tarn.wick", "tarn.ini"},    {"Tarnwick-MP4", "Tarnwick-MP4.ini"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(settingsFileName(QString::fromLatin1(c.exe)), QLatin1String(c.settings));
+        EXPECT_EQ(choicesFileName(QString::fromLatin1(c.exe)), QLatin1String("pro ") + QLatin1String(c.settings));
+    }
+}
+
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        state.AppFolder = test::appFolder();
+        state.ExeName = QStringLiteral("tarnwick");
+    }
+
+    void writeSettings(const QByteArray &text)
+    {
+        QFile file(dir.filePath(QStringLiteral("tarnwick.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    QByteArray readSettings()
+    {
+        QFile file(dir.filePath(QStringLiteral("tarnwick.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    SettingsLists lists;
+    JobList jobs;
+    ProfileSelection selection {state, lists, jobs};
+    PersistedSettings settings {dir.path(), QStringLiteral("tarnwick")};
+};
+
+}  // namespace
+
+TEST_F(Settings, FirstStartDefaults)
+{
+    EXPECT_TRUE(settings.LoadSettings(state, selection));
+    EXPECT_EQ(state.CurCategory, 1);
+    EXPECT_EQ(state.CurProfile, 8);
+    EXPECT_EQ(selection.AppliedProfile, 8);
+    EXPECT_EQ(state.OutputDir, defaultOutputDir());
+    EXPECT_TRUE(state.OutputDir.endsWith(QLatin1String("/Tarnwick/")));
+    EXPECT_EQ(state.ThCount, 3);
+    EXPECT_EQ(state.FinishSelcet, 0);
+    EXPECT_TRUE(selection.bSettingsLoaded);
+
+    // Both files appear with the first writes.
+    settings.SaveSettings(state);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("tarnwick.ini"))));
+}
+
+TEST_F(Settings, StoredValuesAndTheirCorrections)
+{
+    writeSettings("[profiles]\nselcetindex=-1\nselcetsubindex=-1\nFinishSelcet=2\n[ThCount]\nThCount=25\n");
+    settings.LoadSettings(state, selection);
+    EXPECT_EQ(state.CurCategory, 1);
+    EXPECT_EQ(state.CurProfile, 103);
+    EXPECT_EQ(selection.AppliedProfile, 103);
+    EXPECT_EQ(state.FinishSelcet, 2);
+    EXPECT_EQ(state.ThCount, 10);
+
+    writeSettings("[ThCount]\nThCount=-4\n");
+    settings.LoadSettings(state, selection);
+    EXPECT_EQ(state.ThCount, 0);
+
+    // An edition keyword sets the category at every start.
+    state.ExeName = QStringLiteral("tarnwick-ipod");
+    writeSettings("[profiles]\nselcetindex=7\n");
+    settings.LoadSettings(state, selection);
+    EXPECT_EQ(state.CurCategory, 3);
+    EXPECT_EQ(state.CurProfile, 27);
+}
+
+TEST_F(Settings, SurviveARestartByteForByte)
+{
+    const QByteArray stored = "[output]\npath=/tmp/out dir/\n"
+                              "[profiles]\nselcetindex=4\nselcetsubindex=36\nFinishSelcet=1\n"
+                              "[ThCount]\nThCount=5\n"
+                              "[plane]\nvideo=0\naudio=0\n"
+                              "[Load]\nMain=0\n"
+                              "[BluRay]\nPath=/media/disc\n";
+    writeSettings(stored);
+    ASSERT_TRUE(settings.LoadSettings(state, selection));
+    EXPECT_EQ(state.OutputDir, QStringLiteral("/tmp/out dir/"));
+    EXPECT_EQ(state.CurProfile, 36);
+    EXPECT_EQ(state.ThCount, 5);
+    settings.SaveSettings(state);
+    EXPECT_EQ(readSettings(), stored);
+
+    // The next run reads what this one wrote.
+    SharedState next;
+    next.AppFolder = test::appFolder();
+    next.ExeName = state.ExeName;
+    ProfileSelection nextSelection {next, lists, jobs};
+    PersistedSettings again {dir.path(), QStringLiteral("tarnwick")};
+    ASSERT_TRUE(again.LoadSettings(next, nextSelection));
+    EXPECT_EQ(next.CurCategory, 4);
+    EXPECT_EQ(next.FinishSelcet, 1);
+}
+
+TEST_F(Settings, MissingProfileDataStillLoadsTheRest)
+{
+    writeSettings("[profiles]\nFinishSelcet=2\n[ThCount]\nThCount=6\n");
+    selection.setProfilesPopPath(dir.filePath(QStringLiteral("no such.pop")));
+    EXPECT_FALSE(settings.LoadSettings(state, selection));
+    EXPECT_EQ(state.FinishSelcet, 2);
+    EXPECT_EQ(state.ThCount, 6);
+}
