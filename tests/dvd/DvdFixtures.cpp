@@ -1,10 +1,12 @@
 #include "DvdFixtures.h"
 
+#include "TestSupport.h"
+
 namespace tw::test {
 
 QString dvdFixture(const QString &name)
 {
-    return qEnvironmentVariable("TW_FIXTURES") + QLatin1String("/dvd/") + name;
+    return fixturesFolder() + QLatin1String("/dvd/") + name;
 }
 
 QString discIfo(int titleSet)

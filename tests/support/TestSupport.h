@@ -17,7 +17,9 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 
 namespace tw::test {
 
-// The generated media (see tests/fixtures/make-media.sh).
+// The folder of everything the tests generate, and one generated media file
+// (see tests/fixtures/make-media.sh).
+QString fixturesFolder();
 QString fixture(const QString &name);
 // The staged app folder with the program, the encoders and the data files.
 QString appFolder();
