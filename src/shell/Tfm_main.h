@@ -3,24 +3,36 @@
 #include "JobList.h"
 #include "SharedState.h"
 #include "UserPrompts.h"
+#include "conversion/ConversionRunner.h"
+#include "conversion/SystemCompletionActions.h"
+#include "profiles/ProfileSelection.h"
+#include "profiles/SettingsLists.h"
 
 #include <QWidget>
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
+class QProgressBar;
 class QPushButton;
 class QTreeView;
 
 namespace tw {
 
+class FileImporter;
+class MediaProbe;
+class PersistedSettings;
 class Tfm_add;
 class Tfm_dir;
 class Tfm_set;
 class Tfrm_log_send;
 class TForm1;
+class UrlOpener;
+class UsagePing;
 
 // The other windows, created after the main window and handed to it before
 // it is first shown.
@@ -35,7 +47,7 @@ struct AuxWindows {
 // The main window. It owns the shared state, the job list and the subsystem
 // objects; its handlers keep the names the rest of the program knows them by
 // and hand the work to the classes that do it.
-class Tfm_main : public QWidget {
+class Tfm_main : public QWidget, public RunnerHost {
     Q_OBJECT
 public:
     // logFolder: where the conversion log is created.
@@ -44,15 +56,21 @@ public:
 
     void attachWindows(const AuxWindows &windows);
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
+    void setCompletionActions(CompletionActions *actions) { m_completionActions = actions; }
+    void setUrlOpener(std::unique_ptr<UrlOpener> opener);
 
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
     QTreeView *lv() const { return m_lv; }
     const AuxWindows &windows() const { return m_windows; }
+    ConversionRunner &runner() { return *m_runner; }
+    ProfileSelection &selection() { return m_selection; }
+    SettingsLists &lists() { return m_lists; }
 
     // Hint line N of language.info, shown in the hint area and returned; while
     // a conversion runs only the busy warning (26) gets through.
-    std::optional<QString> ShowHintLine(int n);
+    std::optional<QString> ShowHintLine(int n) override;
+    void showHintText(const QString &text);
 
     // The job-list commands.
     void Remove();
@@ -63,15 +81,33 @@ public:
     void bt_allClick();
     void bt_noneClick();
 
+    // Adding files, converting, settings, web pages.
+    void ImportFiles();
+    void ImportFiles(const QStringList &paths);
+    void ImportFolder();
+    void ImportFolder(const QString &folder);
+    void bt_startClick();
+    void Bt_ConvertstopClick();
+    void Settings1Click();
+    void Help1Click();
+    void FeedbackandSupport1Click();
+    void AboutVexlora1Click();
+    void bt_webClick();
+    // Applies a profile as a click on its picture does.
+    void pickProfile(int index);
+
     QList<int> selectedRows() const;
     // Re-applies which commands are available after a change of list,
     // selection, preview or conversion state.
-    void ApplyAvailability();
+    void ApplyAvailability() override;
 
-signals:
-    // Emitted from FormCloseQuery, before the window closes: the subsystems
-    // save what they keep and stop what runs.
-    void closing();
+    // RunnerHost
+    UserPrompts &prompts() override { return *m_prompts; }
+    EncoderChoices choicesFor(int row) override;
+    QString outputFolderText() override;
+    CompletionActions &completion() override;
+    void encoderEnded() override;
+    void discRunEnded(bool progressSeen) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -82,22 +118,52 @@ private:
     void FormShow();
     void FormCloseQuery();
     void buildLayout();
+    void buildMenus(QMenuBar *bar);
+    void fillProfileChooser();
     void edt_titExit();
     bool refusedWhileBusy();
+    bool refusedWhileConverting();
+    void selectFirstRowIfNone();
+    QString langText(const QString &section, const QString &key) const;
+    // Runs one file through the probe; false ends a run of imports.
+    bool importOne(const QString &path);
 
     SharedState m_state;
     JobList m_jobs;
+    SettingsLists m_lists;
+    ProfileSelection m_selection;
     AuxWindows m_windows;
     std::unique_ptr<UserPrompts> m_prompts;
+    std::unique_ptr<PersistedSettings> m_settings;
+    std::unique_ptr<ConversionRunner> m_runner;
+    std::unique_ptr<MediaProbe> m_probe;
+    std::unique_ptr<FileImporter> m_importer;
+    SystemCompletionActions m_systemActions;
+    CompletionActions *m_completionActions = nullptr;
+    std::unique_ptr<UrlOpener> m_urlOpener;
+    std::unique_ptr<UsagePing> m_usagePing;
+    bool m_importing = false;
 
     QTreeView *m_lv = nullptr;
     QLineEdit *m_edt_tit = nullptr;
     QLabel *m_hint = nullptr;
+    QLabel *m_profileName = nullptr;
+    QLabel *m_jobInfo = nullptr;
+    QProgressBar *m_convertpos = nullptr;
+    QComboBox *m_profileChooser = nullptr;
     QMenu *m_zm_pop_edit = nullptr;
+    QPushButton *m_bt_open = nullptr;
+    QPushButton *m_btn_openfolder = nullptr;
     QPushButton *m_bt_remove = nullptr;
     QPushButton *m_bt_clear = nullptr;
     QPushButton *m_bt_all = nullptr;
     QPushButton *m_bt_none = nullptr;
+    QPushButton *m_bt_set = nullptr;
+    QPushButton *m_bt_start = nullptr;
+    QPushButton *m_Bt_Convertstop = nullptr;
+    QList<QAction *> m_convertActions;
+    QList<QAction *> m_stopActions;
+    QList<QAction *> m_addActions;
     int m_renameRow = -1;
 };
 

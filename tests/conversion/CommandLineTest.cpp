@@ -1,6 +1,9 @@
 #include "conversion/CommandLine.h"
 
+#include "TestSupport.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -226,6 +229,7 @@ TEST(OutputName, SearchesFreeNamesAndHonoursReservations)
     EXPECT_EQ(chooseOutputName(dir.path(), "my.clip", ".mp4", false), dir.filePath("my.clip_1.mp4"));
 
     EXPECT_EQ(chooseOutputName(dir.path(), "  Chapter_2", ".avi", true), dir.filePath("Chapter_2.avi"));
-    EXPECT_EQ(chooseOutputName(dir.path(), "../../etc/passwd", ".mp4", false),
-              dir.filePath(".._.._etc_passwd.mp4").replace("_passwd.mp4", "_passwd.mp4"));
+    // A typed title cannot lead the output out of its folder.
+    const QString escaped = chooseOutputName(dir.path(), "../../etc/passwd", ".mp4", false);
+    EXPECT_EQ(QFileInfo(escaped).absolutePath(), dir.path());
 }

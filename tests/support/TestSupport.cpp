@@ -7,19 +7,34 @@
 
 namespace tw::test {
 
+namespace {
+
+QString folder(const char *variable, const char *builtIn)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return value.isEmpty() ? QString::fromUtf8(builtIn) : value;
+}
+
+}  // namespace
+
+QString fixturesFolder()
+{
+    return folder("TW_FIXTURES", TW_DEFAULT_FIXTURES);
+}
+
 QString fixture(const QString &name)
 {
-    return qEnvironmentVariable("TW_FIXTURES") + QLatin1String("/media/") + name;
+    return fixturesFolder() + QLatin1String("/media/") + name;
 }
 
 QString appFolder()
 {
-    return qEnvironmentVariable("TW_APP_DIR");
+    return folder("TW_APP_DIR", TW_DEFAULT_APP_DIR);
 }
 
 QString testData(const QString &name)
 {
-    return qEnvironmentVariable("TW_TEST_DATA") + u'/' + name;
+    return folder("TW_TEST_DATA", TW_DEFAULT_TEST_DATA) + u'/' + name;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

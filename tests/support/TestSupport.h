@@ -3,10 +3,23 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <ostream>
+
+// Lets test failures print Qt strings as text.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[' << list.join(QStringLiteral("|")).toStdString() << ']';
+}
 
 namespace tw::test {
 
-// The generated media (see tests/fixtures/make-media.sh).
+// The folder of everything the tests generate, and one generated media file
+// (see tests/fixtures/make-media.sh).
+QString fixturesFolder();
 QString fixture(const QString &name);
 // The staged app folder with the program, the encoders and the data files.
 QString appFolder();

@@ -1,0 +1,464 @@
+#include "ConversionRunner.h"
+
+#include "Progress.h"
+#include "shell/TimeText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tw {
+
+namespace {
+
+const char kFileEncoder[] = "/register.dat";
+const char kDiscEncoder[] = "/mydvd.dll";
+
+// Claims an output name before the batch starts, so that no later job, and
+// no other program, is given the same file.
+bool claim(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void removeIfEmpty(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isSymLink() && info.size() == 0)
+        QFile::remove(path);
+}
+
+}  // namespace
+
+ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost &host, QObject *parent)
+    : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_log(state.LogPath)
+{
+    Timer2.setInterval(1000);
+    Convert_used.setInterval(1000);
+    connect(&Timer2, &QTimer::timeout, this, &ConversionRunner::Timer2Timer);
+    connect(&Convert_used, &QTimer::timeout, this, &ConversionRunner::Convert_usedTimer);
+}
+
+ConversionRunner::~ConversionRunner()
+{
+    abortAll();
+}
+
+QString ConversionRunner::text(const char *section, const char *key) const
+{
+    const QString k = QString::fromUtf8(key);
+    return m_state.LangIni ? m_state.LangIni->readString(QString::fromUtf8(section), k, k) : k;
+}
+
+int ConversionRunner::runningEncoders() const
+{
+    int n = m_discProcess && m_discProcess->isRunning() ? 1 : 0;
+    for (const Slot &slot : m_slots)
+        n += slot.process && slot.process->isRunning() ? 1 : 0;
+    return n;
+}
+
+bool ConversionRunner::checkStartConditions(QString *folder)
+{
+    UserPrompts &prompts = m_host.prompts();
+    const QString encoder = m_state.AppFolder + QLatin1String(m_state.bFileMode ? kFileEncoder : kDiscEncoder);
+    if (!QFileInfo(encoder).isExecutable()) {
+        prompts.warning(text("MessageDlg", "The program file cannot be found, please install again.")
+                        + u'\n' + encoder);
+        return false;
+    }
+    *folder = m_host.outputFolderText().trimmed();
+    if (folder->isEmpty()) {
+        prompts.warning(text("MessageDlg", "Please choose an output folder."));
+        return false;
+    }
+    if (!QDir().mkpath(*folder) || !QFileInfo(*folder).isWritable()) {
+        prompts.warning(text("MessageDlg", "The output folder cannot be created or written to.")
+                        + u'\n' + *folder);
+        return false;
+    }
+    if (!folder->endsWith(u'/'))
+        folder->append(u'/');
+    return true;
+}
+
+void ConversionRunner::bt_startClick()
+{
+    UserPrompts &prompts = m_host.prompts();
+    if (m_state.bPreviewing) {
+        prompts.warning(m_host.ShowHintLine(27).value_or(QString()));
+        return;
+    }
+    if (m_jobs.count() == 0) {
+        prompts.information(text("Add", "Please add blu-ray movie."));
+        return;
+    }
+    if (m_state.bConverting)
+        return;
+    bool anyChecked = false;
+    for (int i = 0; i < m_jobs.count(); ++i)
+        anyChecked = anyChecked || m_jobs.isChecked(i);
+    if (!anyChecked) {
+        prompts.information(text("MessageDlg", "Please select one file."));
+        return;
+    }
+    QString folder;
+    if (!checkStartConditions(&folder))
+        return;
+    m_state.OutputDir = folder;
+    if (m_state.bFileMode && !prepareFileBatch(folder))
+        return;
+
+    m_state.CurJob = 0;
+    PrepTicks = 0;
+    m_state.bConverting = true;
+    m_host.ApplyAvailability();
+
+    if (!m_state.bFileMode) {
+        discJobStep();
+        return;
+    }
+    m_topSlot = std::min<int>(std::clamp(m_state.ThCount, 0, kSlots - 1), m_queue.size() - 1);
+    for (Slot &slot : m_slots)
+        slot.done = true;
+    for (int s = 0; s <= m_topSlot; ++s) {
+        startQueuePosition(s, s);
+        ++m_state.CurJob;
+    }
+}
+
+bool ConversionRunner::prepareFileBatch(const QString &folder)
+{
+    releaseReservations();
+    m_queue.clear();
+    m_recs.clear();
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        if (m_jobs.isChecked(row))
+            m_queue.append(row);
+    }
+    QSet<QString> reserved;
+    for (int row : m_queue) {
+        const EncoderChoices choices = m_host.choicesFor(row);
+        if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile)
+            && !isValidFrameSize(choices.sizeText)) {
+            m_host.prompts().warning(text("MessageDlg", "The frame size must be given as width x height, for example 640x480.")
+                                     + u'\n' + choices.sizeText);
+            releaseReservations();
+            return false;
+        }
+        intputrec rec;
+        const Toriginalinfo &info = m_jobs.OrigInfos()[row];
+        rec.input = info.filename;
+        rec.workdir = m_state.AppFolder;
+        rec.srcseconds = SecondsOf(info.duration);
+        rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, false,
+                                      reserved);
+        reserved.insert(rec.output);
+        if (claim(rec.output))
+            m_placeholders.append(rec.output);
+        fillOptionPieces(rec, choices, EncoderMode::File, info.channels, m_jobs.JobSpans()[row], {});
+        m_recs.append(rec);
+    }
+    return true;
+}
+
+void ConversionRunner::startQueuePosition(int q, int slotIndex)
+{
+    Slot &slot = m_slots[slotIndex];
+    m_curRec = m_recs[q];
+    m_curRec.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
+    slot.done = false;
+    slot.job = m_queue[q];
+    slot.queuePos = q;
+    slot.process = std::make_unique<ConsoleProcess>();
+    connect(slot.process.get(), &ConsoleProcess::lineReported, this,
+            [this, slotIndex](const QString &line) { slotRead(slotIndex, line); });
+    connect(slot.process.get(), &ConsoleProcess::ended, this,
+            [this, slotIndex](ProcessEnd how) { slotEnded(slotIndex, how); });
+    slot.process->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::File), m_curRec.workdir,
+                        ProcessPriority::Idle);
+}
+
+void ConversionRunner::slotRead(int slotIndex, const QString &line)
+{
+    const int s = progressSeconds(line);
+    if (s == 0)
+        return;
+    const Slot &slot = m_slots[slotIndex];
+    const int v = std::min(progressHundredths(s, m_recs[slot.queuePos].jobseconds, PrepTicks), 9999);
+    ConvPercent = v;
+    m_jobs.setCell(slot.job, JobList::Status, statusText(v));
+    LastProgressLine = line;
+}
+
+bool ConversionRunner::runSucceeded(const ConsoleProcess &process, ProcessEnd how, const QString &output) const
+{
+    if (how != ProcessEnd::Exited || process.exitCode() != 0)
+        return false;
+    const QFileInfo info(output);
+    return info.exists() && info.size() > 0;
+}
+
+QString ConversionRunner::resultStatus(bool ok) const
+{
+    return ok ? QStringLiteral("Finish") : text("Add", "Failed");
+}
+
+void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
+{
+    Slot &slot = m_slots[slotIndex];
+    if (slotIndex == 0)
+        m_host.encoderEnded();
+    const QString output = m_recs[slot.queuePos].output;
+    if (how == ProcessEnd::Stopped) {
+        m_jobs.setCell(slot.job, JobList::Status, QStringLiteral("Stop"));
+    } else {
+        const bool ok = runSucceeded(*slot.process, how, output);
+        m_jobs.setCell(slot.job, JobList::Status, resultStatus(ok));
+    }
+    removeIfEmpty(output);
+    slot.done = true;
+    // The process object goes once its signal has been delivered.
+    slot.process.release()->deleteLater();
+    if (!m_state.bConverting)
+        return;
+
+    const int q = m_state.CurJob++;
+    if (q < m_queue.size()) {
+        startQueuePosition(q, slotIndex);
+        return;
+    }
+    for (int s = 0; s <= m_topSlot; ++s) {
+        if (!m_slots[s].done)
+            return;
+    }
+    m_state.bConverting = false;
+    releaseReservations();
+    m_host.ApplyAvailability();
+    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir);
+    emit batchFinished();
+}
+
+void ConversionRunner::Bt_ConvertstopClick()
+{
+    if (!m_state.bConverting)
+        return;
+    const char *question = m_state.bFileMode
+        ? "Are you sure to sop converting?\r\nThe unfinished-conversion file in some formats cannot be played properly."
+        : "Are you sure to sop ripping?\r\nThe unfinished-conversion file in some formats cannot be played properly.";
+    if (!m_host.prompts().confirm(QString::fromUtf8(question)))
+        return;
+    m_state.bConverting = false;
+    if (m_state.bFileMode) {
+        for (int s = 0; s <= m_topSlot && s < kSlots; ++s) {
+            if (m_slots[s].process)
+                m_slots[s].process->stop();
+        }
+        releaseReservations();
+    } else {
+        if (m_discProcess)
+            m_discProcess->stop();
+        if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count() && m_jobs.isChecked(m_state.CurJob))
+            m_jobs.setCell(m_state.CurJob, JobList::Status, QStringLiteral("Stop"));
+        emit convertInfoVisible(false);
+        emit previewPanelHidden();
+        emit progressShown(0);
+        m_state.CurJob = m_jobs.count() + 1;
+        Timer2.stop();
+        Convert_used.stop();
+    }
+    m_host.ApplyAvailability();
+}
+
+void ConversionRunner::abortAll()
+{
+    m_state.bConverting = false;
+    Timer2.stop();
+    Convert_used.stop();
+    for (Slot &slot : m_slots) {
+        if (slot.process)
+            slot.process->stop();
+    }
+    if (m_discProcess)
+        m_discProcess->stop();
+    if (m_snapshotProcess)
+        m_snapshotProcess->stop();
+    releaseReservations();
+}
+
+void ConversionRunner::releaseReservations()
+{
+    for (const QString &path : std::as_const(m_placeholders))
+        removeIfEmpty(path);
+    m_placeholders.clear();
+}
+
+void ConversionRunner::startSnapshot(const intputrec &rec)
+{
+    if (m_snapshotProcess && m_snapshotProcess->isRunning())
+        return;
+    intputrec shot = rec;
+    shot.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
+    shot.workdir = m_state.AppFolder;
+    m_snapshotProcess = std::make_unique<ConsoleProcess>();
+    connect(m_snapshotProcess.get(), &ConsoleProcess::ended, this, [this, output = shot.output](ProcessEnd how) {
+        const bool ok = runSucceeded(*m_snapshotProcess, how, output);
+        m_snapshotProcess.release()->deleteLater();
+        emit snapshotEnded(output, ok);
+    });
+    m_snapshotProcess->start(shot.encoder, commandArguments(shot, EncoderMode::File), shot.workdir,
+                             ProcessPriority::Idle);
+}
+
+// Disc mode: one job after the other, starting from CurJob.
+void ConversionRunner::discJobStep()
+{
+    while (m_state.bConverting) {
+        const int row = m_state.CurJob;
+        if (row < m_jobs.count() && m_jobs.isChecked(row)) {
+            startDiscRun(row);
+            return;
+        }
+        ++m_state.CurJob;
+        if (m_state.CurJob >= m_jobs.count()) {
+            discEndTest();
+            return;
+        }
+    }
+}
+
+void ConversionRunner::startDiscRun(int row)
+{
+    emit jobInfo({}, {}, {}, {}, {});
+    const EncoderChoices choices = m_host.choicesFor(row);
+    const TConvertInfo &convert = m_jobs.ConvertInfos()[row];
+    const TJobSpan &span = m_jobs.JobSpans()[row];
+    m_curRec = intputrec();
+    m_curRec.input = discInputText(convert, span);
+    m_curRec.workdir = m_state.AppFolder;
+    m_curRec.srcseconds = static_cast<std::int32_t>(convert.seconds);
+    m_curRec.output = chooseOutputName(m_state.OutputDir, m_jobs.cell(row, JobList::Title), choices.extension,
+                                       true);
+    if (claim(m_curRec.output))
+        m_placeholders.append(m_curRec.output);
+    fillOptionPieces(m_curRec, choices, EncoderMode::Disc, {}, span, convert);
+    JobSeconds = m_curRec.jobseconds;
+    emit progressShown(0);
+    emit jobInfo({}, {}, m_curRec.output, {}, {});
+
+    ElapsedSecs = 0;
+    RemainSecs = 0;
+    ConvPercent = 0;
+    OutSizeKB = 1;
+    Convert_used.start();
+    emit previewPanelHidden();
+    emit convertInfoVisible(true);
+    m_curRec.encoder = m_state.AppFolder + QLatin1String(kDiscEncoder);
+    m_discProcess = std::make_unique<ConsoleProcess>();
+    connect(m_discProcess.get(), &ConsoleProcess::lineReported, this, &ConversionRunner::discRead);
+    connect(m_discProcess.get(), &ConsoleProcess::ended, this, &ConversionRunner::discEnded);
+    bProgressSeen = false;
+    m_log.start();
+    m_log.append(m_state.VerStamp);
+    m_log.append(commandText(m_curRec, EncoderMode::Disc));
+    m_discProcess->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::Disc), m_curRec.workdir,
+                         ProcessPriority::Normal);
+    Timer2.start();
+}
+
+void ConversionRunner::discRead(const QString &line)
+{
+    const int s = progressSeconds(line);
+    if (s > 2)
+        bProgressSeen = true;
+    m_log.append(line);
+    if (s == 0)
+        return;
+    Timer2.stop();
+    ConvPercent = progressHundredths(s, JobSeconds, PrepTicks);
+    showProgress(ConvPercent);
+    showJobInfo();
+    LastProgressLine = line;
+}
+
+void ConversionRunner::showProgress(int v)
+{
+    if (!Timer2.isActive())
+        v += PrepTicks;
+    v = std::clamp(v, 0, 9999);
+    emit progressShown(v);
+    emit hintText(LastProgressLine);
+    if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count())
+        m_jobs.setCell(m_state.CurJob, JobList::Status, statusText(v));
+}
+
+void ConversionRunner::showJobInfo()
+{
+    emit jobInfo(QFileInfo(m_curRec.output).fileName(), QString::number(OutSizeKB) + QLatin1String(" KB"),
+                 m_curRec.output, TimeText(ElapsedSecs), TimeText(RemainSecs));
+}
+
+void ConversionRunner::Timer2Timer()
+{
+    ++PrepTicks;
+    showProgress(PrepTicks);
+}
+
+void ConversionRunner::Convert_usedTimer()
+{
+    ++ElapsedSecs;
+    const int remain = remainingSeconds(ConvPercent, ElapsedSecs);
+    if (remain >= 0)
+        RemainSecs = remain;
+    const QFileInfo output(m_curRec.output);
+    OutSizeKB = output.exists() ? output.size() / 1024 : 1;
+    // Elapsed time keeps counting on screen while the encoder is quiet.
+    showJobInfo();
+}
+
+void ConversionRunner::discEnded(ProcessEnd how)
+{
+    const bool ok = runSucceeded(*m_discProcess, how, m_curRec.output);
+    m_discProcess.release()->deleteLater();
+    Convert_used.stop();
+    m_host.encoderEnded();
+    m_host.discRunEnded(bProgressSeen);
+    emit previewPanelHidden();
+    emit convertInfoVisible(false);
+    Timer2.stop();
+    LastProgressLine.clear();
+    emit progressShown(0);
+    removeIfEmpty(m_curRec.output);
+    const int row = m_state.CurJob;
+    if (how != ProcessEnd::Stopped && row >= 0 && row < m_jobs.count())
+        m_jobs.setCell(row, JobList::Status, resultStatus(ok));
+    ++m_state.CurJob;
+    m_host.ShowHintLine(25);
+    if (m_state.CurJob >= m_jobs.count())
+        discEndTest();
+    else if (m_state.bConverting)
+        discJobStep();
+}
+
+void ConversionRunner::discEndTest()
+{
+    const bool stopped = m_state.CurJob > m_jobs.count();
+    m_state.bConverting = false;
+    releaseReservations();
+    m_host.ApplyAvailability();
+    if (stopped)
+        return;
+    emit progressShown(0);
+    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir);
+    emit batchFinished();
+}
+
+}  // namespace tw

@@ -1,0 +1,221 @@
+// The main window's commands that reach into the other subsystems: adding
+// files, converting, the settings dialog and the web pages.
+#include "Tfm_main.h"
+
+#include "online/Tfrm_log_send.h"
+#include "online/UrlOpener.h"
+#include "online/UsagePing.h"
+#include "online/WebAddresses.h"
+#include "profiles/BitRates.h"
+#include "settings/Tfm_dir.h"
+#include "settings/Tfm_set.h"
+#include "sources/FileImport.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTreeView>
+
+namespace tw {
+
+QString Tfm_main::langText(const QString &section, const QString &key) const
+{
+    return m_state.LangIni->readString(section, key, key);
+}
+
+bool Tfm_main::refusedWhileConverting()
+{
+    if (!m_state.bConverting && !m_importing)
+        return false;
+    if (m_state.bConverting)
+        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+    return true;
+}
+
+void Tfm_main::selectFirstRowIfNone()
+{
+    if (m_jobs.count() > 0 && selectedRows().isEmpty())
+        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0), QItemSelectionModel::ClearAndSelect
+                                                                        | QItemSelectionModel::Rows);
+}
+
+bool Tfm_main::importOne(const QString &path)
+{
+    switch (m_importer->ImportFile(path)) {
+    case FileImporter::Outcome::Added:
+        return true;
+    case FileImporter::Outcome::Unreadable:
+        showHintText(langText(QStringLiteral("Add"), QStringLiteral("This file cannot be read and was left out:"))
+                     + u' ' + QFileInfo(path).fileName());
+        return true;
+    case FileImporter::Outcome::EncoderMissing:
+        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("The program file cannot be found, please install again.")));
+        return false;
+    case FileImporter::Outcome::ListFull:
+        m_prompts->information(langText(QStringLiteral("Add"), QStringLiteral("The job list is full.")));
+        return false;
+    }
+    return false;
+}
+
+void Tfm_main::ImportFiles()
+{
+    if (refusedWhileConverting())
+        return;
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOptions(QFileDialog::HideNameFilterDetails);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    dialog.setNameFilters(openDialogFilters());
+    if (dialog.exec() == QDialog::Accepted)
+        ImportFiles(dialog.selectedFiles());
+    selectFirstRowIfNone();
+    ApplyAvailability();
+}
+
+void Tfm_main::ImportFiles(const QStringList &paths)
+{
+    if (refusedWhileConverting())
+        return;
+    m_lv->show();
+    if (!m_state.bFileMode) {
+        m_jobs.clear();
+        m_jobs.clearTrackChoices();
+    }
+    m_importing = true;
+    ApplyAvailability();
+    for (const QString &path : paths) {
+        if (!importOne(path))
+            break;
+    }
+    m_importing = false;
+    selectFirstRowIfNone();
+    ApplyAvailability();
+}
+
+void Tfm_main::ImportFolder()
+{
+    if (refusedWhileConverting())
+        return;
+    const QString caption = langText(QStringLiteral("Caption"), QStringLiteral("File Directory"));
+    const QString folder = m_windows.dir ? m_windows.dir->choose(caption) : QString();
+    if (!folder.isEmpty())
+        ImportFolder(folder);
+}
+
+void Tfm_main::ImportFolder(const QString &folder)
+{
+    if (refusedWhileConverting())
+        return;
+    m_lv->show();
+    m_jobs.clear();
+    m_importing = true;
+    ApplyAvailability();
+    for (const QString &path : folderVideoFiles(folder)) {
+        if (!importOne(path))
+            break;
+    }
+    m_importing = false;
+    if (m_jobs.count() == 0)
+        m_lv->hide();
+    selectFirstRowIfNone();
+    ApplyAvailability();
+}
+
+void Tfm_main::pickProfile(int index)
+{
+    if (m_state.bConverting) {
+        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        return;
+    }
+    m_state.CurProfile = index;
+    m_selection.ApplyProfile(index);
+}
+
+EncoderChoices Tfm_main::choicesFor(int)
+{
+    EncoderChoices c;
+    c.profile = m_state.CurProfile;
+    c.extension = m_selection.extension();
+    c.videoRates = QStringList(m_selection.videoRates.begin(), m_selection.videoRates.end());
+    c.profileBitRate = m_selection.ProfileBitRate();
+    c.formatOptions = m_selection.formatopt;
+    c.sizeText = m_lists.cb_size.text();
+    c.sizeEnabled = m_lists.cb_size.enabled;
+    c.videoQuality = std::max(0, m_lists.cb_videobitrate.selected);
+    c.audioQuality = std::max(0, m_lists.cb_audiobitrate.selected);
+    c.channel = std::max(0, m_lists.cb_channel.selected);
+    return c;
+}
+
+QString Tfm_main::outputFolderText()
+{
+    return m_windows.set ? m_windows.set->ed_output()->text() : m_state.OutputDir;
+}
+
+CompletionActions &Tfm_main::completion()
+{
+    return m_completionActions ? *m_completionActions : m_systemActions;
+}
+
+void Tfm_main::encoderEnded()
+{
+    if (m_usagePing)
+        m_usagePing->AfterConversionJob();
+}
+
+void Tfm_main::discRunEnded(bool progressSeen)
+{
+    if ((progressSeen && !m_state.bShowLogDlg) || !m_windows.logSend)
+        return;
+    m_windows.logSend->setLogPath(m_runner->log().path());
+    m_windows.logSend->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
+    m_windows.logSend->exec();
+}
+
+void Tfm_main::bt_startClick()
+{
+    if (m_importing)
+        return;
+    if (m_jobs.count() > 0 && m_state.CurProfile < 0 && !m_state.bConverting) {
+        m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
+        return;
+    }
+    m_runner->bt_startClick();
+}
+
+void Tfm_main::Bt_ConvertstopClick()
+{
+    m_runner->Bt_ConvertstopClick();
+}
+
+void Tfm_main::Settings1Click()
+{
+    if (m_windows.set)
+        m_windows.set->exec();
+    m_selection.RefreshOutputSizes();
+}
+
+void Tfm_main::Help1Click()
+{
+    openWebPage(*m_urlOpener, WebAddresses::help(m_state.SkinIni.get()));
+}
+
+void Tfm_main::FeedbackandSupport1Click()
+{
+    openWebPage(*m_urlOpener, WebAddresses::support(m_state.SkinIni.get()));
+}
+
+void Tfm_main::AboutVexlora1Click()
+{
+    openWebPage(*m_urlOpener, WebAddresses::about(m_state.SkinIni.get()));
+}
+
+void Tfm_main::bt_webClick()
+{
+    openWebPage(*m_urlOpener, WebAddresses::website(m_state.SkinIni.get()));
+}
+
+}  // namespace tw

@@ -1,0 +1,178 @@
+#include "FileImport.h"
+
+#include "shell/TimeText.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+namespace tw {
+
+namespace {
+
+struct FilterEntry {
+    const char *label;
+    const char *patterns;
+};
+
+constexpr FilterEntry kFilters[] = {
+    {"All Support Files",
+     "*.3gp;*.3g2;*.asf;*.gif;*.avi;*.dv;*.vob;*.dif;*.flv;*.mts;*.m2ts;*.m4v;*.swf;*.mkv;*dvr-ms;*.mjpg;"
+     "*.mjpeg;*.mpg;*.mpeg;*.mpa;*.dat;*.vob;*.mp4;*.ts;*.mpv;*.nut;*.nsv;*.mov;*.qt;*.h261;*.h264;*.rm;"
+     "*.rmvb;*.wmv;*.xwmv;*.yuv"},
+    {"3GPP Files (*.3gp)", "*.3gp"},
+    {"3GPP2 Files (*.3g2)", "*.3g2"},
+    {"Advanced Systems Format File (*.asf)", "*.asf"},
+    {"Animated GIF Files (*.gif)", "*.gif"},
+    {"Audio-Video Interleaved HD Video (*.avi)", "*.avi"},
+    {"Digital Video Files (*.dv;*.dif)", "*.dv;*.dif"},
+    {"DVD Video Files (*.vob)", "*.vob"},
+    {"Flash Video Format (*.flv)", "*.flv"},
+    {"H.264/MPEG4 AVC Video (*.m2ts;*.mts)", "*.m2ts;*.mts"},
+    {"iTunes Video File (*.m4v)", "*.m4v"},
+    {"Macromedia Flash Files (*.swf)", "*.swf"},
+    {"Matroska Media file (*.mkv)", "*.mkv"},
+    {"Microsoft Digital Video Recording (*.dvr-ms)", "*.dvr-ms"},
+    {"MJPEG Video Files (*.mjpg;*.mjpeg)", "*.mjpg;*.mjpeg"},
+    {"MPEG Video Files (*.mpg;*.mpeg;*.mpa;*.dat;*.vob)", "*.mpg;*.mpeg;*.mpa;*.dat;*.vob"},
+    {"MPEG2 HD Video (*.mpg;*.mpeg)", "*.mpg;*.mpeg"},
+    {"MPEG4 HD Video (*.mp4)", "*.mp4"},
+    {"MPEG4 TS HD Video (*.ts)", "*.ts"},
+    {"MPEG-4 Video Files (*.mp4)", "*.mp4"},
+    {"MPV Files(*.mpv)", "*.mpv"},
+    {"NUT Files (*.nut)", "*.nut"},
+    {"Nullsoft stream video(*.nsv)", "*.nsv"},
+    {"Quick Time Files (*.mov;*.qt)", "*.mov;*.qt"},
+    {"Quick Time HD Video (*.mov)", "*.mov"},
+    {"Raw h261 Files (*.h261)", "*.h261"},
+    {"Raw h264 Video Files (*.h264)", "*.h264"},
+    {"Real Media Files (*.rm;*.rmvb)", "*.rm;*.rmvb"},
+    {"VCD Video File (*.dat)", "*.dat"},
+    {"Video Transport Stream File (*.ts)", "*.ts"},
+    {"VOB HD Video (*.vob)", "*.vob"},
+    {"Windows Media Video Files (*.wmv;*.asf)", "*.wmv;*.asf"},
+    {"WMV HD Video (*.xwmv)", "*.xwmv"},
+    {"YUV Video File (*.yuv)", "*.yuv"},
+    {"All File (*.*)", "*"},
+};
+
+}  // namespace
+
+QStringList openDialogFilters()
+{
+    // Qt reads the patterns from the last parenthesised group and, with the
+    // dialog's HideNameFilterDetails option, shows the label without it.
+    QStringList filters;
+    for (const FilterEntry &entry : kFilters) {
+        filters << QString::fromLatin1(entry.label) + QLatin1String(" (")
+                + QString::fromLatin1(entry.patterns).replace(u';', u' ') + u')';
+    }
+    return filters;
+}
+
+const QStringList &folderVideoExtensions()
+{
+    static const QStringList extensions{".avi", ".mpg",  ".vob", ".mpeg", ".3gp", ".mp4", ".flv", ".rm",
+                                        ".m4v", ".rmvb", ".wmv", ".asf",  ".qt",  ".asx", ".mkv", ".3g2",
+                                        ".mov", ".ts",   ".m2ts", ".xwmv", ".h264", ".dv"};
+    return extensions;
+}
+
+QStringList folderVideoFiles(const QString &folder)
+{
+    QStringList files;
+    const QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower()))
+            files << entry.filePath();
+    }
+    return files;
+}
+
+SettledRates settleRates(const ProbeResult &probe)
+{
+    SettledRates r{probe.videoKbps, probe.audioKbps, probe.resolution};
+    const auto number = [](const QString &text) { return text.toLongLong(); };
+    if (r.videobit.isEmpty()) {
+        if (!probe.overallKbps.isEmpty() && !probe.audioKbps.isEmpty())
+            r.videobit = QString::number(number(probe.overallKbps) - number(probe.audioKbps));
+        else if (!probe.overallKbps.isEmpty())
+            r.videobit = probe.overallKbps;
+        else
+            r.videobit = QStringLiteral("768");
+    }
+    if (r.audiobit.isEmpty()) {
+        r.audiobit = probe.overallKbps.isEmpty()
+            ? QStringLiteral("128")
+            : QString::number(number(probe.overallKbps) - number(r.videobit));
+        if (r.audiobit == QLatin1String("0"))
+            r.audiobit = QStringLiteral("128");
+    }
+    if (r.resolution.isEmpty())
+        r.resolution = QStringLiteral("320x240");
+    bool ok = false;
+    r.videobit = QString::number(r.videobit.toInt(&ok));
+    if (!ok)
+        r.videobit = QStringLiteral("768");
+    r.audiobit = QString::number(r.audiobit.toInt(&ok));
+    if (!ok)
+        r.audiobit = QStringLiteral("128");
+    return r;
+}
+
+FileImporter::FileImporter(SharedState &state, JobList &jobs, MediaProbe &probe, SizeEstimate estimate)
+    : m_state(state), m_jobs(jobs), m_probe(probe), m_estimate(std::move(estimate))
+{
+}
+
+FileImporter::Outcome FileImporter::ImportFile(const QString &path)
+{
+    m_state.bFileMode = true;
+    if (m_jobs.isFull())
+        return Outcome::ListFull;
+    QEventLoop wait;
+    QObject::connect(&m_probe, &MediaProbe::finished, &wait, &QEventLoop::quit);
+    m_probe.ProbeMedia(path);
+    if (m_probe.bProbing())
+        wait.exec();
+    if (m_probe.encoderMissing())
+        return Outcome::EncoderMissing;
+    const ProbeResult &probe = m_probe.result();
+    if (probe.duration.isEmpty() || !probe.duration.front().isDigit())
+        return Outcome::Unreadable;
+
+    const SettledRates rates = settleRates(probe);
+    Toriginalinfo info;
+    info.filename = path;
+    info.resolution = rates.resolution;
+    info.duration = probe.duration;
+    info.videobit = rates.videobit;
+    info.audiobit = rates.audiobit;
+    info.videoformat = probe.videoFormat;
+    info.frame = probe.frame;
+    info.audioformat = probe.audioFormat;
+    info.sample = probe.sample;
+    info.channels = probe.channels;
+    TJobSpan span;
+    span.endtime = SecondsOf(probe.duration);
+
+    const QString status = m_state.LangIni
+        ? m_state.LangIni->readString(QStringLiteral("Add"), QStringLiteral("Status"), QStringLiteral("Status"))
+        : QStringLiteral("Status");
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    JobList::Row row{dot > 0 ? name.left(dot) : name, probe.duration, probe.duration, QString(), status};
+    if (!m_jobs.append(row, info, span))
+        return Outcome::ListFull;
+    const int at = m_jobs.count() - 1;
+    if (m_estimate)
+        m_jobs.setCell(at, JobList::OutputSize, m_estimate(at, span.endtime));
+    return Outcome::Added;
+}
+
+}  // namespace tw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "MediaProbe.h"
+#include "shell/JobList.h"
+#include "shell/SharedState.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace tw {
+
+// The name filters of the open-file dialog, in Qt's form, in their order.
+QStringList openDialogFilters();
+// The extensions that a folder import takes, lower case with the dot.
+const QStringList &folderVideoExtensions();
+// The files of one folder (not its sub-folders) that a folder import takes,
+// in the order the file system lists them.
+QStringList folderVideoFiles(const QString &folder);
+
+struct SettledRates {
+    QString videobit;
+    QString audiobit;
+    QString resolution;
+};
+// Fills in what the probe did not find: the video rate from the overall rate
+// less the audio rate, and the defaults 768 / 128 kb/s and 320x240.
+SettledRates settleRates(const ProbeResult &probe);
+
+// Turns video files into job-list rows, probing each with the file encoder.
+class FileImporter {
+public:
+    enum class Outcome { Added, Unreadable, EncoderMissing, ListFull };
+    // The output-size text of a row for a length in seconds.
+    using SizeEstimate = std::function<QString(int row, int seconds)>;
+
+    FileImporter(SharedState &state, JobList &jobs, MediaProbe &probe, SizeEstimate estimate);
+
+    // Probes the file (the event loop keeps running meanwhile) and appends a
+    // checked row when the probe found a length.
+    Outcome ImportFile(const QString &path);
+
+private:
+    SharedState &m_state;
+    JobList &m_jobs;
+    MediaProbe &m_probe;
+    SizeEstimate m_estimate;
+};
+
+}  // namespace tw

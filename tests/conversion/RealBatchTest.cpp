@@ -1,0 +1,137 @@
+#include "FakePrompts.h"
+#include "TestSupport.h"
+#include "conversion/ConversionRunner.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct Recorder : CompletionActions {
+    int opened = 0;
+    void openFolder(const QString &) override { ++opened; }
+    void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
+};
+
+class Host : public RunnerHost {
+public:
+    std::optional<QString> ShowHintLine(int) override { return QString(); }
+    UserPrompts &prompts() override { return fake; }
+    void ApplyAvailability() override {}
+    EncoderChoices choicesFor(int) override
+    {
+        EncoderChoices c;
+        c.profile = 1;
+        c.extension = ".mp4";
+        c.profileBitRate = 628;
+        c.sizeText = size;
+        c.audioQuality = 3;
+        c.formatOptions = " -f mp4 -vcodec mpeg4 -acodec aac ";
+        return c;
+    }
+    QString outputFolderText() override { return folder; }
+    CompletionActions &completion() override { return recorder; }
+    QString folder;
+    QString size = "320x240";
+    FakePrompts fake;
+    Recorder recorder;
+};
+
+// Streams of a file as ffprobe sees them: "video", "audio".
+QStringList streamKinds(const QString &path)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", path});
+    probe.waitForFinished(20000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// The real file encoder on generated clips, two at a time.
+TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
+{
+    QTemporaryDir out;
+    Host host;
+    host.folder = out.path();
+    SharedState state;
+    state.AppFolder = test::appFolder();
+    state.ThCount = 1;
+    state.FinishSelcet = 1;
+    JobList jobs;
+    const QStringList sources{"clip.avi", "with blank.mp4", "-leading-dash.mp4", "Ünïcödé ß.mp4",
+                              "it's \"quoted\".mp4", "broken.mp4"};
+    for (const QString &name : sources) {
+        Toriginalinfo info;
+        info.filename = test::fixture(name);
+        info.duration = "00:00:02";
+        info.channels = " stereo";
+        TJobSpan span;
+        span.endtime = 2;
+        jobs.append({QFileInfo(name).completeBaseName(), "00:00:02", "00:00:02", "", "Status"}, info, span);
+    }
+    int mostRunning = 0;
+    QStringList percentages;
+    QObject::connect(&jobs, &QAbstractItemModel::dataChanged, [&](const QModelIndex &at) {
+        const QString status = jobs.cell(at.row(), JobList::Status);
+        if (status.endsWith('%'))
+            percentages << status;
+    });
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_TRUE(test::waitUntil([&] {
+        mostRunning = std::max(mostRunning, runner.runningEncoders());
+        return !state.bConverting;
+    }, 120000));
+
+    EXPECT_EQ(mostRunning, 2);
+    EXPECT_FALSE(percentages.isEmpty());
+    EXPECT_EQ(host.recorder.opened, 1);
+    for (int row = 0; row + 1 < jobs.count(); ++row) {
+        SCOPED_TRACE(sources[row].toStdString());
+        EXPECT_EQ(jobs.cell(row, JobList::Status), "Finish");
+        const QString output = runner.JobRecs()[row].output;
+        EXPECT_EQ(QFileInfo(output).absolutePath(), out.path());
+        EXPECT_EQ(streamKinds(output), (QStringList{"video", "audio"}));
+    }
+    EXPECT_EQ(jobs.cell(jobs.count() - 1, JobList::Status), "Failed");
+}
+
+TEST(RealBatch, StopLeavesNoEncoderRunning)
+{
+    QTemporaryDir out;
+    Host host;
+    host.folder = out.path();
+    host.fake.answer = true;
+    SharedState state;
+    state.AppFolder = test::appFolder();
+    state.ThCount = 1;
+    JobList jobs;
+    for (int i = 0; i < 3; ++i) {
+        Toriginalinfo info;
+        info.filename = test::fixture("long.mp4");
+        info.duration = "00:00:30";
+        TJobSpan span;
+        span.endtime = 30;
+        jobs.append({QStringLiteral("long%1").arg(i), "00:00:30", "00:00:30", "", "Status"}, info, span);
+    }
+    // Large frames keep the encoders busy long enough to be stopped.
+    host.size = "1920x1080";
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_TRUE(test::waitUntil([&] { return jobs.cell(0, JobList::Status).endsWith('%'); }, 60000));
+    runner.Bt_ConvertstopClick();
+    ASSERT_TRUE(test::waitUntil([&] { return runner.runningEncoders() == 0; }, 10000));
+    EXPECT_EQ(jobs.cell(0, JobList::Status).toStdString(), "Stop");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
+    EXPECT_EQ(host.recorder.opened, 0);
+    // No ffmpeg of ours may keep writing once the encoders are gone.
+    QProcess pgrep;
+    pgrep.start("pgrep", {"-f", out.path()});
+    pgrep.waitForFinished();
+    EXPECT_TRUE(pgrep.readAllStandardOutput().trimmed().isEmpty());
+}

@@ -1,0 +1,322 @@
+#include "FakePrompts.h"
+#include "TestSupport.h"
+#include "conversion/ConversionRunner.h"
+#include "shell/TimeText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+// Stands in for the encoder programs so the runner's bookkeeping can be
+// checked quickly: it reports progress like an encoder, writes its output,
+// and fails for an input named "fail", dawdles for one named "slow".
+const char kFakeEncoder[] = R"(#!/bin/sh
+for a; do last=$a; done
+prev=""; for a; do [ "$prev" = "-i" ] && input=$a; prev=$a; done
+echo "start $input" >> "$TW_TRACE"
+case "$input" in *fail*) echo "cannot open $input"; echo "end $input" >> "$TW_TRACE"; exit 1;; esac
+case "$input" in *slow*) sleep 30;; esac
+sleep "${TW_PREP:-0}"
+printf 'frame=1 time=1.00 bitrate=1.0kbits/s\r'
+sleep 0.1
+printf 'frame=2 time=2.00 bitrate=1.0kbits/s\r'
+sleep 0.1
+printf 'frame=3 time=3.00 bitrate=1.0kbits/s\n'
+echo data > "$last"
+echo "end $input" >> "$TW_TRACE"
+)";
+
+struct Recorder : CompletionActions {
+    QStringList calls;
+    void openFolder(const QString &folder) override { calls << "open " + folder; }
+    void powerOff() override { calls << "off"; }
+};
+
+class Host : public RunnerHost {
+public:
+    explicit Host(QString output) : output(std::move(output)) {}
+    std::optional<QString> ShowHintLine(int n) override
+    {
+        hints << n;
+        return QStringLiteral("hint %1").arg(n);
+    }
+    UserPrompts &prompts() override { return fakePrompts; }
+    void ApplyAvailability() override { ++availability; }
+    EncoderChoices choicesFor(int) override { return choices; }
+    QString outputFolderText() override { return output; }
+    CompletionActions &completion() override { return recorder; }
+    void encoderEnded() override { ++ended; }
+    void discRunEnded(bool progressSeen) override { discRuns << progressSeen; }
+
+    QString output;
+    EncoderChoices choices;
+    FakePrompts fakePrompts;
+    Recorder recorder;
+    QList<int> hints;
+    QList<bool> discRuns;
+    int availability = 0;
+    int ended = 0;
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"register.dat", "mydvd.dll"}) {
+            QFile encoder(app.filePath(name));
+            encoder.open(QIODevice::WriteOnly);
+            encoder.write(kFakeEncoder);
+            encoder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        trace = app.filePath("trace");
+        qputenv("TW_TRACE", QFile::encodeName(trace));
+        qputenv("TW_PREP", "0");
+        state.AppFolder = app.path();
+        state.LogPath = app.filePath("yrlogfg");
+        state.VerStamp = "Ver:20240101000000";
+        state.LangIni = std::make_unique<IniFile>(app.filePath("lug.ini"));
+        host.choices.profile = 119;
+        host.choices.extension = ".mp4";
+        host.choices.sizeText = "320x240";
+        host.choices.profileBitRate = 1000;
+        QObject::connect(&jobs, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex &at) {
+                             if (at.column() == JobList::Status)
+                                 statuses[at.row()].append(jobs.cell(at.row(), JobList::Status));
+                         });
+    }
+    void addFile(const QString &title, const QString &source = {})
+    {
+        Toriginalinfo info;
+        info.filename = source.isEmpty() ? "/src/" + title + ".mp4" : source;
+        info.duration = "00:00:03";
+        TJobSpan span;
+        span.endtime = 3;
+        jobs.append({title, "00:00:03", "00:00:03", "", "Status"}, info, span);
+    }
+    void addDiscRow(const QString &title)
+    {
+        TConvertInfo convert;
+        convert.ifopath = "/media/dvd/VIDEO_TS/VTS_01_0.IFO";
+        convert.audioid = "0x80";
+        convert.endtime = 4;
+        TJobSpan span;
+        span.beginlba = 100;
+        span.endlba = 5000;
+        jobs.append({title, "00:00:04", "00:00:04", "", "Status"}, {}, span, convert);
+        state.bFileMode = false;
+    }
+    QStringList traceLines() const
+    {
+        QFile file(trace);
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    int mostAtOnce() const
+    {
+        int running = 0, most = 0;
+        for (const QString &line : traceLines()) {
+            running += line.startsWith("start") ? 1 : -1;
+            most = std::max(most, running);
+        }
+        return most;
+    }
+    bool waitIdle(ConversionRunner &runner, int ms = 20000)
+    {
+        return test::waitUntil([&] { return !state.bConverting && runner.runningEncoders() == 0; }, ms);
+    }
+
+    QTemporaryDir app, out;
+    QString trace;
+    SharedState state;
+    JobList jobs;
+    Host host {out.path()};
+    QMap<int, QStringList> statuses;
+};
+
+}  // namespace
+
+TEST_F(RunnerTest, FiveJobsInTwoSlotsEachTakingTheNextQueuedJob)
+{
+    for (int i = 0; i < 5; ++i)
+        addFile(QStringLiteral("clip%1").arg(i));
+    state.ThCount = 1;
+    state.FinishSelcet = 1;
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    EXPECT_TRUE(state.bConverting);
+    EXPECT_EQ(runner.TopSlot(), 1);
+    ASSERT_TRUE(waitIdle(runner));
+
+    EXPECT_EQ(mostAtOnce(), 2);
+    EXPECT_EQ(traceLines().size(), 10);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(jobs.cell(i, JobList::Status), "Finish") << i;
+        EXPECT_TRUE(statuses[i].contains("66.67%")) << i;
+        EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("clip%1.mp4").arg(i))));
+    }
+    EXPECT_EQ(host.recorder.calls, QStringList{"open " + out.path() + "/"});
+    EXPECT_EQ(state.OutputDir, out.path() + "/");
+}
+
+TEST_F(RunnerTest, ManySlotsStartOnlyAsManyEncodersAsJobs)
+{
+    addFile("a");
+    addFile("b");
+    state.ThCount = 10;
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    EXPECT_EQ(runner.TopSlot(), 1);
+    EXPECT_EQ(runner.runningEncoders(), 2);
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(host.recorder.calls.size(), 0);  // FinishSelcet 0
+}
+
+TEST_F(RunnerTest, AFailedJobIsMarkedAndTheBatchGoesOn)
+{
+    addFile("good1");
+    addFile("bad", "/src/fail.mp4");
+    addFile("good2");
+    state.FinishSelcet = 2;
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Failed");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Finish");
+    EXPECT_FALSE(QFile::exists(out.filePath("bad.mp4")));  // no empty file left behind
+    EXPECT_EQ(host.recorder.calls, QStringList{"off"});
+}
+
+TEST_F(RunnerTest, SameTitlesGetTheirOwnFilesAndNothingIsOverwritten)
+{
+    QFile existing(out.filePath("clip.mp4"));
+    existing.open(QIODevice::WriteOnly);
+    existing.write("precious");
+    existing.close();
+    addFile("clip", "/src/one.mp4");
+    addFile("clip", "/src/two.mp4");
+    state.ThCount = 1;
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_EQ(runner.JobRecs().size(), 2);
+    EXPECT_EQ(runner.JobRecs()[0].output, out.filePath("clip_1.mp4"));
+    EXPECT_EQ(runner.JobRecs()[1].output, out.filePath("clip_2.mp4"));
+    ASSERT_TRUE(waitIdle(runner));
+    QFile check(out.filePath("clip.mp4"));
+    check.open(QIODevice::ReadOnly);
+    EXPECT_EQ(check.readAll(), "precious");
+}
+
+TEST_F(RunnerTest, StopEndsEveryEncoderWithoutTheCompletionAction)
+{
+    addFile("slow1", "/src/slow1.mp4");
+    addFile("slow2", "/src/slow2.mp4");
+    addFile("later");
+    state.ThCount = 1;
+    state.FinishSelcet = 2;
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_TRUE(test::waitUntil([&] { return traceLines().size() == 2; }));
+    host.fakePrompts.answer = false;
+    runner.Bt_ConvertstopClick();
+    EXPECT_TRUE(state.bConverting);
+    host.fakePrompts.answer = true;
+    runner.Bt_ConvertstopClick();
+    EXPECT_TRUE(host.fakePrompts.questions.last().startsWith("Are you sure to sop converting?"));
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Stop");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
+    EXPECT_TRUE(host.recorder.calls.isEmpty());
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RunnerTest, StartIsRefusedWithAReasonAndNeverLeftHalfway)
+{
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    EXPECT_EQ(host.fakePrompts.informations.value(0), "Please add blu-ray movie.");
+
+    addFile("a");
+    state.bPreviewing = true;
+    runner.bt_startClick();
+    EXPECT_EQ(host.fakePrompts.warnings.value(0), "hint 27");
+    state.bPreviewing = false;
+
+    jobs.setAllChecked(false);
+    runner.bt_startClick();
+    EXPECT_EQ(host.fakePrompts.informations.value(1), "Please select one file.");
+    jobs.setAllChecked(true);
+
+    host.choices.sizeText = "640x";
+    runner.bt_startClick();
+    host.choices.sizeText = "320x240";
+    host.output = "  ";
+    runner.bt_startClick();
+    host.output = "/proc/not-here";
+    runner.bt_startClick();
+    host.output = out.path();
+    QFile::remove(app.filePath("register.dat"));
+    runner.bt_startClick();
+
+    EXPECT_EQ(host.fakePrompts.warnings.size(), 5);
+    EXPECT_TRUE(host.fakePrompts.warnings[1].contains("640x"));
+    EXPECT_TRUE(host.fakePrompts.warnings[4].contains("register.dat"));
+    EXPECT_FALSE(state.bConverting);
+    EXPECT_EQ(runner.runningEncoders(), 0);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RunnerTest, SnapshotRunsWithoutAJob)
+{
+    addFile("a");
+    ConversionRunner runner(state, jobs, host);
+    std::optional<bool> result;
+    QObject::connect(&runner, &ConversionRunner::snapshotEnded,
+                     [&](const QString &, bool ok) { result = ok; });
+    EncoderChoices choices = host.choices;
+    runner.startSnapshot(snapshotRecord("/src/a.mp4", out.filePath("a.bmp"), choices, "00:00:01"));
+    ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(*result);
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Status");
+    EXPECT_TRUE(host.recorder.calls.isEmpty());
+}
+
+TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
+{
+    addDiscRow("Title_1");
+    addDiscRow("Title_2");
+    addDiscRow("Title_3");
+    jobs.setChecked(1, false);
+    state.FinishSelcet = 1;
+    qputenv("TW_PREP", "1.3");
+    ConversionRunner runner(state, jobs, host);
+    QList<int> bar;
+    QObject::connect(&runner, &ConversionRunner::progressShown, [&](int v) { bar << v; });
+    runner.bt_startClick();
+    ASSERT_TRUE(waitIdle(runner, 30000));
+
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Finish");
+    EXPECT_EQ(traceLines().size(), 4);
+    EXPECT_EQ(mostAtOnce(), 1);
+    EXPECT_EQ(host.discRuns, (QList<bool>{true, true}));  // both got past 2 seconds
+    EXPECT_EQ(host.recorder.calls.size(), 1);
+    // Pseudo-progress while the encoder prepared, then the real progress on top of it.
+    EXPECT_GE(runner.PrepTicks, 2);
+    EXPECT_TRUE(statuses[0].contains("00.01%"));
+    EXPECT_TRUE(bar.contains(0));
+
+    QFile log(state.LogPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
+    EXPECT_TRUE(text.startsWith("Ver:20240101000000" + app.filePath("mydvd.dll") + " -y  -i vts://01*100*5000*0x80*0*//media/dvd"));
+    EXPECT_TRUE(text.endsWith("frame=3 time=3.00 bitrate=1.0kbits/s"));
+}
