@@ -215,12 +215,10 @@ void PreviewController::play_timeTimer()
     if (m_seekDrag)
         return;
     const qint64 seconds = rowSeconds();
-    if (m_playSecs < seconds) {
+    if (m_playSecs < seconds)
         showPosition(m_playSecs, seconds);
-    } else {
+    else
         StopPreview();
-        play_time.stop();
-    }
 }
 
 void PreviewController::BluRayplay_timeTimer()
