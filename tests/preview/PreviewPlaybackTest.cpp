@@ -240,9 +240,13 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
 {
     ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
     host.selected = 0;  // Title_01
+    jobs.convertInfo(0).audioid = "0x81";  // German
+    jobs.convertInfo(0).subid = "0x20";
     const TConvertInfo convert = jobs.ConvertInfos()[0];
     preview.bt_playClick();
     ASSERT_TRUE(waitForShown(1));
+    EXPECT_EQ(disc.playingStreams().audio, 0x81);
+    EXPECT_EQ(disc.playingStreams().subtitle, 0x20);
     preview.bt_beginClick();
     preview.bt_imagesClick();
     ASSERT_TRUE(waitForShown(5));

@@ -1,6 +1,6 @@
 // Shows a window with the preview panel and plays a file or a DVD title in it,
 // for a person to look at (run under xvfb-run and grab the screen):
-//   preview_screenshot <file.mp4 | VTS_nn_0.IFO> [seconds]
+//   preview_screenshot <file.mp4 | VTS_nn_0.IFO> [seconds [audio-id subtitle-id]]
 #include "PreviewFakes.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
@@ -60,6 +60,10 @@ int main(int argc, char **argv)
     if (source.endsWith(QLatin1String(".IFO"), Qt::CaseInsensitive)) {
         if (!reader.ReadIfo(source))
             return 1;
+        if (argc > 4) {
+            jobs.convertInfo(0).audioid = QString::fromLatin1(argv[3]);
+            jobs.convertInfo(0).subid = QString::fromLatin1(argv[4]);
+        }
     } else {
         Toriginalinfo info;
         info.filename = source;
