@@ -67,6 +67,8 @@ public:
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
     QTreeView *lv() const { return m_lv; }
+    QLineEdit *ed_output() const { return m_ed_output; }
+    QComboBox *cb_audio() const { return m_cb_audio; }
     const AuxWindows &windows() const { return m_windows; }
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }
