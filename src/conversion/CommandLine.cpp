@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "dvd/DvdDisc.h"
 #include "shell/TimeText.h"
 
 #include <QFileInfo>
@@ -174,10 +175,8 @@ QString discInputText(const TConvertInfo &convert, const TJobSpan &span)
 {
     const QString fileName = QFileInfo(convert.ifopath).fileName();
     const QString titleSet = fileName.mid(4, 2);
-    static const QRegularExpression videoTs(QStringLiteral("/video_ts(/|$)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const qsizetype at = convert.ifopath.indexOf(videoTs);
-    const QString root = at < 0 ? QString() : convert.ifopath.left(at);
+    // The disc root: the folder above VIDEO_TS, or the image or drive.
+    const QString root = locateIfo(convert.ifopath).root;
     return QLatin1String("vts://") + titleSet + u'*' + QString::number(span.beginlba) + u'*'
         + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/")
         + root;

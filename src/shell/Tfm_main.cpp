@@ -5,9 +5,17 @@
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
 #include "presentation/HintFile.h"
+#include "presentation/MainWindowSkin.h"
+#include "presentation/PickerVisuals.h"
+#include "presentation/SkinBinding.h"
+#include "presentation/SkinButton.h"
+#include "presentation/SkinForm.h"
+#include "presentation/SkinView.h"
+#include "settings/Tfm_dir.h"
 #include "presentation/TForm1.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
+#include "settings/OutputFolder.h"
 #include "settings/SettingsFiles.h"
 #include "settings/Tfm_set.h"
 #include "sources/FileImport.h"
@@ -34,6 +42,8 @@ namespace tw {
 Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWidget *parent)
     : QWidget(parent),
       m_selection(m_state, m_lists, m_jobs),
+      m_titles(m_jobs, m_state),
+      m_tracks(m_jobs, m_state, m_titles),
       m_prompts(std::make_unique<MessageBoxPrompts>(this)),
       m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
@@ -41,6 +51,9 @@ Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWid
     setWindowTitle(QStringLiteral("Tarnwick"));
     FormCreate(m_state, executablePath, logFolder);
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
+    m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
+    m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
+    m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_probe = std::make_unique<MediaProbe>(m_state.AppFolder + QLatin1String("/register.dat"), m_state.AppFolder);
     m_importer = std::make_unique<FileImporter>(m_state, m_jobs, *m_probe, [this](int, int seconds) {
@@ -58,8 +71,10 @@ Tfm_main::~Tfm_main()
 void Tfm_main::attachWindows(const AuxWindows &windows)
 {
     m_windows = windows;
-    if (m_windows.set)
+    if (m_windows.set) {
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
+        connect(m_windows.set, &Tfm_set::outputDirChanged, m_ed_output, &QLineEdit::setText);
+    }
 }
 
 void Tfm_main::setUrlOpener(std::unique_ptr<UrlOpener> opener)
@@ -77,15 +92,12 @@ void Tfm_main::setPrompts(std::unique_ptr<UserPrompts> prompts)
 void Tfm_main::buildLayout()
 {
     resize(900, 600);
-    auto *layout = new QVBoxLayout(this);
-    auto *menuBar = new QMenuBar(this);
-    layout->setMenuBar(menuBar);
-
-    auto *buttons = new QHBoxLayout;
-    auto makeButton = [&](const char *name, const QString &caption) {
-        auto *button = new QPushButton(caption, this);
+    // The controls are plain children: the skin places them, and only when
+    // no skin can be used does the built-in layout take them (installBuiltInLayout).
+    auto makeButton = [this](const char *name, const QString &caption) {
+        auto *button = new SkinButton(this);
         button->setObjectName(QLatin1String(name));
-        buttons->addWidget(button);
+        button->setText(caption);
         return button;
     };
     m_bt_open = makeButton("bt_open", QStringLiteral("Add Files"));
@@ -94,39 +106,61 @@ void Tfm_main::buildLayout()
     m_bt_clear = makeButton("bt_clear", QStringLiteral("Clear"));
     m_bt_all = makeButton("bt_all", QStringLiteral("Select All"));
     m_bt_none = makeButton("bt_none", QStringLiteral("Unselect All"));
-    buttons->addStretch(1);
     m_bt_set = makeButton("bt_set", QStringLiteral("Settings"));
     m_bt_start = makeButton("bt_start", QStringLiteral("Convert"));
     m_Bt_Convertstop = makeButton("Bt_Convertstop", QStringLiteral("Stop"));
-    layout->addLayout(buttons);
-    connect(m_bt_open, &QPushButton::clicked, this, qOverload<>(&Tfm_main::ImportFiles));
-    connect(m_btn_openfolder, &QPushButton::clicked, this, qOverload<>(&Tfm_main::ImportFolder));
-    connect(m_bt_remove, &QPushButton::clicked, this, &Tfm_main::Remove);
-    connect(m_bt_clear, &QPushButton::clicked, this, &Tfm_main::Clear);
-    connect(m_bt_all, &QPushButton::clicked, this, &Tfm_main::bt_allClick);
-    connect(m_bt_none, &QPushButton::clicked, this, &Tfm_main::bt_noneClick);
-    connect(m_bt_set, &QPushButton::clicked, this, &Tfm_main::Settings1Click);
-    connect(m_bt_start, &QPushButton::clicked, this, &Tfm_main::bt_startClick);
-    connect(m_Bt_Convertstop, &QPushButton::clicked, this, &Tfm_main::Bt_ConvertstopClick);
+    m_bt_web = makeButton("bt_web", QStringLiteral("Web Site"));
+    m_bt_dvdopen = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
+    m_bt_ifo = makeButton("bt_ifo", QStringLiteral("Add IFO"));
+    m_bt_chapte = makeButton("bt_chapte", QStringLiteral("Chapters"));
+    connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::AddDisc));
+    connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::AddIfoFiles));
+    connect(m_bt_chapte, &QAbstractButton::clicked, this, &Tfm_main::bt_chapteClick);
+    m_cb_audio = new QComboBox(this);
+    m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
+    m_cb_subtitle = new QComboBox(this);
+    m_cb_subtitle->setObjectName(QStringLiteral("cb_subtitle"));
+    connect(m_cb_audio, &QComboBox::activated, this, [this](int item) {
+        const QList<int> rows = selectedRows();
+        if (!rows.isEmpty())
+            m_tracks.cb_audioChange(rows.first(), item);
+    });
+    connect(m_cb_subtitle, &QComboBox::activated, this, [this](int item) {
+        const QList<int> rows = selectedRows();
+        if (!rows.isEmpty())
+            m_tracks.cb_subtitleChange(rows.first(), item);
+    });
+    connect(m_bt_open, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::ImportFiles));
+    connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::ImportFolder));
+    connect(m_bt_remove, &QAbstractButton::clicked, this, &Tfm_main::Remove);
+    connect(m_bt_clear, &QAbstractButton::clicked, this, &Tfm_main::Clear);
+    connect(m_bt_all, &QAbstractButton::clicked, this, &Tfm_main::bt_allClick);
+    connect(m_bt_none, &QAbstractButton::clicked, this, &Tfm_main::bt_noneClick);
+    connect(m_bt_set, &QAbstractButton::clicked, this, &Tfm_main::Settings1Click);
+    connect(m_bt_start, &QAbstractButton::clicked, this, &Tfm_main::bt_startClick);
+    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &Tfm_main::Bt_ConvertstopClick);
+    connect(m_bt_web, &QAbstractButton::clicked, this, &Tfm_main::bt_webClick);
 
-    auto *profileRow = new QHBoxLayout;
     m_profileChooser = new QComboBox(this);
-    m_profileChooser->setObjectName(QStringLiteral("profiles"));
+    m_profileChooser->setObjectName(QStringLiteral("cb_profile"));
     m_profileChooser->setMaxVisibleItems(24);
     m_profileName = new QLabel(this);
-    m_profileName->setObjectName(QStringLiteral("profilestext"));
-    profileRow->addWidget(m_profileChooser, 1);
-    profileRow->addWidget(m_profileName, 1);
-    layout->addLayout(profileRow);
+    m_profileName->setObjectName(QStringLiteral("lb_profile"));
     fillProfileChooser();
     connect(m_profileChooser, &QComboBox::activated, this,
             [this](int item) { pickProfile(m_profileChooser->itemData(item).toInt()); });
     connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int) {
         m_profileName->setText(name);
+        if (m_skin && m_skin->isSkinned())
+            m_skin->picker().ShowPickedProfile(name);
         const int item = m_profileChooser->findData(m_selection.AppliedProfile);
         if (item >= 0)
             m_profileChooser->setCurrentIndex(item);
     });
+
+    m_ed_output = new QLineEdit(this);
+    m_ed_output->setObjectName(QStringLiteral("ed_output"));
+    m_ed_output->installEventFilter(this);
 
     m_lv = new QTreeView(this);
     m_lv->setObjectName(QStringLiteral("lv"));
@@ -141,9 +175,9 @@ void Tfm_main::buildLayout()
     m_lv->header()->setSectionsMovable(false);
     m_lv->setColumnWidth(JobList::Title, 260);
     m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(m_lv, 1);
     connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ApplyAvailability(); });
+    connect(m_lv, &QAbstractItemView::clicked, this, &Tfm_main::lvClick);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
         m_lv->show();
@@ -165,7 +199,9 @@ void Tfm_main::buildLayout()
     addItem("UnselectAll1", QStringLiteral("Unselect All"), &Tfm_main::UnselectAll);
     connect(m_lv, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_zm_pop_edit->popup(m_lv->viewport()->mapToGlobal(at)); });
-    buildMenus(menuBar);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("mainmenu"));
+    buildMenus(m_menuBar);
 
     m_edt_tit = new QLineEdit(m_lv->viewport());
     m_edt_tit->setObjectName(QStringLiteral("edt_tit"));
@@ -173,17 +209,24 @@ void Tfm_main::buildLayout()
     m_edt_tit->installEventFilter(this);
 
     m_convertpos = new QProgressBar(this);
-    m_convertpos->setObjectName(QStringLiteral("convertpos"));
+    m_convertpos->setObjectName(QStringLiteral("pb_convert"));
     m_convertpos->setRange(0, 9999);
     m_convertpos->setTextVisible(false);
     m_convertpos->hide();
     m_jobInfo = new QLabel(this);
-    m_jobInfo->setObjectName(QStringLiteral("convertinfo"));
+    m_jobInfo->setObjectName(QStringLiteral("lb_jobinfo"));
     m_jobInfo->hide();
-    layout->addWidget(m_jobInfo);
-    layout->addWidget(m_convertpos);
-    connect(m_runner.get(), &ConversionRunner::progressShown, m_convertpos, &QProgressBar::setValue);
+    connect(m_runner.get(), &ConversionRunner::progressShown, this, [this](int v) {
+        m_convertpos->setValue(v);
+        if (m_skin && m_skin->isSkinned())
+            m_skin->binding().SetFillFraction(QStringLiteral("convertpos"), v);
+    });
     connect(m_runner.get(), &ConversionRunner::convertInfoVisible, this, [this](bool visible) {
+        if (m_skin && m_skin->isSkinned()) {
+            if (SkinObject *group = m_skin->binding().object(QStringLiteral("convertinfo")))
+                group->setVisible(visible);
+            return;
+        }
         m_jobInfo->setVisible(visible);
         m_convertpos->setVisible(visible);
     });
@@ -191,12 +234,136 @@ void Tfm_main::buildLayout()
     connect(m_runner.get(), &ConversionRunner::jobInfo, this,
             [this](const QString &name, const QString &size, const QString &path, const QString &used,
                    const QString &rest) {
+                if (m_skin && m_skin->isSkinned()) {
+                    SkinBinding &skin = m_skin->binding();
+                    skin.SetSkinText(QStringLiteral("filename"), name);
+                    skin.SetSkinText(QStringLiteral("filesize"), size);
+                    skin.SetSkinText(QStringLiteral("filepath"), path);
+                    skin.SetSkinText(QStringLiteral("usedtime"), used);
+                    skin.SetSkinText(QStringLiteral("resttime"), rest);
+                    return;
+                }
                 m_jobInfo->setText(QStringLiteral("%1   %2   %3   %4 / %5").arg(name, size, path, used, rest));
             });
 
     m_hint = new QLabel(this);
-    m_hint->setObjectName(QStringLiteral("hint"));
+    m_hint->setObjectName(QStringLiteral("lb_hint"));
+}
+
+void Tfm_main::installBuiltInLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(m_menuBar);
+    auto *buttons = new QHBoxLayout;
+    for (QWidget *button : std::initializer_list<QWidget *>{m_bt_open, m_btn_openfolder, m_bt_dvdopen, m_bt_ifo,
+                                                           m_bt_remove, m_bt_clear, m_bt_all, m_bt_none,
+                                                           m_bt_chapte})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    for (QWidget *button : {static_cast<QWidget *>(m_bt_set), static_cast<QWidget *>(m_bt_start),
+                            static_cast<QWidget *>(m_Bt_Convertstop)})
+        buttons->addWidget(button);
+    layout->addLayout(buttons);
+    auto *profileRow = new QHBoxLayout;
+    profileRow->addWidget(m_profileChooser, 1);
+    profileRow->addWidget(m_profileName, 1);
+    profileRow->addWidget(m_ed_output, 1);
+    profileRow->addWidget(m_cb_audio);
+    profileRow->addWidget(m_cb_subtitle);
+    layout->addLayout(profileRow);
+    layout->addWidget(m_lv, 1);
+    layout->addWidget(m_jobInfo);
+    layout->addWidget(m_convertpos);
     layout->addWidget(m_hint);
+    m_bt_web->hide();
+}
+
+void Tfm_main::applySkin()
+{
+    m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, m_state.CurProfile,
+                                m_state.CurCategory, this);
+    if (!m_skin->BindSkinObjects()) {
+        showHintText(m_skin->errorText());
+        installBuiltInLayout();
+        return;
+    }
+    // The skin draws its own title bar. Changing the flags hides the window,
+    // so it is shown again once this first show is through.
+    setWindowFlag(Qt::FramelessWindowHint);
+    QMetaObject::invokeMethod(this, &QWidget::show, Qt::QueuedConnection);
+    m_menuBar->hide();
+    m_profileChooser->hide();
+    m_profileName->hide();
+    m_hint->hide();
+    m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.VerStamp);
+    m_skin->picker().HidePicker();
+    connect(&m_skin->view(), &SkinView::clicked, this, &Tfm_main::Skin1Click);
+    connect(&m_skin->picker(), &PickerVisuals::pictureClicked, this, [this](int control) {
+        if (const auto index = profileOfPickerImage(control)) {
+            m_skin->picker().HidePicker();
+            m_selection.ApplyProfile(*index);
+        }
+    });
+    connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &Tfm_main::openProfilePicker);
+}
+
+void Tfm_main::openProfilePicker()
+{
+    const PickerPlan plan = OpenProfilePicker(m_selection.AppliedProfile, m_state);
+    if (plan.refused) {
+        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        return;
+    }
+    if (!m_skin || !m_skin->isSkinned() || plan.noPicker)
+        return;
+    PickerVisuals &picker = m_skin->picker();
+    if (plan.fullPicker) {
+        if (plan.restoreCategory > 0)
+            picker.RestoreCategory(plan.restoreCategory);
+        if (QWidget *main = findChild<QWidget *>(QStringLiteral("pl_main")))
+            main->show();
+        if (m_state.CurCategory > 0)
+            picker.HighlightCategory(m_state.CurCategory);
+    } else if (!plan.panelAlone.isEmpty()) {
+        if (QWidget *panel = findChild<QWidget *>(plan.panelAlone))
+            panel->show();
+    }
+}
+
+void Tfm_main::Skin1Click(const QString &object)
+{
+    using Command = std::function<void()>;
+    const QHash<QString, Command> commands{
+        {QStringLiteral("openfiles"), [this] { ImportFiles(); }},
+        {QStringLiteral("openfolder"), [this] { ImportFolder(); }},
+        {QStringLiteral("dvdopen"), [this] { AddDisc(); }},
+        {QStringLiteral("ifoopen"), [this] { AddIfoFiles(); }},
+        {QStringLiteral("chapter"), [this] { bt_chapteClick(); }},
+        {QStringLiteral("remove"), [this] { Remove(); }},
+        {QStringLiteral("clear"), [this] { Clear(); }},
+        {QStringLiteral("converter"), [this] { bt_startClick(); }},
+        {QStringLiteral("stopconverter"), [this] { Bt_ConvertstopClick(); }},
+        {QStringLiteral("profiles"), [this] { openProfilePicker(); }},
+        {QStringLiteral("profilestext"), [this] { openProfilePicker(); }},
+        {QStringLiteral("mainclose"), [this] { close(); }},
+        {QStringLiteral("mainmin"), [this] { showMinimized(); }},
+        {QStringLiteral("browse"), [this] { browseOutputFolder(); }},
+        {QStringLiteral("open"), [this] { m_systemActions.openFolder(m_state.OutputDir); }},
+        {QStringLiteral("setting"), [this] { Settings1Click(); }},
+        {QStringLiteral("help"), [this] { Help1Click(); }},
+    };
+    if (const auto it = commands.find(object); it != commands.end())
+        (*it)();
+}
+
+void Tfm_main::browseOutputFolder()
+{
+    if (!m_windows.dir)
+        return;
+    const QString folder = m_windows.dir->choose(ShowHintLine(37).value_or(QString()));
+    if (folder.isEmpty())
+        return;
+    m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
 }
 
 void Tfm_main::buildMenus(QMenuBar *bar)
@@ -261,19 +428,27 @@ void Tfm_main::showEvent(QShowEvent *event)
 void Tfm_main::FormShow()
 {
     m_state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    applySkin();
+    EditionDefaults(m_state.ExeName, m_state.CurCategory);
+    if (m_skin->isSkinned()) {
+        if (!m_skin->LoadSkinLayout(m_state.SkinIni, m_state.LangIni.get()))
+            m_prompts->information(langText(QStringLiteral("MessageDlg"),
+                                            QStringLiteral("The program file cannot be found, please install again.")));
+    }
     if (!m_state.SkinIni)
         m_state.SkinIni = std::make_unique<IniFile>(m_state.AppFolder + QLatin1String("/Skin.ini"));
-    EditionDefaults(m_state.ExeName, m_state.CurCategory);
 
     m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.ExeName,
                                                                m_state.LangIni.get(), m_state.SkinIni.get(),
                                                                m_urlOpener.get()});
     m_usagePing->StartupOnlineTasks();
 
+    if (m_skin->isSkinned())
+        m_skin->LoadStartPictures();
     m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.ExeName);
-    m_selection.setChoicesIni(m_settings->choicesIni());
     m_settings->LoadSettings(m_state, m_selection);
 
+    m_ed_output->setText(m_state.OutputDir);
     m_lv->hide();
     m_bt_open->setFocus();
     ApplyAvailability();
@@ -314,6 +489,8 @@ std::optional<QString> Tfm_main::ShowHintLine(int n)
 void Tfm_main::showHintText(const QString &text)
 {
     m_hint->setText(text);
+    if (m_skin && m_skin->isSkinned())
+        m_skin->binding().SetSkinText(QStringLiteral("hint"), text);
 }
 
 bool Tfm_main::refusedWhileBusy()
@@ -400,6 +577,8 @@ void Tfm_main::edt_titExit()
 
 bool Tfm_main::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ed_output && event->type() == QEvent::FocusOut)
+        m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
     if (watched == m_edt_tit) {
         if (event->type() == QEvent::FocusOut) {
             edt_titExit();

@@ -7,6 +7,9 @@
 #include "conversion/SystemCompletionActions.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
+#include "sources/DiscDrive.h"
+#include "sources/TitleReader.h"
+#include "sources/TrackChoice.h"
 
 #include <QWidget>
 #include <memory>
@@ -24,6 +27,8 @@ class QTreeView;
 namespace tw {
 
 class FileImporter;
+class MainWindowSkin;
+class SkinButton;
 class MediaProbe;
 class PersistedSettings;
 class Tfm_add;
@@ -62,6 +67,8 @@ public:
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
     QTreeView *lv() const { return m_lv; }
+    QLineEdit *ed_output() const { return m_ed_output; }
+    QComboBox *cb_audio() const { return m_cb_audio; }
     const AuxWindows &windows() const { return m_windows; }
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }
@@ -88,6 +95,13 @@ public:
     void ImportFolder(const QString &folder);
     void bt_startClick();
     void Bt_ConvertstopClick();
+    // DVD titles and chapters.
+    void AddDisc();
+    void AddDisc(const QString &folder);
+    void AddIfoFiles();
+    void AddIfoFiles(const QStringList &paths);
+    void bt_chapteClick();
+    void lvClick();
     void Settings1Click();
     void Help1Click();
     void FeedbackandSupport1Click();
@@ -120,6 +134,13 @@ private:
     void buildLayout();
     void buildMenus(QMenuBar *bar);
     void fillProfileChooser();
+    void installBuiltInLayout();
+    void applySkin();
+    void openProfilePicker();
+    void Skin1Click(const QString &object);
+    void browseOutputFolder();
+    bool refusedWhileBusyDvd();
+    void selectRowAndClick(int row);
     void edt_titExit();
     bool refusedWhileBusy();
     bool refusedWhileConverting();
@@ -132,6 +153,9 @@ private:
     JobList m_jobs;
     SettingsLists m_lists;
     ProfileSelection m_selection;
+    TitleReader m_titles;
+    TrackChoice m_tracks;
+    SystemDriveQuery m_drives;
     AuxWindows m_windows;
     std::unique_ptr<UserPrompts> m_prompts;
     std::unique_ptr<PersistedSettings> m_settings;
@@ -152,15 +176,24 @@ private:
     QProgressBar *m_convertpos = nullptr;
     QComboBox *m_profileChooser = nullptr;
     QMenu *m_zm_pop_edit = nullptr;
-    QPushButton *m_bt_open = nullptr;
-    QPushButton *m_btn_openfolder = nullptr;
-    QPushButton *m_bt_remove = nullptr;
-    QPushButton *m_bt_clear = nullptr;
-    QPushButton *m_bt_all = nullptr;
-    QPushButton *m_bt_none = nullptr;
-    QPushButton *m_bt_set = nullptr;
-    QPushButton *m_bt_start = nullptr;
-    QPushButton *m_Bt_Convertstop = nullptr;
+    MainWindowSkin *m_skin = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QLineEdit *m_ed_output = nullptr;
+    SkinButton *m_bt_open = nullptr;
+    SkinButton *m_btn_openfolder = nullptr;
+    SkinButton *m_bt_remove = nullptr;
+    SkinButton *m_bt_clear = nullptr;
+    SkinButton *m_bt_all = nullptr;
+    SkinButton *m_bt_none = nullptr;
+    SkinButton *m_bt_set = nullptr;
+    SkinButton *m_bt_start = nullptr;
+    SkinButton *m_Bt_Convertstop = nullptr;
+    SkinButton *m_bt_web = nullptr;
+    SkinButton *m_bt_dvdopen = nullptr;
+    SkinButton *m_bt_ifo = nullptr;
+    SkinButton *m_bt_chapte = nullptr;
+    QComboBox *m_cb_audio = nullptr;
+    QComboBox *m_cb_subtitle = nullptr;
     QList<QAction *> m_convertActions;
     QList<QAction *> m_stopActions;
     QList<QAction *> m_addActions;

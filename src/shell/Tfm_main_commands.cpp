@@ -152,7 +152,7 @@ EncoderChoices Tfm_main::choicesFor(int)
 
 QString Tfm_main::outputFolderText()
 {
-    return m_windows.set ? m_windows.set->ed_output()->text() : m_state.OutputDir;
+    return m_ed_output->text();
 }
 
 CompletionActions &Tfm_main::completion()

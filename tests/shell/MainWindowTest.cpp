@@ -9,7 +9,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
     main.Remove();
     EXPECT_EQ(main.jobs().count(), 0);
     EXPECT_FALSE(main.lv()->isVisible());
-    EXPECT_FALSE(main.findChild<QPushButton *>("bt_remove")->isEnabled());
+    EXPECT_FALSE(main.findChild<QAbstractButton *>("bt_remove")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)

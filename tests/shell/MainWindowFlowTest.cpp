@@ -1,0 +1,91 @@
+#include "FakePrompts.h"
+#include "TestSupport.h"
+#include "shell/AppWindows.h"
+#include "shell/Tfm_main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct Recorder : CompletionActions {
+    int opened = 0;
+    void openFolder(const QString &) override { ++opened; }
+    void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
+};
+
+// The real program folder with settings and markers of the test's own.
+class MainWindowFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qputenv(variable, QFile::encodeName(home.filePath(variable)));
+        windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+        auto fake = std::make_unique<FakePrompts>();
+        prompts = fake.get();
+        main().setPrompts(std::move(fake));
+        main().setCompletionActions(&recorder);
+        main().show();
+        main().ed_output()->setText(out.path());
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+    }
+    Tfm_main &main() { return windows->main(); }
+    // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
+    void keepPicture(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
+        if (!folder.isEmpty())
+            main().grab().save(folder + '/' + name + ".png");
+    }
+
+    QTemporaryDir home, out;
+    Recorder recorder;
+    FakePrompts *prompts = nullptr;
+    std::unique_ptr<AppWindows> windows;
+};
+
+}  // namespace
+
+TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
+{
+    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("broken.mp4"), test::fixture("clip.avi")});
+    ASSERT_EQ(main().jobs().count(), 2);
+    EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
+
+    main().pickProfile(1);  // a general MP4 format
+    main().state().ThCount = 1;
+    main().bt_startClick();
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString()
+                                            << prompts->informations.join('|').toStdString();
+    keepPicture("converting");
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    keepPicture("converted");
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
+    const QStringList outputs = QDir(out.path()).entryList(QDir::Files);
+    EXPECT_EQ(outputs.size(), 2) << outputs.join(' ').toStdString();
+    EXPECT_EQ(recorder.opened, 0);
+}
+
+TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
+{
+    const QString disc = test::fixturesFolder() + "/dvd/disc";
+    main().AddDisc(disc);
+    ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
+    EXPECT_FALSE(main().state().bFileMode);
+    EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
+    EXPECT_GE(main().cb_audio()->count(), 2);
+    keepPicture("dvd");
+}
