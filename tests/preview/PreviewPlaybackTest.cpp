@@ -274,3 +274,28 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
     ASSERT_EQ(runEncoder(rec, EncoderMode::Disc), 0);
     EXPECT_NEAR(durationOf(rec.output), span.endtime - span.begintime, 1.5);
 }
+
+TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
+{
+    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    host.selected = 0;  // Title_01, 13 s
+    const TConvertInfo convert = jobs.ConvertInfos()[0];
+    // Where each second of the row lies, read the way the player reads it.
+    auto index = std::make_shared<DvdNavIndex>();
+    DvdPlayStream stream(index);
+    ASSERT_TRUE(stream.open(discInputText(convert, {convert.beginlba, convert.endlba, 0, 0, 0})));
+    QByteArray buffer(1 << 20, '\0');
+    while (stream.read(buffer.data(), buffer.size()) > 0) {
+    }
+    const double start = index->startSeconds().value_or(0);
+
+    preview.bt_playClick();
+    ASSERT_TRUE(waitForShown(1));
+    preview.play_barMouseDown();
+    preview.Skin1MouseUp(5000);
+    EXPECT_EQ(preview.PlaySecs(), 6);
+    ASSERT_TRUE(waitUntil([&] { return preview.play_time.isActive(); }, 5000)) << "no playback after the seek";
+    const std::int32_t lba = disc.GetBeginLBA();
+    EXPECT_GE(lba, index->sectorAt(start + 5.5, -1));
+    EXPECT_LE(lba, index->sectorAt(start + 7.5, -1));
+}
