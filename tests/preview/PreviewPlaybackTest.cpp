@@ -21,7 +21,8 @@ namespace {
 
 QString discIfo(int titleSet)
 {
-    return qEnvironmentVariable("TW_FIXTURES") + QStringLiteral("/dvd/disc/VIDEO_TS/VTS_%1_0.IFO").arg(titleSet, 2, 10, QLatin1Char('0'));
+    return fixturesFolder()
+        + QStringLiteral("/dvd/disc/VIDEO_TS/VTS_%1_0.IFO").arg(titleSet, 2, 10, QLatin1Char('0'));
 }
 
 double durationOf(const QString &path)
