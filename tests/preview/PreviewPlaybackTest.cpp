@@ -1,5 +1,6 @@
 #include "PreviewFakes.h"
 #include "TestSupport.h"
+#include "conversion/ConversionRunner.h"
 #include "preview/DvdPlayStream.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
@@ -58,26 +59,31 @@ EncoderChoices mp4Choices()
     return c;
 }
 
-// A host whose pictures of files are taken by the real file encoder.
-class EncoderHost : public FakeHost {
+// A host whose pictures of files are taken by the conversion runner's
+// slot 0, with the real file encoder.
+class EncoderHost : public FakeHost, public RunnerHost {
 public:
     PreviewController *preview = nullptr;
+    ConversionRunner *runner = nullptr;
     int picturesDone = 0;
 
+    std::optional<QString> ShowHintLine(int n) override { return FakeHost::ShowHintLine(n); }
+    UserPrompts &prompts() override { return FakeHost::prompts(); }
+    void ApplyAvailability() override { FakeHost::ApplyAvailability(); }
+    QString outputFolderText() override { return FakeHost::outputFolderText(); }
+    EncoderChoices choicesFor(int) override { return choices; }
+    CompletionActions &completion() override { return nothing; }
     void startSnapshot(const intputrec &rec) override
     {
         FakeHost::startSnapshot(rec);
-        intputrec shot = rec;
-        shot.encoder = appFolder() + "/register.dat";
-        auto *run = new QProcess;
-        run->setWorkingDirectory(appFolder());
-        QObject::connect(run, &QProcess::finished, [this, run, output = rec.output](int code) {
-            run->deleteLater();
-            ++picturesDone;
-            preview->snapshotEnded(output, code == 0 && QFileInfo(output).size() > 0);
-        });
-        run->start(shot.encoder, commandArguments(shot, EncoderMode::File));
+        runner->startSnapshot(rec);
     }
+
+private:
+    struct NoActions : CompletionActions {
+        void openFolder(const QString &) override {}
+        void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
+    } nothing;
 };
 
 struct Playback : ::testing::Test {
@@ -88,11 +94,17 @@ struct Playback : ::testing::Test {
     MpvDiscPlayer disc;
     MpvFilePlayer file;
     PreviewController preview {state, jobs, host, disc, file};
+    ConversionRunner runner {state, jobs, host};
     TitleReader reader {jobs, state};
 
     Playback()
     {
         host.preview = &preview;
+        host.runner = &runner;
+        QObject::connect(&runner, &ConversionRunner::snapshotEnded, [this](const QString &output, bool ok) {
+            ++host.picturesDone;
+            preview.snapshotEnded(output, ok);
+        });
         host.folder = out.path();
         host.choices = mp4Choices();
         state.AppFolder = appFolder();
