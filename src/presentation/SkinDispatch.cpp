@@ -169,3 +169,15 @@ std::optional<int> buttonExitHint(const QString &button)
 }
 
 }  // namespace tw
+
+namespace tw {
+
+QStringList hintedButtons()
+{
+    QStringList names;
+    for (const char *name : kIdleButtons)
+        names.append(QLatin1String(name));
+    return names;
+}
+
+}  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -78,6 +79,8 @@ SkinMouseDownAction Skin1MouseDown(const QString &object, bool bConverting, bool
 // pointer leaves them (the idle line).
 std::optional<int> buttonHoverHint(const QString &button);
 std::optional<int> buttonExitHint(const QString &button);
+// Every button that shows a hint line, by object name.
+QStringList hintedButtons();
 
 // The anchor of a skin menu from Skin.ini: keys left and top of the section.
 QPoint menuAnchor(const IniFile *skinIni, const QString &section);
