@@ -3,7 +3,6 @@
 #include "shell/TimeText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace tw {
