@@ -6,6 +6,10 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tw {
 
@@ -13,11 +17,40 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pages"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     m_skn1 = new SkinView(this);
     m_skn1->setObjectName(QStringLiteral("skn1"));
+    m_skn1->hide();
+
+    // The look without a skin: the page's lines and the skin's three buttons.
+    m_plain = new QWidget(this);
+    auto *plainLayout = new QVBoxLayout(m_plain);
+    for (int k = 0; k < TipsPages::kLines; ++k) {
+        auto *line = new QLabel(m_plain);
+        if (k == 0) {
+            QFont heading = line->font();
+            heading.setBold(true);
+            line->setFont(heading);
+        }
+        plainLayout->addWidget(line);
+        m_plainLines.append(line);
+    }
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (const auto &[name, caption] : {std::pair{"pp", "< Previous"}, std::pair{"next", "Next >"},
+                                        std::pair{"close", "Close"}}) {
+        auto *button = new QPushButton(QString::fromUtf8(caption), m_plain);
+        button->setObjectName(QString::fromUtf8(name));
+        connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skn1Click(object); });
+        buttons->addWidget(button);
+    }
+    plainLayout->addLayout(buttons);
+
     m_chk1 = new QCheckBox(QStringLiteral("Don't show this again."), this);
     m_chk1->setObjectName(QStringLiteral("chk1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_plain);
+    layout->addWidget(m_chk1);
     connect(m_skn1, &SkinView::clicked, this, &TForm1::skn1Click);
     connect(m_chk1, &QCheckBox::clicked, this, &TForm1::chk1Click);
 }
@@ -25,11 +58,13 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
 void TForm1::setAppFolder(const QString &appFolder)
 {
     // Beside the program, wherever the program was started from.
-    m_skinned = m_skn1->loadSkin(QDir(appFolder).filePath(QStringLiteral("pages.skn")));
-    if (!m_skinned)
+    if (m_skinned || !m_skn1->loadSkin(QDir(appFolder).filePath(QStringLiteral("pages.skn")))
+        || !m_skn1->selectForm(QStringLiteral("pages")))
         return;
+    m_skinned = true;
+    m_plain->hide();
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_skn1->applyTo(this);
-    m_skinned = m_skn1->selectForm(QStringLiteral("pages"));
     // Between the page's last line and the buttons.
     m_chk1->setGeometry(24, height() - 74, 260, 20);
     m_chk1->raise();
@@ -38,14 +73,6 @@ void TForm1::setAppFolder(const QString &appFolder)
 QString TForm1::skinError() const
 {
     return m_skn1->errorText();
-}
-
-void TForm1::setVisible(bool visible)
-{
-    // A window without its skin would be an empty frame with nothing to read.
-    if (visible && !m_skinned)
-        return;
-    QDialog::setVisible(visible);
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -68,6 +95,7 @@ void TForm1::show_next_page(int direction)
     m_page = TipsPages::step(*m_pages, direction);
     const QStringList lines = TipsPages::lines(*m_pages, m_page);
     for (int k = 1; k <= TipsPages::kLines; ++k) {
+        m_plainLines.at(k - 1)->setText(lines.at(k - 1));
         if (SkinObject *line = m_skn1->object(QString::number(k))) {
             line->setText(lines.at(k - 1));
             line->redraw();
@@ -79,8 +107,8 @@ QStringList TForm1::pageLines() const
 {
     QStringList lines;
     for (int k = 1; k <= TipsPages::kLines; ++k) {
-        const SkinObject *line = m_skn1->object(QString::number(k));
-        lines.append(line ? line->text() : QString());
+        const SkinObject *line = m_skinned ? m_skn1->object(QString::number(k)) : nullptr;
+        lines.append(line ? line->text() : m_plainLines.at(k - 1)->text());
     }
     return lines;
 }

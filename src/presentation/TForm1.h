@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 
 namespace tw {
 
@@ -17,7 +18,8 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
     // Where pages.skn lies (the app folder): loads it and draws the window
-    // with its form "pages". Without a usable skin the window is not shown.
+    // with its form "pages". Without a usable skin the window keeps a plain
+    // look of its own, with the same lines and buttons.
     void setAppFolder(const QString &appFolder);
     // The open pages.ini, kept by the main window.
     void setPagesIni(IniFile *pages) { m_pages = pages; }
@@ -32,8 +34,6 @@ public:
     void skn1Click(const QString &object);
     void chk1Click();
 
-    void setVisible(bool visible) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -41,6 +41,8 @@ private:
     void FormShow();
 
     SkinView *m_skn1 = nullptr;
+    QWidget *m_plain = nullptr;
+    QList<QLabel *> m_plainLines;
     QCheckBox *m_chk1 = nullptr;
     IniFile *m_pages = nullptr;
     bool m_skinned = false;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,13 +107,20 @@ TEST(TForm1, ShowsThePagesAndItsButtonsTurnThem)
     EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 0);
 }
 
-TEST(TForm1, WithoutItsSkinTheWindowIsNotShown)
+TEST(TForm1, WithoutItsSkinThePagesShowInAPlainWindow)
 {
     QTemporaryDir dir;
+    IniFile pages(writeFile(dir, "pages.ini", threePages(1)));
     TForm1 tips;
     tips.setAppFolder(dir.path());
+    tips.setPagesIni(&pages);
     EXPECT_FALSE(tips.hasSkin());
     tips.show();
+    EXPECT_TRUE(tips.isVisible());
+    EXPECT_EQ(tips.pageLines(), (QStringList{"first", "a", "b", "c", "d"}));
+    tips.findChild<QPushButton *>(QStringLiteral("next"))->click();
+    EXPECT_EQ(tips.pageLines().first(), QStringLiteral("second"));
+    tips.findChild<QPushButton *>(QStringLiteral("close"))->click();
     EXPECT_FALSE(tips.isVisible());
 }
 
