@@ -1,11 +1,69 @@
 #include "Tfm_add.h"
 
+#include "SkinView.h"
+#include "platform/IniFile.h"
+
+#include <QCheckBox>
+#include <QDir>
+
 namespace tw {
 
 Tfm_add::Tfm_add(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tfm_add"));
+    setObjectName(QStringLiteral("fm_add"));
     setWindowTitle(QStringLiteral("Tarnwick"));
+    m_skin = new SkinView(this);
+    m_cb_playhint = new QCheckBox(QStringLiteral("Not display the message any more"), this);
+    m_cb_playhint->setObjectName(QStringLiteral("cb_playhint"));
+    connect(m_cb_playhint, &QCheckBox::clicked, this, &Tfm_add::cb_playhintClick);
+    connect(m_skin, &SkinView::clicked, this, &Tfm_add::skinClick);
+}
+
+void Tfm_add::setAppFolder(const QString &appFolder)
+{
+    m_appFolder = appFolder;
+    // The skin draws the window's frame; without one the system's frame
+    // stays, so that the window can still be closed.
+    if (m_skin->loadSkin(QDir(appFolder).filePath(QStringLiteral("wait.skn"))))
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+void Tfm_add::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void Tfm_add::FormShow()
+{
+    m_cb_playhint->setVisible(true);
+    // Read on every show, so that an edited skin is seen at once; a skin
+    // that cannot be read leaves the one read before.
+    m_skin->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("wait.skn")));
+    if (!m_skin->hasSkin())
+        return;
+    m_skin->applyTo(this);
+    if (!m_skin->selectForm(m_bWaitForDisc ? QStringLiteral("show") : QStringLiteral("showplay")))
+        return;
+    m_cb_playhint->setGeometry(24, height() - 40, 280, 24);
+    m_cb_playhint->raise();
+    if (SkinObject *picture = m_skin->object(QStringLiteral("showstatic"))) {
+        m_cb_playhint->setVisible(false);
+        picture->show();
+        picture->redraw();
+    }
+}
+
+void Tfm_add::cb_playhintClick()
+{
+    if (m_skinIni)
+        m_skinIni->writeInt(QStringLiteral("play"), QStringLiteral("hint"), m_cb_playhint->isChecked() ? 0 : 1);
+}
+
+void Tfm_add::skinClick(const QString &object)
+{
+    if (object == QLatin1String("close"))
+        accept();
 }
 
 }  // namespace tw

@@ -2,13 +2,46 @@
 
 #include <QDialog>
 
+class QCheckBox;
+
 namespace tw {
 
-// The wait window shown while a disc is read.
+class IniFile;
+class SkinView;
+
+// The wait window of wait.skn, in one of two forms: "show" while a disc is
+// read, "showplay" before a preview starts, with a box that turns that hint
+// off for the next previews.
 class Tfm_add : public QDialog {
     Q_OBJECT
 public:
     explicit Tfm_add(QWidget *parent = nullptr);
+
+    // Where wait.skn lies (the app folder).
+    void setAppFolder(const QString &appFolder);
+    // Skin.ini, where the box writes [play] hint.
+    void setSkinIni(IniFile *skinIni) { m_skinIni = skinIni; }
+    // Chooses the form of the next show: true "show", false "showplay".
+    void setWaitForDisc(bool waitForDisc) { m_bWaitForDisc = waitForDisc; }
+    bool waitForDisc() const { return m_bWaitForDisc; }
+
+    SkinView &skin() { return *m_skin; }
+    QCheckBox *playHintBox() const { return m_cb_playhint; }
+
+    void cb_playhintClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormShow();
+    void skinClick(const QString &object);
+
+    SkinView *m_skin = nullptr;
+    QCheckBox *m_cb_playhint = nullptr;
+    IniFile *m_skinIni = nullptr;
+    QString m_appFolder;
+    bool m_bWaitForDisc = false;
 };
 
 }  // namespace tw

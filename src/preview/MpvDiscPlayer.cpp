@@ -173,6 +173,28 @@ bool MpvDiscPlayer::CatchPicture(const QString &path)
     return frame.save(path, "BMP");
 }
 
+MpvDiscPlayer::Streams MpvDiscPlayer::playingStreams()
+{
+    Streams playing;
+    Node tracks;
+    if (!m_session || mpv_get_property(m_session->handle(), "track-list", MPV_FORMAT_NODE, &tracks.node) < 0
+        || tracks.node.format != MPV_FORMAT_NODE_ARRAY)
+        return playing;
+    for (int i = 0; i < tracks.node.u.list->num; ++i) {
+        const mpv_node &track = tracks.node.u.list->values[i];
+        const mpv_node *selected = mapValue(track, "selected");
+        if (!selected || selected->format != MPV_FORMAT_FLAG || !selected->u.flag)
+            continue;
+        const QByteArray type = textValue(track, "type");
+        const int source = static_cast<int>(intValue(track, "src-id"));
+        if (type == "audio")
+            playing.audio = source >= 0x100 ? source - 0x100 : source;
+        else if (type == "sub")
+            playing.subtitle = source;
+    }
+    return playing;
+}
+
 void MpvDiscPlayer::selectTracks()
 {
     Node tracks;

@@ -26,6 +26,14 @@ public:
     std::int32_t GetBeginLBA() override;
     bool CatchPicture(const QString &path) override;
 
+    // The DVD stream ids (0x80, 0xC0, 0x20 ...) of the audio and subtitle
+    // streams being played; -1 for none.
+    struct Streams {
+        int audio = -1;
+        int subtitle = -1;
+    };
+    Streams playingStreams();
+
 private:
     static int openStream(void *player, char *uri, mpv_stream_cb_info *info);
     void drain();

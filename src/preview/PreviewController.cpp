@@ -3,7 +3,6 @@
 #include "shell/TimeText.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace tw {
@@ -215,12 +214,10 @@ void PreviewController::play_timeTimer()
     if (m_seekDrag)
         return;
     const qint64 seconds = rowSeconds();
-    if (m_playSecs < seconds) {
+    if (m_playSecs < seconds)
         showPosition(m_playSecs, seconds);
-    } else {
+    else
         StopPreview();
-        play_time.stop();
-    }
 }
 
 void PreviewController::BluRayplay_timeTimer()

@@ -1,0 +1,31 @@
+#include "HoverHints.h"
+
+#include "SkinDispatch.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace tw {
+
+HoverHints::HoverHints(QWidget *window, std::function<void(int)> showHint, QObject *parent)
+    : QObject(parent), m_showHint(std::move(showHint))
+{
+    for (const QString &name : hintedButtons()) {
+        if (QWidget *button = window->findChild<QWidget *>(name))
+            button->installEventFilter(this);
+    }
+}
+
+bool HoverHints::eventFilter(QObject *watched, QEvent *event)
+{
+    std::optional<int> line;
+    if (event->type() == QEvent::Enter)
+        line = buttonHoverHint(watched->objectName());
+    else if (event->type() == QEvent::Leave)
+        line = buttonExitHint(watched->objectName());
+    if (line && m_showHint)
+        m_showHint(*line);
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tw

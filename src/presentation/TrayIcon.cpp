@@ -1,0 +1,58 @@
+#include "TrayIcon.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace tw {
+
+TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
+    : QObject(parent), m_window(window), m_icon(new QSystemTrayIcon(icon, this))
+{
+    m_icon->setToolTip(QStringLiteral("Tarnwick"));
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::WMTrayIcon);
+    // An icon left behind by a program that has ended would only confuse:
+    // it goes whichever way the program ends while the window is hidden.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &TrayIcon::removeIcon);
+}
+
+TrayIcon::~TrayIcon()
+{
+    removeIcon();
+}
+
+void TrayIcon::RunBackground1Click()
+{
+    if (!m_window)
+        return;
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_window->showMinimized();
+        return;
+    }
+    m_icon->show();
+    m_window->hide();
+}
+
+void TrayIcon::WMTrayIcon(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger || !m_icon->isVisible())
+        return;
+    if (m_window) {
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    removeIcon();
+}
+
+bool TrayIcon::iconShown() const
+{
+    return m_icon->isVisible();
+}
+
+void TrayIcon::removeIcon()
+{
+    if (m_icon)
+        m_icon->hide();
+}
+
+}  // namespace tw

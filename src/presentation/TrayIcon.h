@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+class QWidget;
+
+namespace tw {
+
+// Run Background: the main window leaves the screen and an icon in the
+// notification area brings it back with a left click. Where the desktop has
+// no notification area the window is minimised instead, so that it can
+// always be found again. Work in progress goes on either way.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    TrayIcon(QWidget *window, const QIcon &icon, QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    void RunBackground1Click();
+    // The icon's mouse events: a left click restores the window and removes
+    // the icon; anything else does nothing.
+    void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
+
+    bool iconShown() const;
+
+private:
+    void removeIcon();
+
+    QPointer<QWidget> m_window;
+    QSystemTrayIcon *m_icon = nullptr;
+};
+
+}  // namespace tw

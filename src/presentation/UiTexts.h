@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace tw {
+
+class IniFile;
+
+// lug.ini: every text the user reads, looked up by section and English key,
+// the key (or the text given with it) being the English default.
+
+enum class UiTextTarget {
+    MenuItem,     // the caption of a menu item
+    Column,       // a caption of the job list's columns; index 0..4
+    Caption,      // a label, group box, button or window caption
+    Choice,       // an entry of one of the settings lists; the list is cleared first
+    ToolTip,
+};
+
+struct UiTextEntry {
+    QString section;
+    QString key;
+    QString defaultText;
+    UiTextTarget target;
+    QString object;  // the object name of the control or list
+    int index = 0;   // columns and list entries
+};
+
+// The lookups that ApplyUiTexts makes, in the order it makes them.
+const std::vector<UiTextEntry> &uiTextTable();
+
+// Every section and key that the program looks up in lug.ini, the ones that
+// other features read when they need them included.
+struct LugKey {
+    QString section;
+    QString key;
+};
+const std::vector<LugKey> &lugKeys();
+
+// The text of a key; a missing file, section or key gives the default.
+QString uiText(const IniFile *langIni, const QString &section, const QString &key, const QString &defaultText);
+inline QString uiText(const IniFile *langIni, const QString &section, const QString &key)
+{
+    return uiText(langIni, section, key, key);
+}
+
+// lug.ini [Help] video: the edition of the program that offers video files
+// first (and discs through their own menu), rather than discs.
+bool VideoEdition(const IniFile *langIni);
+
+// The File menu shows exactly one pair of add items, by edition.
+struct FileMenuItems {
+    QStringList shown;
+    QStringList hidden;
+};
+FileMenuItems fileMenuItems(bool videoEdition);
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace tw {
+
+// What decides which commands the user may give.
+struct AvailabilityState {
+    int rowCount = 0;
+    bool rowSelected = false;
+    bool bFileMode = true;
+    bool bPreviewing = false;
+    bool bConverting = false;
+};
+
+// Every command button, menu item and track list of the main window, by the
+// object name the window gives it.
+struct Availability {
+    struct Command {
+        QString name;
+        bool enabled = true;
+        // Set only for the controls whose visibility changes with the state.
+        std::optional<bool> visible;
+    };
+    std::vector<Command> commands;
+
+    // False for a name that is not a command.
+    bool isEnabled(const QString &name) const;
+    std::optional<bool> isVisible(const QString &name) const;
+    const Command *find(const QString &name) const;
+};
+
+// The one rule for all of them: the list's state (empty, rows, a row
+// selected), then a running preview, then a running conversion, each
+// overriding what the one before set.
+Availability computeAvailability(const AvailabilityState &state);
+
+}  // namespace tw

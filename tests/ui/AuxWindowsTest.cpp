@@ -1,0 +1,169 @@
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "presentation/PagesTimer.h"
+#include "presentation/SkinView.h"
+#include "presentation/TForm1.h"
+#include "presentation/Tfm_add.h"
+#include "presentation/TipsPages.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tw;
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &text)
+{
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    return path;
+}
+
+const QByteArray kThreePages = "[ini]\ncount=3\nindex=%1\n"
+                               "[1]\n1=first\n2=a\n3=b\n4=c\n5=d\n"
+                               "[2]\n1=second\n"
+                               "[3]\n1=third\n2=x\n";
+
+QByteArray threePages(int index)
+{
+    return QByteArray(kThreePages).replace("%1", QByteArray::number(index));
+}
+
+}  // namespace
+
+TEST(TipsPages, PagesTurnRoundAndTheLastOneIsRemembered)
+{
+    struct Case {
+        int count, index, direction, page;
+    };
+    const Case cases[] = {
+        {3, 3, +1, 1}, {3, 1, -1, 3}, {3, 2, +1, 3}, {3, 2, -1, 1},
+        {3, 7, 0, 3},  {3, 0, 0, 1},  {3, -4, +1, 2}, {1, 1, +1, 1},
+        {0, 5, 0, 0},  {0, 0, +1, 0}, {0, 0, -1, 0},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " pages, index " << c.index << ", step " << c.direction);
+        IniFile pages(writeFile(dir, "pages.ini",
+                                QStringLiteral("[ini]\ncount=%1\nindex=%2\n").arg(c.count).arg(c.index).toUtf8()));
+        EXPECT_EQ(TipsPages::step(pages, c.direction), c.page);
+        EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("index"), -99), c.page);
+    }
+    IniFile pages(writeFile(dir, "pages.ini", threePages(1)));
+    EXPECT_EQ(TipsPages::lines(pages, 3), (QStringList{"third", "x", "end!no", "end!no", "end!no"}));
+    EXPECT_EQ(TipsPages::lines(pages, 0), QStringList(5, QStringLiteral("end!no")));
+}
+
+TEST(TForm1, ShowsThePagesAndItsButtonsTurnThem)
+{
+    QTemporaryDir dir;
+    IniFile pages(writeFile(dir, "pages.ini", threePages(3) + "[ini]\n"));
+    // The skin is found beside the program whatever the current folder.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    TForm1 tips;
+    tips.setAppFolder(test::appFolder());
+    QDir::setCurrent(before);
+    ASSERT_TRUE(tips.hasSkin()) << tips.skinError().toStdString();
+    tips.setPagesIni(&pages);
+
+    tips.show();
+    ASSERT_TRUE(tips.isVisible());
+    EXPECT_EQ(tips.page(), 3);
+    EXPECT_EQ(tips.pageLines().first(), QStringLiteral("third"));
+    // bshow is missing: the box reads as checked.
+    EXPECT_TRUE(tips.findChild<QCheckBox *>(QStringLiteral("chk1"))->isChecked());
+
+    tips.skn1Click(QStringLiteral("next"));
+    EXPECT_EQ(tips.page(), 1);
+    EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("index"), 0), 1);
+    EXPECT_EQ(tips.pageLines(), (QStringList{"first", "a", "b", "c", "d"}));
+    tips.skn1Click(QStringLiteral("pp"));
+    EXPECT_EQ(tips.page(), 3);
+    tips.skn1Click(QStringLiteral("Next"));
+    EXPECT_EQ(tips.page(), 3);
+
+    // Unchecking and checking the box writes the switch at once; the window stays.
+    auto *box = tips.findChild<QCheckBox *>(QStringLiteral("chk1"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 1);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 0);
+    EXPECT_TRUE(tips.isVisible());
+
+    // "chk" closes the window and leaves the switch alone.
+    tips.skn1Click(QStringLiteral("chk"));
+    EXPECT_FALSE(tips.isVisible());
+    EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 0);
+}
+
+TEST(TForm1, WithoutItsSkinTheWindowIsNotShown)
+{
+    QTemporaryDir dir;
+    TForm1 tips;
+    tips.setAppFolder(dir.path());
+    EXPECT_FALSE(tips.hasSkin());
+    tips.show();
+    EXPECT_FALSE(tips.isVisible());
+}
+
+TEST(PagesTimer, ShowsTheTipsOnlyWhenTheSwitchIsOn)
+{
+    QTemporaryDir dir;
+    for (const auto &[text, on] : {std::pair{QByteArray("[ini]\ncount=1\n"), true},
+                                   std::pair{QByteArray("[ini]\nbshow=0\n"), false}}) {
+        auto pages = std::make_unique<IniFile>(writeFile(dir, "pages.ini", text));
+        bool tipsSwitch = !on;
+        PagesTimer timer(pages, tipsSwitch);
+        QSignalSpy shown(&timer, &PagesTimer::showTips);
+        EXPECT_FALSE(timer.isActive());
+        timer.start();
+        ASSERT_TRUE(test::waitUntil([&] { return !timer.isActive(); }, 2000));
+        EXPECT_EQ(tipsSwitch, on);
+        EXPECT_EQ(shown.size(), on ? 1 : 0);
+    }
+}
+
+TEST(Tfm_add, EachFormOfTheWaitWindowAndItsHintBox)
+{
+    QTemporaryDir dir;
+    IniFile skinIni(writeFile(dir, "Skin.ini", "[Play]\npos=292\n"));
+    Tfm_add wait;
+    wait.setAppFolder(test::appFolder());
+    wait.setSkinIni(&skinIni);
+    QCheckBox *box = wait.playHintBox();
+
+    // Reading a disc: the form's picture stands where the box would be.
+    wait.setWaitForDisc(true);
+    wait.show();
+    ASSERT_NE(wait.skin().form(), nullptr);
+    EXPECT_EQ(wait.skin().form()->name(), QStringLiteral("show"));
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(wait.skin().object(QStringLiteral("showstatic"))->isVisible());
+    wait.hide();
+
+    // Before a preview: the hint with its box, closed by the skin's button.
+    wait.setWaitForDisc(false);
+    wait.show();
+    EXPECT_EQ(wait.skin().form()->name(), QStringLiteral("showplay"));
+    EXPECT_TRUE(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(skinIni.readInt(QStringLiteral("play"), QStringLiteral("hint"), -1), 0);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(skinIni.readInt(QStringLiteral("play"), QStringLiteral("hint"), -1), 1);
+    // The rest of the file stays.
+    EXPECT_EQ(skinIni.readInt(QStringLiteral("Play"), QStringLiteral("pos"), 0), 292);
+
+    emit wait.skin().clicked(QStringLiteral("close"));
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_EQ(wait.result(), QDialog::Accepted);
+}

@@ -1,0 +1,80 @@
+#include "shell/Availability.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <QStringList>
+
+using namespace tw;
+
+namespace {
+
+struct Case {
+    const char *what;
+    AvailabilityState state;
+    QStringList enabled;  // every other command is disabled
+};
+
+const QStringList kAdding = {"bt_dvdopen", "bt_open", "btn_openfolder", "bt_ifo", "AddFiles2",
+                             "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1"};
+const QStringList kListCommands = {"AddFolder2", "bt_clear", "Clear2", "SelectAll1", "UnselectAll1", "bt_all",
+                                   "bt_none", "bt_chapte", "bt_set", "bt_start", "Convert2", "bt_ifo"};
+const QStringList kFileAdding = {"bt_open", "btn_openfolder", "AddVideoFiles1", "AddVideoFolder1"};
+const QStringList kDiscAdding = {"bt_dvdopen", "AddFiles2", "AddIFOFiles1"};
+const QStringList kRowCommands = {"bt_remove", "Remove1", "Rename1", "bt_play", "bt_cut", "cb_audio", "cb_subtitle"};
+const QStringList kPreview = {"bt_back", "bt_next", "bt_playstop", "bt_images", "bt_begin", "bt_end",
+                              "cb_audio", "cb_subtitle"};
+
+AvailabilityState make(int rows, bool selected, bool fileMode, bool previewing = false, bool converting = false)
+{
+    return {rows, selected, fileMode, previewing, converting};
+}
+
+}  // namespace
+
+TEST(Availability, EachStateEnablesExactlyTheCommandsOfTheTable)
+{
+    const Case cases[] = {
+        {"empty list, file mode", make(0, false, true), kAdding + QStringList{"AddFolder2"}},
+        {"empty list, disc mode", make(0, false, false), kAdding + QStringList{"AddFolder2"}},
+        {"files listed, none selected", make(3, false, true), kListCommands + kFileAdding},
+        {"titles listed, none selected", make(3, false, false), kListCommands + kDiscAdding},
+        {"file selected", make(3, true, true), kListCommands + kFileAdding + kRowCommands},
+        {"title selected", make(3, true, false), kListCommands + kDiscAdding + kRowCommands},
+        // The add menu items are left as the list set them; the commands
+        // behind them refuse while a preview plays.
+        {"previewing a file", make(3, true, true, true), kPreview + QStringList{"AddVideoFiles1", "AddVideoFolder1"}},
+        {"previewing a title", make(3, true, false, true), kPreview + QStringList{"AddIFOFiles1"}},
+        {"converting files", make(3, false, true, false, true),
+         {"Bt_Convertstop", "Stop2", "AddVideoFiles1", "AddVideoFolder1"}},
+        {"converting titles while a preview was on", make(3, true, false, true, true),
+         {"Bt_Convertstop", "Stop2", "AddIFOFiles1"}},
+    };
+    const QStringList all = [] {
+        QStringList names;
+        for (const auto &command : computeAvailability({}).commands)
+            names.append(command.name);
+        return names;
+    }();
+    EXPECT_EQ(all.size(), 35);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Availability result = computeAvailability(c.state);
+        const QSet<QString> expected(c.enabled.begin(), c.enabled.end());
+        for (const QString &name : all)
+            EXPECT_EQ(result.isEnabled(name), expected.contains(name)) << name.toStdString();
+        EXPECT_FALSE(result.isEnabled(QStringLiteral("bt_pause")));
+    }
+}
+
+TEST(Availability, StopTakesStartsPlaceOnlyWhileConverting)
+{
+    for (const bool converting : {false, true}) {
+        const Availability result = computeAvailability(make(2, true, true, false, converting));
+        EXPECT_EQ(result.isVisible(QStringLiteral("bt_start")), !converting);
+        EXPECT_EQ(result.isVisible(QStringLiteral("Bt_Convertstop")), true);
+        EXPECT_EQ(result.isVisible(QStringLiteral("bt_pause")), false);
+        EXPECT_EQ(result.isVisible(QStringLiteral("bt_open")), std::nullopt);
+    }
+    EXPECT_FALSE(computeAvailability({}).isEnabled(QStringLiteral("no_such_command")));
+}

@@ -1,0 +1,114 @@
+#include "presentation/TrayIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QWidget>
+#include <memory>
+
+#include <unistd.h>
+
+using namespace tw;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// A private X display with a notification area: Xvfb and Debian's trayer.
+class TrayDesktop {
+public:
+    bool start()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (xvfb.isEmpty() || trayer.isEmpty())
+            return false;
+        // A display of our own, never one that another program uses.
+        int number = 400 + getpid() % 500;
+        while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))
+               || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            ++number;
+        m_display = QStringLiteral(":%1").arg(number);
+        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (!waitFor([&] { return QFile::exists(socket); }, 10000))
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_trayer.setProcessEnvironment(env);
+        m_trayer.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                                QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
+                                QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"),
+                                QStringLiteral("24")});
+        return m_trayer.waitForStarted(5000);
+    }
+    QString display() const { return m_display; }
+    ~TrayDesktop()
+    {
+        for (QProcess *process : {&m_trayer, &m_xvfb}) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+
+private:
+    QString m_display;
+    QProcess m_xvfb;
+    QProcess m_trayer;
+};
+
+}  // namespace
+
+TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
+{
+    TrayDesktop desktop;
+    if (!desktop.start())
+        GTEST_SKIP() << "Xvfb and trayer are needed";
+    qputenv("DISPLAY", desktop.display().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char name[] = "tray_host_tests";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+
+    QWidget window;
+    window.show();
+    QPixmap picture(16, 16);
+    picture.fill(Qt::blue);
+    auto tray = std::make_unique<TrayIcon>(&window, QIcon(picture));
+    tray->RunBackground1Click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(tray->iconShown());
+
+    // Right and middle clicks leave the window where it is.
+    tray->WMTrayIcon(QSystemTrayIcon::Context);
+    tray->WMTrayIcon(QSystemTrayIcon::MiddleClick);
+    EXPECT_FALSE(window.isVisible());
+
+    tray->WMTrayIcon(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(tray->iconShown());
+
+    // Leaving the program with the window hidden takes the icon away too.
+    tray->RunBackground1Click();
+    EXPECT_TRUE(tray->iconShown());
+    tray.reset();
+}

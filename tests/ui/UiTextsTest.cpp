@@ -1,0 +1,171 @@
+#include "TestSupport.h"
+#include "platform/IniFile.h"
+#include "presentation/ApplyUiTexts.h"
+#include "presentation/HintFile.h"
+#include "presentation/UiTexts.h"
+#include "profiles/SettingsLists.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+using namespace tw;
+
+namespace {
+
+QString sourceData(const QString &name)
+{
+    return QStringLiteral(TW_SOURCE_DATA "/") + name;
+}
+
+// A small stand-in for the program's windows: the controls ApplyUiTexts
+// looks for, by their names.
+struct Windows {
+    QWidget main;
+    QMenu *file = new QMenu(&main);
+    QTreeView *lv = new QTreeView(&main);
+    QStandardItemModel model{0, 5};
+    QWidget settings;
+    QWidget folder;
+    SettingsLists lists;
+
+    Windows()
+    {
+        main.setObjectName(QStringLiteral("Tfm_main"));
+        file->setObjectName(QStringLiteral("zm_popup_file"));
+        for (const char *name : {"AddFiles2", "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1", "AddFolder2",
+                                 "RunBackground1", "Exit2"})
+            file->addAction(QString::fromUtf8(name))->setObjectName(QString::fromUtf8(name));
+        for (const char *name : {"bt_dvdopen", "bt_open", "btn_openfolder", "bt_web", "Bt_Convertstop"})
+            (new QPushButton(&main))->setObjectName(QString::fromUtf8(name));
+        lv->setObjectName(QStringLiteral("lv"));
+        lv->setModel(&model);
+        auto *group = new QGroupBox(&settings);
+        group->setObjectName(QStringLiteral("GroupBox1"));
+        (new QLabel(group))->setObjectName(QStringLiteral("Label3"));
+        (new QRadioButton(&settings))->setObjectName(QStringLiteral("rg_finish_1"));
+        (new QPushButton(&settings))->setObjectName(QStringLiteral("Button2"));
+        (new QPushButton(&folder))->setObjectName(QStringLiteral("btn_cancel"));
+    }
+    UiTextWindows targets() { return {{&main, &settings, &folder}, &lists, {}}; }
+    QString caption(const char *name) const
+    {
+        return main.findChild<QAction *>(QString::fromUtf8(name))->text();
+    }
+    QString tip(const char *name) const { return main.findChild<QWidget *>(QString::fromUtf8(name))->toolTip(); }
+    bool shown(const char *name) const { return main.findChild<QAction *>(QString::fromUtf8(name))->isVisible(); }
+    QStringList columns() const
+    {
+        QStringList captions;
+        for (int c = 0; c < 5; ++c)
+            captions.append(model.headerData(c, Qt::Horizontal).toString());
+        return captions;
+    }
+};
+
+QString writeLug(const QTemporaryDir &dir, const QByteArray &text)
+{
+    const QString path = dir.filePath(QStringLiteral("lug.ini"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text);
+    return path;
+}
+
+}  // namespace
+
+TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
+{
+    QTemporaryDir dir;
+    const IniFile lug(writeLug(dir, "[file]\nADD FILE=Disc hinzu\n[Hint]\nOpen=Hinzufügen\n[lv]\nColumns2=Dauer\n"
+                                    "[Settings]\nCancel=Abbrechen\nAudio Quality:=Tonqualität:\n"
+                                    "[Output Settings]\nOpen the target folder after conversion finished=Ordner öffnen\n"
+                                    "[Video Quality]\nNormal=Mittel\n[channel]\nMono=Einkanal\n[Help]\nvideo=0\n"));
+    Windows w;
+    EXPECT_FALSE(ApplyUiTexts(&lug, w.targets()));
+
+    EXPECT_EQ(w.caption("AddFiles2"), QStringLiteral("Disc hinzu"));
+    // Keys the file lacks keep their built-in English text.
+    EXPECT_EQ(w.caption("AddFolder2"), QStringLiteral("R&emove Files(e)"));
+    EXPECT_EQ(w.caption("Exit2"), QStringLiteral("E&xit(X)"));
+    // Items without a key keep their own caption.
+    EXPECT_EQ(w.caption("AddIFOFiles1"), QStringLiteral("AddIFOFiles1"));
+
+    // The three add buttons share one key.
+    for (const char *button : {"bt_dvdopen", "bt_open", "btn_openfolder"})
+        EXPECT_EQ(w.tip(button), QStringLiteral("Hinzufügen")) << button;
+    EXPECT_EQ(w.tip("bt_web"), QString());
+    EXPECT_EQ(w.tip("Bt_Convertstop"), QStringLiteral("Stop conversion"));
+
+    EXPECT_EQ(w.columns(), (QStringList{"Title", "Dauer", "Conversion time", "Output size", "Status"}));
+    EXPECT_EQ(w.settings.findChild<QGroupBox *>("GroupBox1")->title(), QStringLiteral("Format Settings"));
+    EXPECT_EQ(w.settings.findChild<QLabel *>("Label3")->text(), QStringLiteral("Tonqualität:"));
+    EXPECT_EQ(w.settings.findChild<QRadioButton *>("rg_finish_1")->text(), QStringLiteral("Ordner öffnen"));
+    EXPECT_EQ(w.settings.findChild<QPushButton *>("Button2")->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(w.folder.findChild<QPushButton *>("btn_cancel")->text(), QStringLiteral("Abbrechen"));
+
+    EXPECT_EQ(w.lists.cb_videobitrate.entries,
+              (QStringList{"Higher Quality", "High Quality", "Mittel", "Low Quality", "Lower Quality"}));
+    EXPECT_EQ(w.lists.cb_audiobitrate.entries.at(2), QStringLiteral("Normal"));
+    EXPECT_EQ(w.lists.cb_channel.entries, (QStringList{"Einkanal", "Stereo"}));
+}
+
+TEST(UiTexts, TheEditionChoosesWhichAddItemsTheFileMenuShows)
+{
+    QTemporaryDir dir;
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video);
+        const IniFile lug(writeLug(dir, video ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
+        EXPECT_EQ(VideoEdition(&lug), video);
+        Windows w;
+        EXPECT_EQ(ApplyUiTexts(&lug, w.targets()), video);
+        EXPECT_EQ(w.shown("AddFiles2"), !video);
+        EXPECT_EQ(w.shown("AddIFOFiles1"), !video);
+        EXPECT_EQ(w.shown("AddVideoFiles1"), video);
+        EXPECT_EQ(w.shown("AddVideoFolder1"), video);
+    }
+    // Without lug.ini: every default, and the disc edition.
+    Windows w;
+    EXPECT_FALSE(ApplyUiTexts(nullptr, w.targets()));
+    EXPECT_EQ(w.columns(), (QStringList{"Title", "Original time", "Conversion time", "Output size", "Status"}));
+    EXPECT_EQ(w.tip("bt_open"), QStringLiteral("Add Video Files"));
+}
+
+TEST(UiTexts, EveryLanguageCarriesEveryKeyAndEveryHintLine)
+{
+    const struct {
+        const char *lug;
+        const char *info;
+    } languages[] = {{"app/lug.ini", "app/language.info"}, {"lang/de/lug.ini", "lang/de/language.info"}};
+    const QList<int> unused = {30, 31, 33, 35, 36};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.lug);
+        const IniFile lug(sourceData(QString::fromUtf8(language.lug)));
+        ASSERT_TRUE(QFile::exists(lug.path()));
+        for (const LugKey &key : lugKeys()) {
+            EXPECT_TRUE(lug.hasKey(key.section, key.key))
+                << key.section.toStdString() << " / " << key.key.toStdString();
+            EXPECT_FALSE(lug.readString(key.section, key.key).isEmpty()) << key.key.toStdString();
+        }
+        const QString info = sourceData(QString::fromUtf8(language.info));
+        for (int n = 1; n <= 37; ++n) {
+            const auto line = hintLine(info, n);
+            ASSERT_TRUE(line) << n;
+            EXPECT_EQ(line->isEmpty(), unused.contains(n)) << n;
+        }
+        EXPECT_FALSE(hintLine(info, 38)) << "no line past the last one in use";
+    }
+    // The translation is one: its menu texts differ from the English ones.
+    const IniFile english(sourceData(QStringLiteral("app/lug.ini")));
+    const IniFile german(sourceData(QStringLiteral("lang/de/lug.ini")));
+    EXPECT_NE(english.readString(QStringLiteral("Edit"), QStringLiteral("Remove")),
+              german.readString(QStringLiteral("Edit"), QStringLiteral("Remove")));
+}
