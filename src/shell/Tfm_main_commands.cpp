@@ -137,7 +137,7 @@ void Tfm_main::pickProfile(int index)
 
 EncoderChoices Tfm_main::choicesFor(int)
 {
-    return currentChoices(m_state, m_selection, m_lists);
+    return tw::currentChoices(m_state, m_selection, m_lists);
 }
 
 QString Tfm_main::outputFolderText()
