@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "dvd/DvdDisc.h"
+#include "profiles/BitRates.h"
 #include "shell/TimeText.h"
 
 #include <QFileInfo>
@@ -14,8 +15,8 @@ QString audioRateText(const EncoderChoices &choices)
 {
     const int q = std::clamp(choices.audioQuality, 0, 4);
     if (isAmrExtension(choices.extension))
-        return QString::number(qRound(kAmrRates[q] * 1000));
-    return QString::number(kAudioRates[q] * 1000);
+        return QString::number(qRound(kAmrBitRates[q] * 1000));
+    return QString::number(kAudioBitRates[q] * 1000);
 }
 
 // Width / height rounded to five significant digits, written with four decimals.
@@ -99,7 +100,7 @@ void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode
     if (!target) {
         const int q = std::clamp(choices.videoQuality, 0, 4);
         if (choices.profile < 15 || choices.profile > 101) {
-            const int videoKbit = choices.profileBitRate - kAudioRates[std::clamp(choices.audioQuality, 0, 4)];
+            const int videoKbit = choices.profileBitRate - kAudioBitRates[std::clamp(choices.audioQuality, 0, 4)];
             rec.vrateopt = QLatin1String(" -r 25 -b ") + QString::number(qint64(videoKbit) * 1000);
         } else if (choices.videoRates.value(0) != QLatin1String("*")) {
             rec.vrateopt = QLatin1String(" -r 25 -b ") + choices.videoRates.value(q) + QLatin1String("000");

@@ -24,9 +24,6 @@ struct EncoderChoices {
 
 enum class EncoderMode { File, Disc };
 
-inline constexpr int kAudioRates[5] = {320, 192, 128, 64, 32};
-inline constexpr double kAmrRates[5] = {12.2, 10.2, 7.4, 5.9, 4.75};
-
 bool isDiscTargetProfile(int profile);  // the VCD, SVCD and DVD profiles
 bool isAmrExtension(const QString &extension);
 

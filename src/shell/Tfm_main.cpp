@@ -5,6 +5,8 @@
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
 #include "presentation/HintFile.h"
+#include "preview/MpvDiscPlayer.h"
+#include "preview/MpvFilePlayer.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/PickerVisuals.h"
 #include "presentation/SkinBinding.h"
@@ -60,17 +62,24 @@ Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWid
         return FormatSizeMB(m_selection.ProfileBitRate(), seconds);
     });
     buildLayout();
+    buildPreview();
 }
 
 Tfm_main::~Tfm_main()
 {
-    // Encoders must not outlive the window that shows their jobs.
+    // Encoders must not outlive the window that shows their jobs, and the
+    // preview goes before the players it drives.
     m_runner->abortAll();
+    m_preview.reset();
 }
 
 void Tfm_main::attachWindows(const AuxWindows &windows)
 {
     m_windows = windows;
+    if (m_windows.tips) {
+        m_windows.tips->setAppFolder(m_state.AppFolder);
+        m_windows.tips->setPagesIni(m_state.PagesIni.get());
+    }
     if (m_windows.set) {
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
         connect(m_windows.set, &Tfm_set::outputDirChanged, m_ed_output, &QLineEdit::setText);
@@ -346,6 +355,9 @@ void Tfm_main::Skin1Click(const QString &object)
         {QStringLiteral("profiles"), [this] { openProfilePicker(); }},
         {QStringLiteral("profilestext"), [this] { openProfilePicker(); }},
         {QStringLiteral("mainclose"), [this] { close(); }},
+        {QStringLiteral("play"), [this] { m_preview->bt_playClick(); }},
+        {QStringLiteral("pause"), [this] { m_preview->TogglePause(); }},
+        {QStringLiteral("stopplay"), [this] { m_preview->StopPreview(); }},
         {QStringLiteral("mainmin"), [this] { showMinimized(); }},
         {QStringLiteral("browse"), [this] { browseOutputFolder(); }},
         {QStringLiteral("open"), [this] { m_systemActions.openFolder(m_state.OutputDir); }},
@@ -473,6 +485,7 @@ void Tfm_main::FormCloseQuery()
             m_settings->SaveSettings(m_state);
     } catch (...) {
     }
+    m_preview->StopPreview();
     m_runner->abortAll();
 }
 

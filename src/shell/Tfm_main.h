@@ -5,6 +5,7 @@
 #include "UserPrompts.h"
 #include "conversion/ConversionRunner.h"
 #include "conversion/SystemCompletionActions.h"
+#include "preview/PreviewController.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
 #include "sources/DiscDrive.h"
@@ -28,6 +29,10 @@ namespace tw {
 
 class FileImporter;
 class MainWindowSkin;
+class MpvDiscPlayer;
+class MpvFilePlayer;
+class PreviewPanel;
+class SkinObject;
 class SkinButton;
 class MediaProbe;
 class PersistedSettings;
@@ -52,7 +57,7 @@ struct AuxWindows {
 // The main window. It owns the shared state, the job list and the subsystem
 // objects; its handlers keep the names the rest of the program knows them by
 // and hand the work to the classes that do it.
-class Tfm_main : public QWidget, public RunnerHost {
+class Tfm_main : public QWidget, public RunnerHost, public PreviewHost {
     Q_OBJECT
 public:
     // logFolder: where the conversion log is created.
@@ -123,6 +128,17 @@ public:
     void encoderEnded() override;
     void discRunEnded(bool progressSeen) override;
 
+    // PreviewHost
+    int selectedRow() override;
+    void selectRow(int row) override;
+    int LongestRow() override;
+    PreviewWindow showPreviewPanel() override;
+    void hidePreviewPanel() override;
+    void showPlayHint() override;
+    EncoderChoices currentChoices() override;
+    void startSnapshot(const intputrec &rec) override;
+    PreviewController &preview() { return *m_preview; }
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -139,6 +155,8 @@ private:
     void openProfilePicker();
     void Skin1Click(const QString &object);
     void browseOutputFolder();
+    void buildPreview();
+    SkinObject *skinObject(const QString &name) const;
     bool refusedWhileBusyDvd();
     void selectRowAndClick(int row);
     void edt_titExit();
@@ -167,6 +185,11 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<UsagePing> m_usagePing;
     bool m_importing = false;
+    PreviewPanel *m_pl_play = nullptr;
+    std::unique_ptr<MpvDiscPlayer> m_discPlayer;
+    std::unique_ptr<MpvFilePlayer> m_filePlayer;
+    std::unique_ptr<PreviewController> m_preview;
+    QList<QWidget *> m_previewButtons;
 
     QTreeView *m_lv = nullptr;
     QLineEdit *m_edt_tit = nullptr;

@@ -2,6 +2,7 @@
 // files, converting, the settings dialog and the web pages.
 #include "Tfm_main.h"
 
+#include "conversion/ProfileChoices.h"
 #include "online/Tfrm_log_send.h"
 #include "online/UrlOpener.h"
 #include "online/UsagePing.h"
@@ -136,18 +137,7 @@ void Tfm_main::pickProfile(int index)
 
 EncoderChoices Tfm_main::choicesFor(int)
 {
-    EncoderChoices c;
-    c.profile = m_state.CurProfile;
-    c.extension = m_selection.extension();
-    c.videoRates = QStringList(m_selection.videoRates.begin(), m_selection.videoRates.end());
-    c.profileBitRate = m_selection.ProfileBitRate();
-    c.formatOptions = m_selection.formatopt;
-    c.sizeText = m_lists.cb_size.text();
-    c.sizeEnabled = m_lists.cb_size.enabled;
-    c.videoQuality = std::max(0, m_lists.cb_videobitrate.selected);
-    c.audioQuality = std::max(0, m_lists.cb_audiobitrate.selected);
-    c.channel = std::max(0, m_lists.cb_channel.selected);
-    return c;
+    return tw::currentChoices(m_state, m_selection, m_lists);
 }
 
 QString Tfm_main::outputFolderText()

@@ -117,6 +117,8 @@ void Tfm_main::lvClick()
     const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled)
         return;
+    if (click.previewRow >= 0)
+        m_preview->PreviewRow = click.previewRow;
     if (click.tracks) {
         const QSignalBlocker audioBlock(m_cb_audio);
         const QSignalBlocker subtitleBlock(m_cb_subtitle);

@@ -1,4 +1,5 @@
 #include "FakePrompts.h"
+#include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
 
@@ -10,12 +11,6 @@
 using namespace tw;
 
 namespace {
-
-struct Recorder : CompletionActions {
-    int opened = 0;
-    void openFolder(const QString &) override { ++opened; }
-    void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
-};
 
 class Host : public RunnerHost {
 public:
@@ -38,7 +33,7 @@ public:
     QString folder;
     QString size = "320x240";
     FakePrompts fake;
-    Recorder recorder;
+    RecordingCompletion recorder;
 };
 
 // Streams of a file as ffprobe sees them: "video", "audio".
@@ -90,7 +85,7 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
 
     EXPECT_EQ(mostRunning, 2);
     EXPECT_FALSE(percentages.isEmpty());
-    EXPECT_EQ(host.recorder.opened, 1);
+    EXPECT_EQ(host.recorder.opened(), 1);
     for (int row = 0; row + 1 < jobs.count(); ++row) {
         SCOPED_TRACE(sources[row].toStdString());
         EXPECT_EQ(jobs.cell(row, JobList::Status), "Finish");
@@ -128,7 +123,7 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     ASSERT_TRUE(test::waitUntil([&] { return runner.runningEncoders() == 0; }, 10000));
     EXPECT_EQ(jobs.cell(0, JobList::Status).toStdString(), "Stop");
     EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
-    EXPECT_EQ(host.recorder.opened, 0);
+    EXPECT_EQ(host.recorder.opened(), 0);
     // No ffmpeg of ours may keep writing once the encoders are gone.
     QProcess pgrep;
     pgrep.start("pgrep", {"-f", out.path()});

@@ -1,4 +1,5 @@
 #include "FakePrompts.h"
+#include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
 #include "shell/TimeText.h"
@@ -31,12 +32,6 @@ echo data > "$last"
 echo "end $input" >> "$TW_TRACE"
 )";
 
-struct Recorder : CompletionActions {
-    QStringList calls;
-    void openFolder(const QString &folder) override { calls << "open " + folder; }
-    void powerOff() override { calls << "off"; }
-};
-
 class Host : public RunnerHost {
 public:
     explicit Host(QString output) : output(std::move(output)) {}
@@ -56,7 +51,7 @@ public:
     QString output;
     EncoderChoices choices;
     FakePrompts fakePrompts;
-    Recorder recorder;
+    RecordingCompletion recorder {true};
     QList<int> hints;
     QList<bool> discRuns;
     int availability = 0;

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "conversion/CommandLine.h"
+#include "conversion/ProfileChoices.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSelection.h"
@@ -131,17 +132,7 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     ASSERT_TRUE(selection.ApplyProfile(k));
 
     // The profile at its default choices, as the settings lists hold them.
-    EncoderChoices c;
-    c.profile = k;
-    c.extension = selection.extension();
-    c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
-    c.profileBitRate = selection.ProfileBitRate();
-    c.formatOptions = selection.formatopt;
-    c.sizeText = lists.cb_size.text();
-    c.sizeEnabled = lists.cb_size.enabled;
-    c.videoQuality = lists.cb_videobitrate.selected;
-    c.audioQuality = lists.cb_audiobitrate.selected;
-    c.channel = lists.cb_channel.selected;
+    const EncoderChoices c = currentChoices(state, selection, lists);
 
     intputrec rec;
     rec.input = test::fixture(QStringLiteral("clip.mp4"));

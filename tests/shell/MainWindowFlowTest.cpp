@@ -1,4 +1,5 @@
 #include "FakePrompts.h"
+#include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "shell/AppWindows.h"
 #include "shell/Tfm_main.h"
@@ -13,12 +14,6 @@
 using namespace tw;
 
 namespace {
-
-struct Recorder : CompletionActions {
-    int opened = 0;
-    void openFolder(const QString &) override { ++opened; }
-    void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
-};
 
 // The real program folder with settings and markers of the test's own.
 class MainWindowFlow : public ::testing::Test {
@@ -51,7 +46,7 @@ protected:
     }
 
     QTemporaryDir home, out;
-    Recorder recorder;
+    RecordingCompletion recorder;
     FakePrompts *prompts = nullptr;
     std::unique_ptr<AppWindows> windows;
 };
@@ -76,7 +71,7 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
     const QStringList outputs = QDir(out.path()).entryList(QDir::Files);
     EXPECT_EQ(outputs.size(), 2) << outputs.join(' ').toStdString();
-    EXPECT_EQ(recorder.opened, 0);
+    EXPECT_EQ(recorder.opened(), 0);
 }
 
 TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)

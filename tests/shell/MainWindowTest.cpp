@@ -26,6 +26,8 @@ protected:
     {
         exe = dir.filePath("tarnwick");
         QFile(exe).open(QIODevice::WriteOnly);
+        // The tips window is drawn by its skin, which every installation has.
+        QFile::copy(tw::test::appFolder() + "/pages.skn", dir.filePath("pages.skn"));
     }
     void writeAppFile(const QString &name, const QByteArray &text)
     {

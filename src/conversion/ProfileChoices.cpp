@@ -1,0 +1,26 @@
+#include "ProfileChoices.h"
+
+#include "profiles/ProfileSelection.h"
+#include "profiles/SettingsLists.h"
+#include "shell/SharedState.h"
+
+namespace tw {
+
+EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection,
+                              const SettingsLists &lists)
+{
+    EncoderChoices c;
+    c.profile = state.CurProfile;
+    c.extension = selection.extension();
+    c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
+    c.profileBitRate = selection.ProfileBitRate();
+    c.formatOptions = selection.formatopt;
+    c.sizeText = lists.cb_size.text();
+    c.sizeEnabled = lists.cb_size.enabled;
+    c.videoQuality = std::max(0, lists.cb_videobitrate.selected);
+    c.audioQuality = std::max(0, lists.cb_audiobitrate.selected);
+    c.channel = std::max(0, lists.cb_channel.selected);
+    return c;
+}
+
+}  // namespace tw

@@ -1,0 +1,118 @@
+// The main window's side of the preview: the panel it draws into, the
+// buttons, and what the preview asks of the window.
+#include "Tfm_main.h"
+
+#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinBinding.h"
+#include "presentation/SkinForm.h"
+#include "presentation/Tfm_add.h"
+#include "preview/MpvDiscPlayer.h"
+#include "preview/MpvFilePlayer.h"
+#include "preview/PreviewController.h"
+#include "preview/PreviewPanel.h"
+#include "presentation/SkinButton.h"
+
+#include <QTreeView>
+
+namespace tw {
+
+void Tfm_main::buildPreview()
+{
+    m_pl_play = new PreviewPanel(this);
+    m_pl_play->setObjectName(QStringLiteral("pl_play"));
+    m_pl_play->hide();
+    m_discPlayer = std::make_unique<MpvDiscPlayer>();
+    m_filePlayer = std::make_unique<MpvFilePlayer>();
+    m_preview = std::make_unique<PreviewController>(m_state, m_jobs, static_cast<PreviewHost &>(*this),
+                                                    *m_discPlayer, *m_filePlayer);
+    connect(m_runner.get(), &ConversionRunner::snapshotEnded, m_preview.get(), &PreviewController::snapshotEnded);
+
+    const auto skinText = [this](const char *name) {
+        return [this, name](const QString &text) {
+            if (m_skin && m_skin->isSkinned())
+                m_skin->binding().SetSkinText(QLatin1String(name), text);
+        };
+    };
+    connect(m_preview.get(), &PreviewController::playTimeChanged, this, skinText("play_time"));
+    connect(m_preview.get(), &PreviewController::beginTimeChanged, this, skinText("begin_time"));
+    connect(m_preview.get(), &PreviewController::endTimeChanged, this, skinText("End_time"));
+    connect(m_preview.get(), &PreviewController::playFillChanged, this, [this](int fraction) {
+        if (m_skin && m_skin->isSkinned())
+            m_skin->binding().SetFillFraction(QStringLiteral("playpos"), fraction);
+    });
+    connect(m_preview.get(), &PreviewController::playBarPositionChanged, this, [this](int position) {
+        if (SkinObject *bar = skinObject(QStringLiteral("play_bar")))
+            bar->setPosition(position);
+    });
+    connect(m_preview.get(), &PreviewController::playBarVisibleChanged, this, [this](bool visible) {
+        if (SkinObject *bar = skinObject(QStringLiteral("play_bar")))
+            bar->setVisible(visible);
+    });
+
+    const auto button = [this](const char *name, const QString &caption, void (PreviewController::*handler)()) {
+        auto *b = new SkinButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        connect(b, &QAbstractButton::clicked, m_preview.get(), handler);
+        m_previewButtons.append(b);
+        return b;
+    };
+    button("bt_play", QStringLiteral("Play"), &PreviewController::bt_playClick);
+    button("bt_playstop", QStringLiteral("Stop Preview"), &PreviewController::StopPreview);
+    button("bt_back", QStringLiteral("-30 s"), &PreviewController::bt_backClick);
+    button("bt_next", QStringLiteral("+30 s"), &PreviewController::bt_nextClick);
+    button("bt_begin", QStringLiteral("Begin"), &PreviewController::bt_beginClick);
+    button("bt_end", QStringLiteral("End"), &PreviewController::bt_endClick);
+    button("bt_images", QStringLiteral("Snapshot"), &PreviewController::bt_imagesClick);
+}
+
+SkinObject *Tfm_main::skinObject(const QString &name) const
+{
+    return m_skin && m_skin->isSkinned() ? m_skin->binding().object(name) : nullptr;
+}
+
+int Tfm_main::selectedRow()
+{
+    const QList<int> rows = selectedRows();
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+void Tfm_main::selectRow(int row)
+{
+    if (row >= 0 && row < m_jobs.count())
+        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int Tfm_main::LongestRow()
+{
+    return m_titles.LongestRow();
+}
+
+PreviewWindow Tfm_main::showPreviewPanel()
+{
+    return m_pl_play->showForPlayer();
+}
+
+void Tfm_main::hidePreviewPanel()
+{
+    m_pl_play->hide();
+}
+
+void Tfm_main::showPlayHint()
+{
+    if (m_windows.add)
+        m_windows.add->exec();
+}
+
+EncoderChoices Tfm_main::currentChoices()
+{
+    return choicesFor(-1);
+}
+
+void Tfm_main::startSnapshot(const intputrec &rec)
+{
+    m_runner->startSnapshot(rec);
+}
+
+}  // namespace tw
