@@ -2,6 +2,8 @@
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "shell/AppWindows.h"
+#include "conversion/ConversionLog.h"
+#include "settings/Tfm_set.h"
 #include "shell/Tfm_main.h"
 
 #include <QComboBox>
@@ -38,11 +40,11 @@ protected:
     }
     Tfm_main &main() { return windows->main(); }
     // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
-    void keepPicture(const QString &name)
+    void keepPicture(const QString &name, QWidget *window = nullptr)
     {
         const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
         if (!folder.isEmpty())
-            main().grab().save(folder + '/' + name + ".png");
+            (window ? window : &main())->grab().save(folder + '/' + name + ".png");
     }
 
     QTemporaryDir home, out;
@@ -60,6 +62,9 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
 
     main().pickProfile(1);  // a general MP4 format
+    main().windows().set->show();
+    keepPicture("settings", main().windows().set);
+    main().windows().set->hide();
     main().state().ThCount = 1;
     main().bt_startClick();
     ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString()
@@ -83,4 +88,26 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
     EXPECT_GE(main().cb_audio()->count(), 2);
     keepPicture("dvd");
+}
+
+TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
+{
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 1);
+    main().jobs().setAllChecked(false);
+    main().jobs().setChecked(1, true);  // the short title
+    main().pickProfile(1);
+    main().state().bShowLogDlg = false;
+    main().bt_startClick();
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
+
+    QFile log(main().state().LogPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
+    EXPECT_TRUE(text.startsWith(main().state().VerStamp));
+    EXPECT_TRUE(text.contains("mydvd.dll -y  -i vts://01*"));
+    EXPECT_TRUE(text.contains("time="));
 }
