@@ -10,7 +10,7 @@ namespace tw {
 HoverHints::HoverHints(QWidget *window, std::function<void(int)> showHint, QObject *parent)
     : QObject(parent), m_showHint(std::move(showHint))
 {
-    for (const QString &name : hintedButtons()) {
+    for (const QString &name : SkinDispatch::hintedButtons()) {
         if (QWidget *button = window->findChild<QWidget *>(name))
             button->installEventFilter(this);
     }
@@ -20,9 +20,9 @@ bool HoverHints::eventFilter(QObject *watched, QEvent *event)
 {
     std::optional<int> line;
     if (event->type() == QEvent::Enter)
-        line = buttonHoverHint(watched->objectName());
+        line = SkinDispatch::buttonHoverHint(watched->objectName());
     else if (event->type() == QEvent::Leave)
-        line = buttonExitHint(watched->objectName());
+        line = SkinDispatch::buttonExitHint(watched->objectName());
     if (line && m_showHint)
         m_showHint(*line);
     return QObject::eventFilter(watched, event);

@@ -85,6 +85,8 @@ constexpr const char *kIdleButtons[] = {"bt_dvdopen", "bt_open", "bt_ifo", "bt_r
 
 }  // namespace
 
+namespace SkinDispatch {
+
 QPoint menuAnchor(const IniFile *skinIni, const QString &section)
 {
     if (!skinIni)
@@ -168,10 +170,6 @@ std::optional<int> buttonExitHint(const QString &button)
     return std::nullopt;
 }
 
-}  // namespace tw
-
-namespace tw {
-
 QStringList hintedButtons()
 {
     QStringList names;
@@ -179,5 +177,7 @@ QStringList hintedButtons()
         names.append(QLatin1String(name));
     return names;
 }
+
+}  // namespace SkinDispatch
 
 }  // namespace tw

@@ -61,6 +61,9 @@ struct SkinClickAction {
     std::optional<int> warningHint;
 };
 
+// The decisions of the main window's skin handlers of the same names.
+namespace SkinDispatch {
+
 // skinIni gives the menu anchors; without it every anchor is the default.
 SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, const IniFile *skinIni);
 
@@ -84,5 +87,7 @@ QStringList hintedButtons();
 
 // The anchor of a skin menu from Skin.ini: keys left and top of the section.
 QPoint menuAnchor(const IniFile *skinIni, const QString &section);
+
+}  // namespace SkinDispatch
 
 }  // namespace tw

@@ -1,13 +1,22 @@
 #include "TrayIcon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QStyle>
 #include <QWidget>
 
 namespace tw {
 
 TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
-    : QObject(parent), m_window(window), m_icon(new QSystemTrayIcon(icon, this))
+    : QObject(parent), m_window(window), m_icon(new QSystemTrayIcon(this))
 {
+    // An icon without a picture cannot be shown, and the window could not
+    // be brought back.
+    QIcon picture = icon;
+    if (picture.isNull() && window)
+        picture = window->windowIcon();
+    if (picture.isNull())
+        picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
+    m_icon->setIcon(picture);
     m_icon->setToolTip(QStringLiteral("Tarnwick"));
     connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::WMTrayIcon);
     // An icon left behind by a program that has ended would only confuse:

@@ -16,7 +16,8 @@ namespace tw {
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    TrayIcon(QWidget *window, const QIcon &icon, QObject *parent = nullptr);
+    // icon: the program's icon; without one the window's, else a stock one.
+    TrayIcon(QWidget *window, const QIcon &icon = {}, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     void RunBackground1Click();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 using namespace tw;
+using namespace tw::SkinDispatch;
 using C = SkinCommand;
 
 TEST(SkinDispatch, EachClickObjectReachesItsCommand)

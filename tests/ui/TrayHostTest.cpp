@@ -91,9 +91,8 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
 
     QWidget window;
     window.show();
-    QPixmap picture(16, 16);
-    picture.fill(Qt::blue);
-    auto tray = std::make_unique<TrayIcon>(&window, QIcon(picture));
+    // No icon of its own: a stock one stands in, or nothing could be shown.
+    auto tray = std::make_unique<TrayIcon>(&window);
     tray->RunBackground1Click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tray->iconShown());
