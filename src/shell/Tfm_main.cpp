@@ -4,7 +4,14 @@
 #include "online/DesktopUrlOpener.h"
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
+#include "presentation/ApplyUiTexts.h"
 #include "presentation/HintFile.h"
+#include "presentation/HoverHints.h"
+#include "presentation/PagesTimer.h"
+#include "preview/PreviewPanel.h"
+#include "presentation/Tfm_add.h"
+#include "presentation/TrayIcon.h"
+#include "shell/Availability.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "presentation/MainWindowSkin.h"
@@ -61,8 +68,11 @@ Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWid
     m_importer = std::make_unique<FileImporter>(m_state, m_jobs, *m_probe, [this](int, int seconds) {
         return FormatSizeMB(m_selection.ProfileBitRate(), seconds);
     });
+    m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
     buildLayout();
     buildPreview();
+    m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
+    new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
 }
 
 Tfm_main::~Tfm_main()
@@ -83,7 +93,10 @@ void Tfm_main::attachWindows(const AuxWindows &windows)
     if (m_windows.set) {
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
         connect(m_windows.set, &Tfm_set::outputDirChanged, m_ed_output, &QLineEdit::setText);
+        connect(m_windows.set, &Tfm_set::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
     }
+    if (m_windows.tips)
+        connect(m_pagesTimer.get(), &PagesTimer::showTips, m_windows.tips, &QWidget::show);
 }
 
 void Tfm_main::setUrlOpener(std::unique_ptr<UrlOpener> opener)
@@ -307,6 +320,21 @@ void Tfm_main::applySkin()
     m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.VerStamp);
     m_skin->picker().HidePicker();
     connect(&m_skin->view(), &SkinView::clicked, this, &Tfm_main::Skin1Click);
+    connect(&m_skin->view(), &SkinView::mouseDown, this, &Tfm_main::Skin1MouseDown);
+    connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
+        if (const auto hint = SkinDispatch::Skin1MouseMove(object))
+            ShowHintLine(*hint);
+    });
+    connect(&m_skin->view(), &SkinView::scrollTracked, this, [this](const QString &object, int position) {
+        if (object == QLatin1String("play_bar"))
+            m_preview->Skin1ScrollTrack(position);
+    });
+    connect(&m_skin->view(), &SkinView::mouseUp, this, [this](const QString &object) {
+        if (object == QLatin1String("play_bar")) {
+            if (SkinObject *bar = skinObject(object))
+                m_preview->Skin1MouseUp(bar->position());
+        }
+    });
     connect(&m_skin->picker(), &PickerVisuals::pictureClicked, this, [this](int control) {
         if (const auto index = profileOfPickerImage(control)) {
             m_skin->picker().HidePicker();
@@ -341,31 +369,61 @@ void Tfm_main::openProfilePicker()
 
 void Tfm_main::Skin1Click(const QString &object)
 {
-    using Command = std::function<void()>;
-    const QHash<QString, Command> commands{
-        {QStringLiteral("openfiles"), [this] { ImportFiles(); }},
-        {QStringLiteral("openfolder"), [this] { ImportFolder(); }},
-        {QStringLiteral("dvdopen"), [this] { AddDisc(); }},
-        {QStringLiteral("ifoopen"), [this] { AddIfoFiles(); }},
-        {QStringLiteral("chapter"), [this] { bt_chapteClick(); }},
-        {QStringLiteral("remove"), [this] { Remove(); }},
-        {QStringLiteral("clear"), [this] { Clear(); }},
-        {QStringLiteral("converter"), [this] { bt_startClick(); }},
-        {QStringLiteral("stopconverter"), [this] { Bt_ConvertstopClick(); }},
-        {QStringLiteral("profiles"), [this] { openProfilePicker(); }},
-        {QStringLiteral("profilestext"), [this] { openProfilePicker(); }},
-        {QStringLiteral("mainclose"), [this] { close(); }},
-        {QStringLiteral("play"), [this] { m_preview->bt_playClick(); }},
-        {QStringLiteral("pause"), [this] { m_preview->TogglePause(); }},
-        {QStringLiteral("stopplay"), [this] { m_preview->StopPreview(); }},
-        {QStringLiteral("mainmin"), [this] { showMinimized(); }},
-        {QStringLiteral("browse"), [this] { browseOutputFolder(); }},
-        {QStringLiteral("open"), [this] { m_systemActions.openFolder(m_state.OutputDir); }},
-        {QStringLiteral("setting"), [this] { Settings1Click(); }},
-        {QStringLiteral("help"), [this] { Help1Click(); }},
-    };
-    if (const auto it = commands.find(object); it != commands.end())
-        (*it)();
+    const SkinClickAction action = SkinDispatch::Skin1Click(
+        object,
+        {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
+         m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
+        m_state.SkinIni.get());
+    if (action.hidePreviewPanel)
+        m_pl_play->hide();
+    if (action.raiseWaitWindow) {
+        m_windows.add->raise();
+        m_windows.add->activateWindow();
+        return;
+    }
+    for (const SkinCommand command : action.commands)
+        runSkinCommand(command);
+    if (action.menu) {
+        if (auto *menu = findChild<QMenu *>(action.menu->menu))
+            menu->popup(geometry().topLeft() + action.menu->offset);
+    }
+    if (action.warningHint)
+        m_prompts->warning(ShowHintLine(*action.warningHint).value_or(QString()));
+}
+
+void Tfm_main::runSkinCommand(SkinCommand command)
+{
+    switch (command) {
+    case SkinCommand::StopPreview: m_preview->StopPreview(); break;
+    case SkinCommand::CloseMainWindow: close(); break;
+    case SkinCommand::OpenProfilePicker: openProfilePicker(); break;
+    case SkinCommand::ImportFiles: ImportFiles(); break;
+    case SkinCommand::ToggleTitleView: bt_chapteClick(); break;
+    case SkinCommand::AddIfoFiles: AddIfoFiles(); break;
+    case SkinCommand::AddDisc: AddDisc(); break;
+    case SkinCommand::ImportFolder: ImportFolder(); break;
+    case SkinCommand::StartConversion: bt_startClick(); break;
+    case SkinCommand::RemoveSelected: Remove(); break;
+    case SkinCommand::ClearList: Clear(); break;
+    case SkinCommand::StopConversion: Bt_ConvertstopClick(); break;
+    case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
+    case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.OutputDir); break;
+    case SkinCommand::PausePreview: m_preview->TogglePause(); break;
+    case SkinCommand::StepBack: m_preview->bt_backClick(); break;
+    case SkinCommand::StepForward: m_preview->bt_nextClick(); break;
+    }
+}
+
+void Tfm_main::Skin1MouseDown(const QString &object)
+{
+    const SkinDispatch::SkinMouseDownAction action =
+        SkinDispatch::Skin1MouseDown(object, m_state.bConverting, m_ed_output->hasFocus());
+    if (action.hidePicker)
+        m_skin->picker().HidePicker();
+    if (action.leaveOutputField)
+        m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    if (action.beginSeekDrag)
+        m_preview->play_barMouseDown();
 }
 
 void Tfm_main::browseOutputFolder()
@@ -399,20 +457,21 @@ void Tfm_main::buildMenus(QMenuBar *bar)
         }
         return menu;
     };
-    QMenu *file = addMenu("zm_popup_file", "File",
-        {{"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
+    addMenu("zm_popup_file", "File",
+        {{"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
+         {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
+         {"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
          {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
          {"AddFolder2", "Remove", [this] { Remove(); }},
          {"Clear3", "Clear", [this] { Clear(); }},
          {nullptr, nullptr, {}},
+         {"RunBackground1", "Run Background", [this] { m_tray->RunBackground1Click(); }},
+         {nullptr, nullptr, {}},
          {"Exit2", "Exit", [this] { close(); }}});
-    m_addActions = {file->findChild<QAction *>("AddVideoFiles1"), file->findChild<QAction *>("AddVideoFolder1")};
     bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
-    QMenu *actions = addMenu("zm_pop_actions", "Actions",
+    addMenu("zm_pop_actions", "Actions",
         {{"Convert2", "Convert", [this] { bt_startClick(); }},
          {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
-    m_convertActions = {actions->findChild<QAction *>("Convert2")};
-    m_stopActions = {actions->findChild<QAction *>("Stop2")};
     addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { Settings1Click(); }}});
     addMenu("zm_pop_help", "Help",
         {{"Help1", "Help", [this] { Help1Click(); }},
@@ -439,6 +498,9 @@ void Tfm_main::showEvent(QShowEvent *event)
 
 void Tfm_main::FormShow()
 {
+    m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
+                                  {{this, m_windows.set, m_windows.dir}, &m_lists,
+                                   [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
     m_state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     applySkin();
     EditionDefaults(m_state.ExeName, m_state.CurCategory);
@@ -449,6 +511,10 @@ void Tfm_main::FormShow()
     }
     if (!m_state.SkinIni)
         m_state.SkinIni = std::make_unique<IniFile>(m_state.AppFolder + QLatin1String("/Skin.ini"));
+    if (m_windows.add) {
+        m_windows.add->setAppFolder(m_state.AppFolder);
+        m_windows.add->setSkinIni(m_state.SkinIni.get());
+    }
 
     m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.ExeName,
                                                                m_state.LangIni.get(), m_state.SkinIni.get(),
@@ -462,7 +528,7 @@ void Tfm_main::FormShow()
 
     m_ed_output->setText(m_state.OutputDir);
     m_lv->hide();
-    m_bt_open->setFocus();
+    (m_videoEdition ? m_bt_open : m_bt_dvdopen)->setFocus();
     ApplyAvailability();
     m_convertpos->setValue(0);
     if (m_state.bShowPages && m_windows.tips)
@@ -628,27 +694,20 @@ void Tfm_main::bt_noneClick()
 
 void Tfm_main::ApplyAvailability()
 {
-    const bool hasRows = m_jobs.count() > 0;
-    const bool converting = m_state.bConverting;
-    const bool idle = !converting && !m_state.bPreviewing && !m_importing;
-    m_bt_open->setEnabled(idle);
-    m_btn_openfolder->setEnabled(idle);
-    for (QAction *action : std::as_const(m_addActions))
-        action->setEnabled(idle);
-    m_bt_remove->setEnabled(hasRows && idle);
-    m_bt_clear->setEnabled(hasRows && idle);
-    m_bt_all->setEnabled(hasRows && !converting);
-    m_bt_none->setEnabled(hasRows && !converting);
-    m_bt_set->setEnabled(!converting);
-    m_profileChooser->setEnabled(!converting);
-    // Start and Stop share their place: only one of them is shown.
-    m_bt_start->setVisible(!converting);
-    m_bt_start->setEnabled(hasRows && idle);
-    m_Bt_Convertstop->setVisible(converting);
-    for (QAction *action : std::as_const(m_convertActions))
-        action->setEnabled(hasRows && idle);
-    for (QAction *action : std::as_const(m_stopActions))
-        action->setEnabled(converting);
+    const Availability table = computeAvailability(
+        {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing, m_state.bConverting});
+    for (const Availability::Command &command : table.commands) {
+        if (auto *widget = findChild<QWidget *>(command.name)) {
+            widget->setEnabled(command.enabled && !(m_importing && widget != m_Bt_Convertstop));
+            if (command.visible)
+                widget->setVisible(*command.visible);
+        } else if (auto *action = findChild<QAction *>(command.name)) {
+            action->setEnabled(command.enabled && !m_importing);
+            if (command.visible)
+                action->setVisible(*command.visible);
+        }
+    }
+    m_profileChooser->setEnabled(!m_state.bConverting);
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include "conversion/ConversionRunner.h"
 #include "conversion/SystemCompletionActions.h"
 #include "preview/PreviewController.h"
+#include "presentation/SkinDispatch.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
 #include "sources/DiscDrive.h"
@@ -29,6 +30,8 @@ namespace tw {
 
 class FileImporter;
 class MainWindowSkin;
+class PagesTimer;
+class TrayIcon;
 class MpvDiscPlayer;
 class MpvFilePlayer;
 class PreviewPanel;
@@ -154,6 +157,8 @@ private:
     void applySkin();
     void openProfilePicker();
     void Skin1Click(const QString &object);
+    void Skin1MouseDown(const QString &object);
+    void runSkinCommand(SkinCommand command);
     void browseOutputFolder();
     void buildPreview();
     SkinObject *skinObject(const QString &name) const;
@@ -217,9 +222,9 @@ private:
     SkinButton *m_bt_chapte = nullptr;
     QComboBox *m_cb_audio = nullptr;
     QComboBox *m_cb_subtitle = nullptr;
-    QList<QAction *> m_convertActions;
-    QList<QAction *> m_stopActions;
-    QList<QAction *> m_addActions;
+    std::unique_ptr<PagesTimer> m_pagesTimer;
+    TrayIcon *m_tray = nullptr;
+    bool m_videoEdition = true;
     int m_renameRow = -1;
 };
 

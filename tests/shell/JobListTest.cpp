@@ -58,7 +58,7 @@ TEST(JobList, HoldsAtMost501JobsAndNewRowsAreChecked)
     JobList jobs;
     addJobs(jobs, JobList::kMaxJobs);
     EXPECT_TRUE(jobs.isFull());
-    EXPECT_FALSE(jobs.append({"one more"}, {}, {}));
+    EXPECT_FALSE(jobs.append({"one more", {}, {}, {}, {}, true}, {}, {}));
     EXPECT_EQ(jobs.count(), JobList::kMaxJobs);
     EXPECT_TRUE(jobs.isChecked(500));
 }
