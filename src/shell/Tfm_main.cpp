@@ -531,8 +531,10 @@ void Tfm_main::FormShow()
     (m_videoEdition ? m_bt_open : m_bt_dvdopen)->setFocus();
     ApplyAvailability();
     m_convertpos->setValue(0);
+    // Queued behind the window's own showing, which the skin's frameless
+    // look may have asked for again.
     if (m_state.bShowPages && m_windows.tips)
-        m_windows.tips->show();
+        QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
 
 void Tfm_main::closeEvent(QCloseEvent *event)
