@@ -473,6 +473,30 @@ void Tfm_main::buildMenus(QMenuBar *bar)
         {{"Convert2", "Convert", [this] { bt_startClick(); }},
          {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
     addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { Settings1Click(); }}});
+
+    // The disc menu opens from the skin only; its select items also set the
+    // remembered ticks of the view on show.
+    auto *pop_dvd = new QMenu(this);
+    pop_dvd->setObjectName(QStringLiteral("pop_dvd"));
+    const QList<Item> discItems{{"MenuItem3", "Add DVD", [this] { AddDisc(); }},
+                                {"MenuItem8", "Add IFO", [this] { AddIfoFiles(); }},
+                                {nullptr, nullptr, {}},
+                                {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
+                                {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
+                                {nullptr, nullptr, {}},
+                                {"MenuItem13", "Convert", [this] { bt_startClick(); }},
+                                {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
+                                {nullptr, nullptr, {}},
+                                {"MenuItem16", "Exit", [this] { close(); }}};
+    for (const Item &item : discItems) {
+        if (!item.name) {
+            pop_dvd->addSeparator();
+            continue;
+        }
+        QAction *action = pop_dvd->addAction(QString::fromUtf8(item.caption));
+        action->setObjectName(QLatin1String(item.name));
+        connect(action, &QAction::triggered, this, item.action);
+    }
     addMenu("zm_pop_help", "Help",
         {{"Help1", "Help", [this] { Help1Click(); }},
          {nullptr, nullptr, {}},
@@ -670,6 +694,14 @@ bool Tfm_main::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Tfm_main::checkAllRemembered(bool checked)
+{
+    m_jobs.setAllChecked(checked);
+    QList<bool> &remembered = m_titles.CurrentChecks();
+    for (bool &tick : remembered)
+        tick = checked;
 }
 
 void Tfm_main::SelectAll()

@@ -93,6 +93,8 @@ public:
     void Rename();
     void SelectAll();
     void UnselectAll();
+    // The disc menu's Select All and Unselect ALL: also the view's remembered ticks.
+    void checkAllRemembered(bool checked);
     void bt_allClick();
     void bt_noneClick();
 

@@ -6,6 +6,7 @@
 #include "settings/Tfm_set.h"
 #include "shell/Tfm_main.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +89,18 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
     EXPECT_GE(main().cb_audio()->count(), 2);
     keepPicture("dvd");
+
+    // The disc menu's Unselect ALL is remembered by the title view.
+    auto *unselect = main().findChild<QAction *>("MenuItem11");
+    ASSERT_NE(unselect, nullptr);
+    unselect->trigger();
+    const int titles = main().jobs().count();
+    main().bt_chapteClick();
+    EXPECT_NE(main().jobs().count(), titles);  // the chapters of every title
+    main().bt_chapteClick();
+    ASSERT_EQ(main().jobs().count(), titles);
+    for (int row = 0; row < main().jobs().count(); ++row)
+        EXPECT_FALSE(main().jobs().isChecked(row)) << row;
 }
 
 TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
