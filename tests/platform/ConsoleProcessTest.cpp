@@ -110,8 +110,9 @@ TEST(ConsoleProcess, IdlePriorityReachesTheChild)
     const QStringList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     EXPECT_EQ(fields.value(16), "19") << stat.toStdString();
     const QString chrt = run.lines.join('\n');
-    if (chrt.contains("policy"))
+    if (chrt.contains("policy")) {
         EXPECT_TRUE(chrt.contains("SCHED_IDLE")) << chrt.toStdString();
+    }
 }
 
 TEST(ConsoleProcess, StopEndsTheProcessAndEverythingItStarted)
