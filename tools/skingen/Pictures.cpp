@@ -33,15 +33,15 @@ struct ButtonSpec {
     QColor background;
 };
 
-QImage button(const ButtonSpec &spec, int state)  // 0 normal, 1 under the pointer, 2 disabled
+QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the pointer, 2 disabled
 {
-    QImage image = canvas(spec.width, spec.height, spec.background);
+    QImage image = canvas(shape.width, shape.height, shape.background);
     QPainter p(&image);
     prepare(p);
-    const QRectF area(0, 0, spec.width, spec.height);
+    const QRectF area(0, 0, shape.width, shape.height);
     QColor glyph = kText;
     QColor captionColour = kText;
-    switch (spec.style) {
+    switch (shape.style) {
     case Style::Tool:
         roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? kAccentSoft : state == 2 ? QColor(0xF8, 0xF9, 0xFB) : kCard,
                    state == 1 ? kAccent : kLine);
@@ -65,20 +65,20 @@ QImage button(const ButtonSpec &spec, int state)  // 0 normal, 1 under the point
         captionColour = state == 2 ? kDisabled : kText;
         break;
     }
-    const QString caption = QString::fromUtf8(spec.caption);
+    const QString caption = QString::fromUtf8(shape.caption);
     if (caption.isEmpty()) {
-        const qreal g = spec.style == Style::Round ? spec.height * 0.5 : spec.height * 0.52;
-        drawGlyph(p, QString::fromLatin1(spec.base),
-                  QRectF((spec.width - g) / 2, (spec.height - g) / 2, g, g), glyph);
+        const qreal g = shape.style == Style::Round ? shape.height * 0.5 : shape.height * 0.52;
+        drawGlyph(p, QString::fromLatin1(shape.base),
+                  QRectF((shape.width - g) / 2, (shape.height - g) / 2, g, g), glyph);
     } else {
         const QFont f = font(14, true);
         const qreal g = 18;
         const qreal textWidth = QFontMetrics(f).horizontalAdvance(caption);
-        const qreal left = (spec.width - g - 8 - textWidth) / 2;
-        drawGlyph(p, QString::fromLatin1(spec.base), QRectF(left, (spec.height - g) / 2, g, g), glyph);
+        const qreal left = (shape.width - g - 8 - textWidth) / 2;
+        drawGlyph(p, QString::fromLatin1(shape.base), QRectF(left, (shape.height - g) / 2, g, g), glyph);
         p.setFont(f);
         p.setPen(captionColour);
-        p.drawText(QRectF(left + g + 8, 0, textWidth + 2, spec.height), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        p.drawText(QRectF(left + g + 8, 0, textWidth + 2, shape.height), Qt::AlignVCenter | Qt::AlignLeft, caption);
     }
     return image;
 }
@@ -111,11 +111,11 @@ int makeButtons(const QString &images)
         {"Bt_Convertstop", 88, 40, Style::Stop, "Stop", kCard},
     };
     int failures = 0;
-    for (const ButtonSpec &spec : specs) {
-        const QString base = QString::fromLatin1(spec.base);
-        failures += saved(button(spec, 0), in(images, base + QStringLiteral(".bmp")));
-        failures += saved(button(spec, 1), in(images, base + QStringLiteral("on.bmp")));
-        failures += saved(button(spec, 2), in(images, base + QStringLiteral("D.bmp")));
+    for (const ButtonSpec &shape : specs) {
+        const QString base = QString::fromLatin1(shape.base);
+        failures += saved(button(shape, 0), in(images, base + QStringLiteral(".bmp")));
+        failures += saved(button(shape, 1), in(images, base + QStringLiteral("on.bmp")));
+        failures += saved(button(shape, 2), in(images, base + QStringLiteral("D.bmp")));
     }
     return failures;
 }
