@@ -88,7 +88,7 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
 int makeButtons(const QString &images)
 {
     const QColor toolbar = kCard;
-    const ButtonSpec specs[] = {
+    const ButtonSpec buttonShapes[] = {
         {"bt_open", kToolButton, kToolButton, Style::Tool, "", toolbar},
         {"btn_folderopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
         {"bt_dvdopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
@@ -111,7 +111,7 @@ int makeButtons(const QString &images)
         {"Bt_Convertstop", 88, 40, Style::Stop, "Stop", kCard},
     };
     int failures = 0;
-    for (const ButtonSpec &shape : specs) {
+    for (const ButtonSpec &shape : buttonShapes) {
         const QString base = QString::fromLatin1(shape.base);
         failures += saved(button(shape, 0), in(images, base + QStringLiteral(".bmp")));
         failures += saved(button(shape, 1), in(images, base + QStringLiteral("on.bmp")));
