@@ -86,7 +86,8 @@ TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
     EXPECT_TRUE(QFile::exists(main.state().LogPath));
     EXPECT_FALSE(main.state().ExeName.isEmpty());
     EXPECT_FALSE(main.state().bShowLogDlg);
-    EXPECT_TRUE(main.windows().tips->isVisible());
+    // The tips window comes up once the main window has been shown.
+    EXPECT_TRUE(tw::test::waitUntil([&] { return main.windows().tips->isVisible(); }, 5000));
     EXPECT_FALSE(main.lv()->isVisible());
     EXPECT_EQ(main.jobs().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Original time");
     EXPECT_FALSE(main.ShowHintLine(25).has_value());
@@ -96,6 +97,7 @@ TEST_F(MainWindowTest, PagesFileSwitchesTheTipsAndTheLogOffer)
 {
     writeAppFile("pages.ini", "[INI]\r\nbshow=0\r\nbShowLogDlg=1\r\n");
     auto windows = start();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(windows->main().windows().tips->isVisible());
     EXPECT_TRUE(windows->main().state().bShowLogDlg);
 }
