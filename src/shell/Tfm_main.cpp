@@ -443,8 +443,7 @@ void Tfm_main::buildMenus(QMenuBar *bar)
         const char *caption;
         std::function<void()> action;
     };
-    const auto addMenu = [&](const char *name, const char *caption, const QList<Item> &items) {
-        QMenu *menu = bar->addMenu(QString::fromUtf8(caption));
+    const auto fillMenu = [this](QMenu *menu, const char *name, const QList<Item> &items) {
         menu->setObjectName(QLatin1String(name));
         for (const Item &item : items) {
             if (!item.name) {
@@ -455,7 +454,9 @@ void Tfm_main::buildMenus(QMenuBar *bar)
             action->setObjectName(QLatin1String(item.name));
             connect(action, &QAction::triggered, this, item.action);
         }
-        return menu;
+    };
+    const auto addMenu = [&](const char *name, const char *caption, const QList<Item> &items) {
+        fillMenu(bar->addMenu(QString::fromUtf8(caption)), name, items);
     };
     addMenu("zm_popup_file", "File",
         {{"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
@@ -476,27 +477,17 @@ void Tfm_main::buildMenus(QMenuBar *bar)
 
     // The disc menu opens from the skin only; its select items also set the
     // remembered ticks of the view on show.
-    auto *pop_dvd = new QMenu(this);
-    pop_dvd->setObjectName(QStringLiteral("pop_dvd"));
-    const QList<Item> discItems{{"MenuItem3", "Add DVD", [this] { AddDisc(); }},
-                                {"MenuItem8", "Add IFO", [this] { AddIfoFiles(); }},
+    fillMenu(new QMenu(this), "pop_dvd",
+             {{"MenuItem3", "Add DVD", [this] { AddDisc(); }},
+              {"MenuItem8", "Add IFO", [this] { AddIfoFiles(); }},
                                 {nullptr, nullptr, {}},
-                                {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
-                                {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
+              {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
+              {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
                                 {nullptr, nullptr, {}},
-                                {"MenuItem13", "Convert", [this] { bt_startClick(); }},
-                                {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
+              {"MenuItem13", "Convert", [this] { bt_startClick(); }},
+              {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
                                 {nullptr, nullptr, {}},
-                                {"MenuItem16", "Exit", [this] { close(); }}};
-    for (const Item &item : discItems) {
-        if (!item.name) {
-            pop_dvd->addSeparator();
-            continue;
-        }
-        QAction *action = pop_dvd->addAction(QString::fromUtf8(item.caption));
-        action->setObjectName(QLatin1String(item.name));
-        connect(action, &QAction::triggered, this, item.action);
-    }
+              {"MenuItem16", "Exit", [this] { close(); }}});
     addMenu("zm_pop_help", "Help",
         {{"Help1", "Help", [this] { Help1Click(); }},
          {nullptr, nullptr, {}},
