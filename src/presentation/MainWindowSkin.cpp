@@ -3,6 +3,7 @@
 #include "PickerVisuals.h"
 #include "SkinBinding.h"
 #include "SkinLayout.h"
+#include "SkinTexts.h"
 #include "SkinView.h"
 #include "platform/IniFile.h"
 
@@ -51,8 +52,10 @@ bool MainWindowSkin::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const Ini
     if (!skinIni)
         return false;
     m_binding->setSkinIni(skinIni.get());
-    if (m_skinned)
+    if (m_skinned) {
+        translateSkinTexts(*m_view->form(), langIni);
         m_layout->LoadSkinLayout(*skinIni, langIni);
+    }
     return true;
 }
 

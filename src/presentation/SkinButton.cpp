@@ -24,6 +24,13 @@ void SkinButton::setPictures(const QString &normal, const QString &hover, const 
     update();
 }
 
+void SkinButton::setCaption(const SkinCaption &caption)
+{
+    m_caption = caption;
+    setText(caption.text);
+    update();
+}
+
 QSize SkinButton::sizeHint() const
 {
     if (!m_normal.isNull())
@@ -50,6 +57,15 @@ void SkinButton::paintEvent(QPaintEvent *)
     // Pressing nudges the picture, the feel of a button going down.
     const QPoint at = isDown() ? QPoint(1, 1) : QPoint(0, 0);
     painter.drawPixmap(QRect(at, size()), *pix);
+    if (m_caption) {
+        QColor colour = m_caption->color;
+        if (!isEnabled() && m_caption->disabledColor.isValid())
+            colour = m_caption->disabledColor;
+        else if (isEnabled() && underMouse() && m_caption->hoverColor.isValid())
+            colour = m_caption->hoverColor;
+        painter.translate(at);
+        paintSkinCaption(painter, size(), *m_caption, colour);
+    }
 }
 
 void SkinButton::enterEvent(QEnterEvent *event)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "SkinCaption.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
+#include <optional>
 
 namespace tw {
 
 // An image button with the skin's three pictures: normal, under the pointer
-// and disabled. Without pictures it draws its caption as a flat button.
+// and disabled, and the skin's words over them. Without pictures it draws
+// its text as a plain button.
 class SkinButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -15,6 +19,8 @@ public:
     // A picture that cannot be read keeps the one the button has.
     void setPictures(const QString &normal, const QString &hover, const QString &disabled);
     bool hasPictures() const { return !m_normal.isNull(); }
+    // Words drawn over the pictures; they become the button's text too.
+    void setCaption(const SkinCaption &caption);
 
     QSize sizeHint() const override;
 
@@ -25,6 +31,7 @@ protected:
 
 private:
     QPixmap m_normal, m_hover, m_disabled;
+    std::optional<SkinCaption> m_caption;
 };
 
 }  // namespace tw

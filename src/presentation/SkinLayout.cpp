@@ -2,6 +2,7 @@
 
 #include "PickerTable.h"
 #include "SkinButton.h"
+#include "SkinTexts.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractButton>
@@ -86,7 +87,7 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
     colourMenus(plan.menu);
     m_version = plan.version;
     for (const SkinLayoutPlan::Button &button : plan.buttons)
-        placeButton(button);
+        placeButton(button, langIni);
     for (const SkinLayoutPlan::Combo &combo : plan.combos)
         placeCombo(combo);
     if (QWidget *ed = control(QStringLiteral("ed_output"))) {
@@ -145,7 +146,7 @@ void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
     }
 }
 
-void SkinLayout::placeButton(const SkinLayoutPlan::Button &button)
+void SkinLayout::placeButton(const SkinLayoutPlan::Button &button, const IniFile *langIni)
 {
     QWidget *widget = control(button.control);
     if (!widget)
@@ -153,15 +154,28 @@ void SkinLayout::placeButton(const SkinLayoutPlan::Button &button)
     widget->setGeometry(button.rect);
     const QDir images(imagesFolder());
     const QString normal = images.filePath(button.base + QStringLiteral(".bmp"));
+    std::optional<SkinCaption> caption = button.caption;
+    if (caption)
+        caption->text = skinText(langIni, caption->text);
     if (button.isLabel) {
         if (auto *label = qobject_cast<QLabel *>(widget)) {
-            const QPixmap pix(normal);
+            QPixmap pix(normal);
+            if (caption) {
+                if (pix.isNull()) {
+                    pix = QPixmap(button.rect.size());
+                    pix.fill(Qt::transparent);
+                }
+                QPainter painter(&pix);
+                paintSkinCaption(painter, pix.size(), *caption, caption->color);
+            }
             if (!pix.isNull())
                 label->setPixmap(pix);
         }
     } else if (auto *skinButton = qobject_cast<SkinButton *>(widget)) {
         skinButton->setPictures(normal, images.filePath(button.base + QStringLiteral("on.bmp")),
                                 images.filePath(button.base + QStringLiteral("D.bmp")));
+        if (caption)
+            skinButton->setCaption(*caption);
     } else if (auto *plain = qobject_cast<QAbstractButton *>(widget)) {
         const QPixmap pix(normal);
         if (!pix.isNull()) {

@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<IniFile> openSkinIni(const QString &appFolder);
 
     // langIni gives the caption of the job list's first column (Caption /
-    // Title); it may be null.
+    // Title) and the words laid over pictures; it may be null.
     void LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni);
 
     // Where the first column's caption goes; without it the list's model is
@@ -53,7 +53,7 @@ protected:
 
 private:
     QWidget *control(const QString &name) const;
-    void placeButton(const SkinLayoutPlan::Button &button);
+    void placeButton(const SkinLayoutPlan::Button &button, const IniFile *langIni);
     void colourMenus(const SkinLayoutPlan::MenuColors &colours);
     void placeCombo(const SkinLayoutPlan::Combo &combo);
     void placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni);

@@ -90,6 +90,7 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
         button.rect = QRect(integer(section, "Left", 6), integer(section, "Top", 6),
                             integer(section, "Width", 6), integer(section, "Height", 6));
         button.visible = ini.readBool(section, QStringLiteral("Visible"), row.visibleByDefault);
+        button.caption = readSkinCaption(ini, section);
         plan.buttons.append(button);
     }
 

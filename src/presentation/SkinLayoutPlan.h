@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinCaption.h"
+
 #include <QColor>
 #include <QList>
 #include <QPoint>
@@ -23,6 +25,7 @@ struct SkinLayoutPlan {
         bool isLabel = false;  // an image panel with the single picture base.bmp
         QRect rect;
         bool visible = true;
+        std::optional<SkinCaption> caption;  // words laid over the picture
     };
     struct Combo {
         QString control;

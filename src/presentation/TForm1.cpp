@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "SkinTexts.h"
 #include "SkinView.h"
 #include "TipsPages.h"
 #include "platform/IniFile.h"
@@ -41,6 +42,7 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
                                         std::pair{"close", "Close"}}) {
         auto *button = new QPushButton(QString::fromUtf8(caption), m_plain);
         button->setObjectName(QString::fromUtf8(name));
+        button->setProperty("skinWords", button->text());
         connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skn1Click(object); });
         buttons->addWidget(button);
     }
@@ -48,11 +50,20 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
 
     m_chk1 = new QCheckBox(QStringLiteral("Don't show this again."), this);
     m_chk1->setObjectName(QStringLiteral("chk1"));
+    m_chk1->setProperty("skinWords", m_chk1->text());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plain);
     layout->addWidget(m_chk1);
     connect(m_skn1, &SkinView::clicked, this, &TForm1::skn1Click);
     connect(m_chk1, &QCheckBox::clicked, this, &TForm1::chk1Click);
+}
+
+void TForm1::setLangIni(const IniFile *langIni)
+{
+    m_langIni = langIni;
+    for (auto *button : m_plain->findChildren<QPushButton *>())
+        button->setText(skinText(langIni, button->property("skinWords").toString()));
+    m_chk1->setText(skinText(langIni, m_chk1->property("skinWords").toString()));
 }
 
 void TForm1::setAppFolder(const QString &appFolder)
@@ -62,6 +73,7 @@ void TForm1::setAppFolder(const QString &appFolder)
         || !m_skn1->selectForm(QStringLiteral("pages")))
         return;
     m_skinned = true;
+    translateSkinTexts(*m_skn1->form(), m_langIni);
     m_plain->hide();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_skn1->applyTo(this);

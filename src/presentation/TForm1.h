@@ -17,6 +17,9 @@ class TForm1 : public QDialog {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
+    // lug.ini, for the words of the skin and the buttons; set it before the
+    // app folder. May be null.
+    void setLangIni(const IniFile *langIni);
     // Where pages.skn lies (the app folder): loads it and draws the window
     // with its form "pages". Without a usable skin the window keeps a plain
     // look of its own, with the same lines and buttons.
@@ -45,6 +48,7 @@ private:
     QList<QLabel *> m_plainLines;
     QCheckBox *m_chk1 = nullptr;
     IniFile *m_pages = nullptr;
+    const IniFile *m_langIni = nullptr;
     bool m_skinned = false;
     int m_page = 0;
 };

@@ -1,5 +1,6 @@
 #include "Tfm_add.h"
 
+#include "SkinTexts.h"
 #include "SkinView.h"
 #include "platform/IniFile.h"
 
@@ -17,6 +18,12 @@ Tfm_add::Tfm_add(QWidget *parent) : QDialog(parent)
     m_cb_playhint->setObjectName(QStringLiteral("cb_playhint"));
     connect(m_cb_playhint, &QCheckBox::clicked, this, &Tfm_add::cb_playhintClick);
     connect(m_skin, &SkinView::clicked, this, &Tfm_add::skinClick);
+}
+
+void Tfm_add::setLangIni(const IniFile *langIni)
+{
+    m_langIni = langIni;
+    m_cb_playhint->setText(skinText(langIni, QStringLiteral("Not display the message any more")));
 }
 
 void Tfm_add::setAppFolder(const QString &appFolder)
@@ -45,6 +52,7 @@ void Tfm_add::FormShow()
     m_skin->applyTo(this);
     if (!m_skin->selectForm(m_bWaitForDisc ? QStringLiteral("show") : QStringLiteral("showplay")))
         return;
+    translateSkinTexts(*m_skin->form(), m_langIni);
     m_cb_playhint->setGeometry(24, height() - 40, 280, 24);
     m_cb_playhint->raise();
     if (SkinObject *picture = m_skin->object(QStringLiteral("showstatic"))) {

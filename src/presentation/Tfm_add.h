@@ -19,6 +19,8 @@ public:
 
     // Where wait.skn lies (the app folder).
     void setAppFolder(const QString &appFolder);
+    // lug.ini, for the words of the skin and the box; may be null.
+    void setLangIni(const IniFile *langIni);
     // Skin.ini, where the box writes [play] hint.
     void setSkinIni(IniFile *skinIni) { m_skinIni = skinIni; }
     // Chooses the form of the next show: true "show", false "showplay".
@@ -40,6 +42,7 @@ private:
     SkinView *m_skin = nullptr;
     QCheckBox *m_cb_playhint = nullptr;
     IniFile *m_skinIni = nullptr;
+    const IniFile *m_langIni = nullptr;
     QString m_appFolder;
     bool m_bWaitForDisc = false;
 };

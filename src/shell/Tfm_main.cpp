@@ -87,6 +87,7 @@ void Tfm_main::attachWindows(const AuxWindows &windows)
 {
     m_windows = windows;
     if (m_windows.tips) {
+        m_windows.tips->setLangIni(m_state.LangIni.get());
         m_windows.tips->setAppFolder(m_state.AppFolder);
         m_windows.tips->setPagesIni(m_state.PagesIni.get());
     }
@@ -527,6 +528,7 @@ void Tfm_main::FormShow()
     if (!m_state.SkinIni)
         m_state.SkinIni = std::make_unique<IniFile>(m_state.AppFolder + QLatin1String("/Skin.ini"));
     if (m_windows.add) {
+        m_windows.add->setLangIni(m_state.LangIni.get());
         m_windows.add->setAppFolder(m_state.AppFolder);
         m_windows.add->setSkinIni(m_state.SkinIni.get());
     }

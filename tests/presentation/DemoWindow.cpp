@@ -83,11 +83,11 @@ SkinBinding &DemoWindow::binding() { return m_mainSkin->binding(); }
 SkinLayout &DemoWindow::layout() { return m_mainSkin->layout(); }
 PickerVisuals &DemoWindow::picker() { return m_mainSkin->picker(); }
 
-bool DemoWindow::applySkin()
+bool DemoWindow::applySkin(const IniFile *langIni)
 {
     const bool skinned = m_mainSkin->BindSkinObjects();
     m_mainSkin->picker().HidePicker();
-    if (!m_mainSkin->LoadSkinLayout(SkinIni, nullptr))
+    if (!m_mainSkin->LoadSkinLayout(SkinIni, langIni))
         return false;
     m_mainSkin->LoadStartPictures();
     return skinned;

@@ -22,7 +22,8 @@ public:
     ~DemoWindow() override;
 
     // The first show's skin steps; false when the skin could not be loaded.
-    bool applySkin();
+    // langIni: the texts of the skin's words; may be null.
+    bool applySkin(const IniFile *langIni = nullptr);
 
     MainWindowSkin &mainSkin() { return *m_mainSkin; }
     SkinView &skin();

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinButton.h"
+#include "presentation/SkinForm.h"
 #include "presentation/SkinLayout.h"
 #include "presentation/SkinView.h"
 
@@ -53,6 +54,38 @@ TEST(SkinLayout, TheDefaultLookPlacesEveryControl)
     EXPECT_TRUE(child(window, "pl_appname")->isVisibleTo(&window));
     EXPECT_EQ(child(window, "pl_appname")->pos(), QPoint(16, 12));
     EXPECT_FALSE(window.findChild<QMenu *>(QStringLiteral("zm_pop_help"))->styleSheet().isEmpty());
+}
+
+TEST(SkinLayout, TheSkinsWordsAreLaidOverWordlessPicturesInTheLanguageOfLugIni)
+{
+    QTemporaryDir dir;
+    const QString lugPath = dir.filePath(QStringLiteral("lug.ini"));
+    QFile lug(lugPath);
+    ASSERT_TRUE(lug.open(QIODevice::WriteOnly));
+    lug.write("[Skin]\nConvert=Umwandeln\nOutput format=Ausgabeformat\n");
+    lug.close();
+    const IniFile langIni(lugPath);
+    test::DemoWindow window(test::appFolder());
+    ASSERT_TRUE(window.applySkin(&langIni));
+
+    EXPECT_EQ(window.skin().object(QStringLiteral("outputformat"))->text(), QStringLiteral("Ausgabeformat"));
+    EXPECT_EQ(window.skin().object(QStringLiteral("outputfolder"))->text(), QStringLiteral("Save to"));
+    auto *start = static_cast<SkinButton *>(child(window, "bt_start"));
+    EXPECT_EQ(start->text(), QStringLiteral("Umwandeln"));
+    EXPECT_EQ(static_cast<SkinButton *>(child(window, "Bt_Convertstop"))->text(), QStringLiteral("Stop"));
+
+    // The words are drawn by the program: the label's picture is a bare card
+    // and the button shows more than its picture.
+    const QImage card(test::appFolder() + QStringLiteral("/images/addfilelabel.bmp"));
+    ASSERT_FALSE(card.isNull());
+    const QRgb corner = card.pixel(0, 0);
+    for (int y = 0; y < card.height(); ++y)
+        for (int x = 0; x < card.width(); ++x)
+            ASSERT_EQ(card.pixel(x, y), corner) << x << "," << y;
+    const QImage label = static_cast<QLabel *>(child(window, "panel_labelfileopen"))->pixmap().toImage();
+    EXPECT_NE(label.convertToFormat(card.format()), card);
+    const QImage picture(test::appFolder() + QStringLiteral("/images/bt_start.bmp"));
+    EXPECT_NE(start->grab().toImage().convertToFormat(picture.format()), picture);
 }
 
 TEST(SkinLayout, DefaultsApplyWhereSkinIniIsSilent)

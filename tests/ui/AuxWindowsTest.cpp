@@ -175,3 +175,30 @@ TEST(Tfm_add, EachFormOfTheWaitWindowAndItsHintBox)
     EXPECT_FALSE(wait.isVisible());
     EXPECT_EQ(wait.result(), QDialog::Accepted);
 }
+
+TEST(AuxWindows, TheWaitAndTipsWindowsSpeakTheLanguageOfLugIni)
+{
+    QTemporaryDir dir;
+    const IniFile lug(writeFile(dir, "lug.ini",
+                                "[Skin]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
+                                "Not display the message any more=Nicht mehr zeigen\nNext ›=Weiter ›\n"
+                                "Next >=Weiter >\nDon't show this again.=Nie wieder\n"));
+    Tfm_add wait;
+    wait.setLangIni(&lug);
+    wait.setAppFolder(test::appFolder());
+    wait.show();
+    EXPECT_EQ(wait.skin().object(QStringLiteral("title"))->text(), QStringLiteral("Bevor die Vorschau beginnt"));
+    EXPECT_EQ(wait.skin().object(QStringLiteral("close"))->text(), QStringLiteral("OK"));
+    EXPECT_EQ(wait.playHintBox()->text(), QStringLiteral("Nicht mehr zeigen"));
+
+    for (const QString &folder : {test::appFolder(), dir.path()}) {
+        TForm1 tips;
+        tips.setLangIni(&lug);
+        tips.setAppFolder(folder);
+        EXPECT_EQ(tips.findChild<QCheckBox *>(QStringLiteral("chk1"))->text(), QStringLiteral("Nie wieder"));
+        if (tips.hasSkin())
+            EXPECT_EQ(tips.findChild<SkinView *>()->object(QStringLiteral("next"))->text(), QStringLiteral("Weiter ›"));
+        else
+            EXPECT_EQ(tips.findChild<QPushButton *>(QStringLiteral("next"))->text(), QStringLiteral("Weiter >"));
+    }
+}

@@ -2,6 +2,8 @@
 #include "platform/IniFile.h"
 #include "presentation/ApplyUiTexts.h"
 #include "presentation/HintFile.h"
+#include "presentation/SkinFile.h"
+#include "presentation/SkinLayoutPlan.h"
 #include "presentation/UiTexts.h"
 #include "profiles/SettingsLists.h"
 
@@ -163,6 +165,28 @@ TEST(UiTexts, EveryLanguageCarriesEveryKeyAndEveryHintLine)
         }
         EXPECT_FALSE(hintLine(info, 38)) << "no line past the last one in use";
     }
+    // Every word the shipped skins draw has its key in every language;
+    // symbols (×, ▾) need none.
+    QStringList skinWords;
+    for (const char *skin : {"app/skn.skn", "app/wait.skn", "app/pages.skn"}) {
+        const auto parsed = loadSkinFile(sourceData(QString::fromLatin1(skin)));
+        ASSERT_TRUE(std::holds_alternative<SkinDocument>(parsed)) << skin;
+        for (const SkinFormDef &form : std::get<SkinDocument>(parsed).forms)
+            for (const SkinObjectDef &object : form.objects)
+                skinWords << object.text;
+    }
+    for (const SkinLayoutPlan::Button &button : readSkinLayout(IniFile(sourceData(QStringLiteral("app/Skin.ini")))).buttons)
+        skinWords << (button.caption ? button.caption->text : QString());
+    skinWords.removeIf([](const QString &words) {
+        return std::none_of(words.begin(), words.end(), [](QChar c) { return c.isLetter(); });
+    });
+    ASSERT_GE(skinWords.size(), 20);
+    for (const auto &language : languages) {
+        const IniFile lug(sourceData(QString::fromUtf8(language.lug)));
+        for (const QString &words : skinWords)
+            EXPECT_TRUE(lug.hasKey(QStringLiteral("Skin"), words)) << language.lug << ": " << words.toStdString();
+    }
+
     // The translation is one: its menu texts differ from the English ones.
     const IniFile english(sourceData(QStringLiteral("app/lug.ini")));
     const IniFile german(sourceData(QStringLiteral("lang/de/lug.ini")));

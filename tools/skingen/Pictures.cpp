@@ -29,7 +29,9 @@ struct ButtonSpec {
     const char *base;
     int width, height;
     Style style;
-    const char *caption;
+    // Where the glyph starts when the skin lays words beside it (Skin.ini
+    // Caption keys); 0 centres it.
+    int glyphLeft;
     QColor background;
 };
 
@@ -40,7 +42,6 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
     prepare(p);
     const QRectF area(0, 0, shape.width, shape.height);
     QColor glyph = kText;
-    QColor captionColour = kText;
     switch (shape.style) {
     case Style::Tool:
         roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? kAccentSoft : state == 2 ? QColor(0xF8, 0xF9, 0xFB) : kCard,
@@ -56,29 +57,21 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
     case Style::Primary:
         roundedBox(p, area.adjusted(1, 1, -1, -1), 8,
                    state == 1 ? kAccentDark : state == 2 ? QColor(0xB4, 0xCF, 0xF5) : kAccent);
-        glyph = captionColour = Qt::white;
+        glyph = Qt::white;
         break;
     case Style::Stop:
         roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? QColor(0xFD, 0xEC, 0xEC) : kCard,
                    state == 1 ? kDanger : kLine);
         glyph = state == 2 ? kDisabled : kDanger;
-        captionColour = state == 2 ? kDisabled : kText;
         break;
     }
-    const QString caption = QString::fromUtf8(shape.caption);
-    if (caption.isEmpty()) {
+    if (shape.glyphLeft == 0) {
         const qreal g = shape.style == Style::Round ? shape.height * 0.5 : shape.height * 0.52;
         drawGlyph(p, QString::fromLatin1(shape.base),
                   QRectF((shape.width - g) / 2, (shape.height - g) / 2, g, g), glyph);
     } else {
-        const QFont f = font(14, true);
         const qreal g = 18;
-        const qreal textWidth = QFontMetrics(f).horizontalAdvance(caption);
-        const qreal left = (shape.width - g - 8 - textWidth) / 2;
-        drawGlyph(p, QString::fromLatin1(shape.base), QRectF(left, (shape.height - g) / 2, g, g), glyph);
-        p.setFont(f);
-        p.setPen(captionColour);
-        p.drawText(QRectF(left + g + 8, 0, textWidth + 2, shape.height), Qt::AlignVCenter | Qt::AlignLeft, caption);
+        drawGlyph(p, QString::fromLatin1(shape.base), QRectF(shape.glyphLeft, (shape.height - g) / 2, g, g), glyph);
     }
     return image;
 }
@@ -89,26 +82,26 @@ int makeButtons(const QString &images)
 {
     const QColor toolbar = kCard;
     const ButtonSpec buttonShapes[] = {
-        {"bt_open", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"btn_folderopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_dvdopen", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_ifo", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_all", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_none", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_remove", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_clear", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_chapte", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_set", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_web", kToolButton, kToolButton, Style::Tool, "", toolbar},
-        {"bt_back", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_play", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_next", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_playstop", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_begin", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_end", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_images", kPlayButton, kPlayButton, Style::Round, "", kWindow},
-        {"bt_start", 128, 40, Style::Primary, "Convert", kCard},
-        {"Bt_Convertstop", 88, 40, Style::Stop, "Stop", kCard},
+        {"bt_open", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"btn_folderopen", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_dvdopen", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_ifo", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_all", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_none", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_remove", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_clear", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_chapte", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_set", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_web", kToolButton, kToolButton, Style::Tool, 0, toolbar},
+        {"bt_back", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_play", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_next", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_playstop", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_begin", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_end", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_images", kPlayButton, kPlayButton, Style::Round, 0, kWindow},
+        {"bt_start", 128, 40, Style::Primary, 20, kCard},
+        {"Bt_Convertstop", 88, 40, Style::Stop, 14, kCard},
     };
     int failures = 0;
     for (const ButtonSpec &shape : buttonShapes) {
@@ -122,18 +115,10 @@ int makeButtons(const QString &images)
 
 int makeLabels(const QString &images)
 {
+    // Bare cards: Skin.ini lays the words on them in the user's language.
     int failures = 0;
-    for (const auto &[file, text, width] : {std::tuple{"addfilelabel.bmp", "Add Files", 76},
-                                            std::tuple{"addfolderlabel.bmp", "Add Folder", 84}}) {
-        QImage image = canvas(width, kToolButton, kCard);
-        QPainter p(&image);
-        prepare(p);
-        p.setFont(font(13, true));
-        p.setPen(kText);
-        p.drawText(QRectF(4, 0, width - 4, kToolButton), Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(text));
-        p.end();
-        failures += saved(image, in(images, QString::fromLatin1(file)));
-    }
+    for (const auto &[file, width] : {std::pair{"addfilelabel.bmp", 76}, std::pair{"addfolderlabel.bmp", 84}})
+        failures += saved(canvas(width, kToolButton, kCard), in(images, QString::fromLatin1(file)));
     return failures;
 }
 
@@ -381,9 +366,6 @@ int makeMainBackground(const QString &images)
     play.lineTo(710, 236);
     play.closeSubpath();
     p.fillPath(play, QColor(0x6B, 0x76, 0x88));
-    p.setFont(font(12));
-    p.setPen(QColor(0x6B, 0x76, 0x88));
-    p.drawText(QRectF(572, 256, 292, 20), Qt::AlignCenter, QStringLiteral("Preview"));
     // The card of the output settings.
     roundedBox(p, QRectF(16, 440, 848, 116), 8, kCard, kLine);
     p.fillRect(QRect(0, 568, kWindowWidth, 32), QColor(0xE9, 0xED, 0xF3));
