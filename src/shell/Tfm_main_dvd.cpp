@@ -3,6 +3,8 @@
 #include "Tfm_main.h"
 
 #include "platform/IniFile.h"
+#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinBinding.h"
 #include "presentation/Tfm_add.h"
 #include "settings/Tfm_dir.h"
 #include "sources/DiscDiscovery.h"
@@ -117,8 +119,14 @@ void Tfm_main::lvClick()
     const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled)
         return;
-    if (click.previewRow >= 0)
+    if (click.previewRow >= 0) {
         m_preview->PreviewRow = click.previewRow;
+        if (m_skin && m_skin->isSkinned()) {
+            m_skin->binding().SetSkinText(QStringLiteral("alltime"), click.alltime);
+            m_skin->binding().SetSkinText(QStringLiteral("begin_time"), click.beginTime);
+            m_skin->binding().SetSkinText(QStringLiteral("End_time"), click.endTime);
+        }
+    }
     if (click.tracks) {
         const QSignalBlocker audioBlock(m_cb_audio);
         const QSignalBlocker subtitleBlock(m_cb_subtitle);

@@ -3,15 +3,24 @@
 #include "TestSupport.h"
 #include "shell/AppWindows.h"
 #include "conversion/ConversionLog.h"
+#include "presentation/SkinForm.h"
+#include "presentation/SkinView.h"
+#include "presentation/Tfm_add.h"
 #include "settings/Tfm_set.h"
+#include "shell/TimeText.h"
 #include "shell/Tfm_main.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -48,7 +57,44 @@ protected:
             (window ? window : &main())->grab().save(folder + '/' + name + ".png");
     }
 
+    // Plays the selected row with the window's own button, answering the
+    // hint that comes before a first preview as a user would.
+    void playWithTheButton()
+    {
+        QTimer::singleShot(0, [this] { answerPlayHint(); });
+        button("bt_play")->click();
+    }
+    void answerPlayHint()
+    {
+        Tfm_add *hint = main().windows().add;
+        if (!test::waitUntil([hint] { return hint->isVisible(); }, 5000))
+            return;
+        sawPlayHint = true;
+        emit hint->skin().clicked(QStringLiteral("close"));
+    }
+    void clickRow(int row)
+    {
+        auto *lv = main().findChild<QTreeView *>(QStringLiteral("lv"));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(row, 0)).center());
+    }
+    QAbstractButton *button(const char *name) { return main().findChild<QAbstractButton *>(QLatin1String(name)); }
+    QString skinText(const char *name)
+    {
+        const SkinObject *object = main().findChild<SkinView *>()->object(QLatin1String(name));
+        return object ? object->text() : QString();
+    }
+    int shownSeconds() { return SecondsOf(skinText("play_time")); }
+    bool waitForShown(int seconds) { return test::waitUntil([&] { return shownSeconds() >= seconds; }, 20000); }
+    static double durationOf(const QString &path)
+    {
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+        probe.waitForFinished(20000);
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
+    }
+
     QTemporaryDir home, out;
+    bool sawPlayHint = false;
     RecordingCompletion recorder;
     FakePrompts *prompts = nullptr;
     std::unique_ptr<AppWindows> windows;
@@ -123,4 +169,85 @@ TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
     EXPECT_TRUE(text.startsWith(main().state().VerStamp));
     EXPECT_TRUE(text.contains("mydvd.dll -y  -i vts://01*"));
     EXPECT_TRUE(text.contains("time="));
+}
+
+TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConverted)
+{
+    main().ImportFiles({test::fixture("long.mp4")});
+    ASSERT_EQ(main().jobs().count(), 1);
+    clickRow(0);
+    const QString wholeTime = main().jobs().cell(0, JobList::ConversionTime);
+
+    playWithTheButton();
+    EXPECT_TRUE(sawPlayHint);
+    ASSERT_TRUE(main().state().bPreviewing);
+    EXPECT_TRUE(main().findChild<QWidget *>("pl_play")->isVisible());
+    EXPECT_FALSE(button("bt_start")->isEnabled()) << "no conversion while a preview plays";
+    ASSERT_TRUE(waitForShown(3)) << skinText("play_time").toStdString();
+    EXPECT_EQ(skinText("alltime"), "00:00:30");
+
+    button("bt_begin")->click();
+    const int begin = main().jobs().jobSpan(0).begintime;
+    EXPECT_GE(begin, 3);
+    EXPECT_EQ(skinText("begin_time"), TimeText(begin));
+    ASSERT_TRUE(waitForShown(begin + 4));
+    button("bt_end")->click();
+    const int end = main().jobs().jobSpan(0).endtime;
+    EXPECT_GE(end, begin + 4);
+    EXPECT_LT(end, 30);
+    EXPECT_NE(main().jobs().cell(0, JobList::ConversionTime), wholeTime);
+    keepPicture("preview-file");
+
+    button("bt_images")->click();
+    button("bt_images")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return QDir(out.path()).entryList({"*.bmp"}).size() == 2; }, 30000))
+        << prompts->warnings.join('|').toStdString();
+
+    button("bt_playstop")->click();
+    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().findChild<QWidget *>("pl_play")->isVisible());
+
+    main().pickProfile(1);
+    main().bt_startClick();
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    QStringList videos = QDir(out.path()).entryList(QDir::Files);
+    videos.removeIf([](const QString &name) { return name.endsWith(".bmp"); });
+    ASSERT_EQ(videos.size(), 1) << videos.join(' ').toStdString();
+    EXPECT_NEAR(durationOf(out.filePath(videos.first())), end - begin, 1.5);
+}
+
+TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedAndMarkedBySector)
+{
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 0);
+    clickRow(0);  // the 13-second title
+    const TJobSpan whole = main().jobs().jobSpan(0);
+
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
+    button("bt_begin")->click();
+    const TJobSpan begun = main().jobs().jobSpan(0);
+    EXPECT_GT(begun.beginlba, whole.beginlba);
+    EXPECT_EQ(begun.endlba, whole.endlba);
+
+    // The skin's pause holds the position; a second click goes on from it.
+    emit main().findChild<SkinView *>()->clicked(QStringLiteral("pause"));
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Pause");
+    const int paused = shownSeconds();
+    QTest::qWait(1500);
+    EXPECT_LE(shownSeconds(), paused + 1);
+    emit main().findChild<SkinView *>()->clicked(QStringLiteral("pause"));
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Play");
+    ASSERT_TRUE(waitForShown(paused + 2));
+    button("bt_end")->click();
+    const TJobSpan marked = main().jobs().jobSpan(0);
+    EXPECT_GT(marked.endlba, marked.beginlba);
+    EXPECT_LT(marked.endlba, whole.endlba);
+    keepPicture("preview-dvd");
+
+    button("bt_playstop")->click();
+    EXPECT_FALSE(main().state().bPreviewing);
 }
