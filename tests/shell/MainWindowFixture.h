@@ -1,0 +1,102 @@
+#pragma once
+
+#include "FakePrompts.h"
+#include "RecordingCompletion.h"
+#include "TestSupport.h"
+#include "presentation/SkinForm.h"
+#include "presentation/SkinView.h"
+#include "presentation/Tfm_add.h"
+#include "shell/AppWindows.h"
+#include "shell/Tfm_main.h"
+#include "shell/TimeText.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace tw::test {
+
+// The real program folder with settings and markers of the test's own.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qputenv(variable, QFile::encodeName(home.filePath(variable)));
+        windows = std::make_unique<AppWindows>(appFolder() + "/tarnwick", home.filePath("state"));
+        auto fake = std::make_unique<FakePrompts>();
+        prompts = fake.get();
+        main().setPrompts(std::move(fake));
+        main().setCompletionActions(&recorder);
+        main().show();
+        main().ed_output()->setText(out.path());
+    }
+    void TearDown() override
+    {
+        windows.reset();
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
+    }
+    Tfm_main &main() { return windows->main(); }
+    // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
+    void keepPicture(const QString &name, QWidget *window = nullptr)
+    {
+        const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
+        if (!folder.isEmpty())
+            (window ? window : &main())->grab().save(folder + '/' + name + ".png");
+    }
+
+    // Plays the selected row with the window's own button, answering the
+    // hint that comes before a first preview as a user would.
+    void playWithTheButton()
+    {
+        QTimer::singleShot(0, [this] { answerPlayHint(); });
+        button("bt_play")->click();
+    }
+    void answerPlayHint()
+    {
+        Tfm_add *hint = main().windows().add;
+        if (!waitUntil([hint] { return hint->isVisible(); }, 5000))
+            return;
+        sawPlayHint = true;
+        emit hint->skin().clicked(QStringLiteral("close"));
+    }
+    void clickRow(int row)
+    {
+        auto *lv = main().findChild<QTreeView *>(QStringLiteral("lv"));
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(row, 0)).center());
+    }
+    QAbstractButton *button(const char *name) { return main().findChild<QAbstractButton *>(QLatin1String(name)); }
+    QString skinText(const char *name)
+    {
+        const SkinObject *object = main().findChild<SkinView *>()->object(QLatin1String(name));
+        return object ? object->text() : QString();
+    }
+    int barPosition()
+    {
+        const SkinObject *bar = main().findChild<SkinView *>()->object(QStringLiteral("play_bar"));
+        return bar ? bar->position() : -1;
+    }
+    int shownSeconds() { return SecondsOf(skinText("play_time")); }
+    bool waitForShown(int seconds) { return waitUntil([&] { return shownSeconds() >= seconds; }, 20000); }
+    static double durationOf(const QString &path)
+    {
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+        probe.waitForFinished(20000);
+        return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
+    }
+
+    QTemporaryDir home, out;
+    bool sawPlayHint = false;
+    RecordingCompletion recorder;
+    FakePrompts *prompts = nullptr;
+    std::unique_ptr<AppWindows> windows;
+};
+
+}  // namespace tw::test

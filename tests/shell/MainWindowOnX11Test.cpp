@@ -1,0 +1,86 @@
+// The main window on a real X display (the test command's Xvfb): native
+// windows, and mpv drawing the preview into the window's panel.
+#include "MainWindowFixture.h"
+#include "presentation/TForm1.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSet>
+
+using namespace tw;
+
+namespace {
+
+class MainWindowOnX11 : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X display (the test command runs one)";
+        MainWindowFixture::SetUp();
+        // The skin changes the window's flags, which makes it again.
+        QTest::qWait(300);
+        // The start-up tips would cover the list in the pictures.
+        main().windows().tips->hide();
+    }
+
+    // What the screen shows where the preview panel is; kept like the other
+    // pictures when TW_SCREENSHOTS names a folder.
+    QImage panelOnScreen(const QString &name)
+    {
+        QScreen *screen = QGuiApplication::primaryScreen();
+        const QImage window = screen->grabWindow(0, main().x(), main().y(), main().width(), main().height()).toImage();
+        const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
+        if (!folder.isEmpty())
+            window.save(folder + '/' + name + ".png");
+        QWidget *panel = main().findChild<QWidget *>(QStringLiteral("pl_play"));
+        return window.copy(QRect(panel->mapTo(&main(), QPoint(0, 0)), panel->size()));
+    }
+
+    static int coloursIn(const QImage &image)
+    {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4)
+                colours.insert(image.pixel(x, y) & 0xF0F0F0);
+        return colours.size();
+    }
+
+    void previewFirstRowAndLook(const QString &name)
+    {
+        clickRow(0);
+        playWithTheButton();
+        ASSERT_TRUE(main().state().bPreviewing);
+        ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
+        QTest::qWait(300);
+        const QImage panel = panelOnScreen(name);
+        // The test pictures are colour bars and noise; an empty or black
+        // panel has one or two colours.
+        EXPECT_GT(coloursIn(panel), 8) << name.toStdString();
+        button("bt_playstop")->click();
+        EXPECT_FALSE(main().state().bPreviewing);
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowOnX11, TheJobListKeepsItsSkinPlaceWhenItFirstShows)
+{
+    main().ImportFiles({test::fixture("clip.mp4")});
+    ASSERT_EQ(main().jobs().count(), 1);
+    EXPECT_EQ(main().findChild<QTreeView *>(QStringLiteral("lv"))->geometry(), QRect(16, 124, 540, 296));
+}
+
+TEST_F(MainWindowOnX11, AFilePreviewDrawsItsPictureInThePanel)
+{
+    main().ImportFiles({test::fixture("long.mp4")});
+    ASSERT_EQ(main().jobs().count(), 1);
+    previewFirstRowAndLook("x11-preview-file");
+}
+
+TEST_F(MainWindowOnX11, ADvdTitlePreviewDrawsItsPictureInThePanel)
+{
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 0);
+    previewFirstRowAndLook("x11-preview-dvd");
+}
