@@ -430,7 +430,9 @@ void ConversionRunner::discEnded(ProcessEnd how)
     m_discProcess.release()->deleteLater();
     Convert_used.stop();
     m_host.encoderEnded();
-    m_host.discRunEnded(bProgressSeen);
+    // A run that never got past 2 s is taken for a failed one, unless it
+    // plainly succeeded: a short chapter or trimmed part ends that early.
+    m_host.discRunEnded(bProgressSeen || ok);
     emit previewPanelHidden();
     emit convertInfoVisible(false);
     Timer2.stop();

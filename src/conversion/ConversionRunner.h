@@ -30,9 +30,10 @@ public:
     virtual CompletionActions &completion() = 0;
     // A disc run or the run of slot 0 has ended (the usage report hooks in here).
     virtual void encoderEnded() {}
-    // A disc run has ended; progressSeen is false when it never got past 2 s.
-    // May show a modal window; the batch goes on when it returns.
-    virtual void discRunEnded(bool progressSeen) { Q_UNUSED(progressSeen); }
+    // A disc run has ended; ranWell is false when it failed without ever
+    // getting past 2 s. May show a modal window; the batch goes on when it
+    // returns.
+    virtual void discRunEnded(bool ranWell) { Q_UNUSED(ranWell); }
 };
 
 // Turns the checked jobs of the list into encoder runs: in file mode up to

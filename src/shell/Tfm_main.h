@@ -131,7 +131,7 @@ public:
     QString outputFolderText() override;
     CompletionActions &completion() override;
     void encoderEnded() override;
-    void discRunEnded(bool progressSeen) override;
+    void discRunEnded(bool ranWell) override;
 
     // PreviewHost
     int selectedRow() override;

@@ -156,9 +156,9 @@ void Tfm_main::encoderEnded()
         m_usagePing->AfterConversionJob();
 }
 
-void Tfm_main::discRunEnded(bool progressSeen)
+void Tfm_main::discRunEnded(bool ranWell)
 {
-    if ((progressSeen && !m_state.bShowLogDlg) || !m_windows.logSend)
+    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.logSend)
         return;
     m_windows.logSend->setLogPath(m_runner->log().path());
     m_windows.logSend->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));

@@ -15,13 +15,15 @@ namespace {
 
 // Stands in for the encoder programs so the runner's bookkeeping can be
 // checked quickly: it reports progress like an encoder, writes its output,
-// and fails for an input named "fail", dawdles for one named "slow".
+// and fails for an input named "fail", dawdles for one named "slow" and
+// ends after one second of progress for one named "short".
 const char kFakeEncoder[] = R"(#!/bin/sh
 for a; do last=$a; done
 prev=""; for a; do [ "$prev" = "-i" ] && input=$a; prev=$a; done
 echo "start $input" >> "$TW_TRACE"
 case "$input" in *fail*) echo "cannot open $input"; echo "end $input" >> "$TW_TRACE"; exit 1;; esac
 case "$input" in *slow*) sleep 30;; esac
+case "$input" in *short*) printf 'frame=1 time=1.00 bitrate=1.0kbits/s\n'; echo data > "$last"; exit 0;; esac
 sleep "${TW_PREP:-0}"
 printf 'frame=1 time=1.00 bitrate=1.0kbits/s\r'
 sleep 0.1
@@ -46,7 +48,7 @@ public:
     QString outputFolderText() override { return output; }
     CompletionActions &completion() override { return recorder; }
     void encoderEnded() override { ++ended; }
-    void discRunEnded(bool progressSeen) override { discRuns << progressSeen; }
+    void discRunEnded(bool ranWell) override { discRuns << ranWell; }
 
     QString output;
     EncoderChoices choices;
@@ -314,4 +316,19 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
     EXPECT_TRUE(text.startsWith("Ver:20240101000000" + app.filePath("mydvd.dll") + " -y  -i vts://01*100*5000*0x80*0*//media/dvd"));
     EXPECT_TRUE(text.endsWith("frame=3 time=3.00 bitrate=1.0kbits/s"));
+}
+
+TEST_F(RunnerTest, OnlyAFailedDiscRunCountsAsOneThatWentWrong)
+{
+    addDiscRow("Title_1");
+    jobs.convertInfo(0).ifopath = "/media/dvd-short/VIDEO_TS/VTS_01_0.IFO";
+    addDiscRow("Title_2");
+    jobs.convertInfo(1).ifopath = "/media/dvd-fail/VIDEO_TS/VTS_01_0.IFO";
+    ConversionRunner runner(state, jobs, host);
+    runner.bt_startClick();
+    ASSERT_TRUE(waitIdle(runner, 30000));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
+    EXPECT_NE(jobs.cell(1, JobList::Status), "Finish");
+    // A short title that converted is no failure, though it never got past 2 s.
+    EXPECT_EQ(host.discRuns, (QList<bool>{true, false}));
 }

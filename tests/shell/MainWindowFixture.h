@@ -3,6 +3,7 @@
 #include "FakePrompts.h"
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
+#include "online/Tfrm_log_send.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
 #include "presentation/Tfm_add.h"
@@ -35,9 +36,19 @@ protected:
         main().setCompletionActions(&recorder);
         main().show();
         main().ed_output()->setText(out.path());
+        // The send-log offer is modal; a test that meets it notes it and
+        // goes on rather than waiting for a person.
+        QObject::connect(&logOfferCloser, &QTimer::timeout, [this] {
+            if (main().windows().logSend->isVisible()) {
+                sawLogOffer = true;
+                main().windows().logSend->reject();
+            }
+        });
+        logOfferCloser.start(200);
     }
     void TearDown() override
     {
+        logOfferCloser.stop();
         windows.reset();
         for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             qunsetenv(variable);
@@ -94,6 +105,8 @@ protected:
 
     QTemporaryDir home, out;
     bool sawPlayHint = false;
+    bool sawLogOffer = false;
+    QTimer logOfferCloser;
     RecordingCompletion recorder;
     FakePrompts *prompts = nullptr;
     std::unique_ptr<AppWindows> windows;

@@ -97,9 +97,17 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
 
     // The bar follows the position over the whole file.
     EXPECT_NEAR(barPosition(), shownSeconds() * 10000 / 30, 400);
+    // Dragging the bar to its middle moves the preview there.
+    auto *view = main().findChild<SkinView *>();
+    const QRect bar = view->object(QStringLiteral("play_bar"))->rect();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(bar.left() + 10, bar.center().y()));
+    QTest::mouseMove(view, bar.center());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, bar.center());
+    ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 14; }, 3000)) << skinText("play_time").toStdString();
+
     button("bt_begin")->click();
     const int begin = main().jobs().jobSpan(0).begintime;
-    EXPECT_GE(begin, 3);
+    EXPECT_GE(begin, 14);
     EXPECT_EQ(skinText("begin_time"), TimeText(begin));
     ASSERT_TRUE(waitForShown(begin + 4));
     button("bt_end")->click();
@@ -129,7 +137,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
     EXPECT_NEAR(durationOf(out.filePath(videos.first())), end - begin, 1.5);
 }
 
-TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedAndMarkedBySector)
+TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedBySectorAndConvertedInPart)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     ASSERT_GT(main().jobs().count(), 0);
@@ -139,6 +147,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedAndMarkedBySector)
     playWithTheButton();
     ASSERT_TRUE(main().state().bPreviewing);
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
+    const int beginShown = shownSeconds();
     button("bt_begin")->click();
     const TJobSpan begun = main().jobs().jobSpan(0);
     EXPECT_GT(begun.beginlba, whole.beginlba);
@@ -153,6 +162,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedAndMarkedBySector)
     emit main().findChild<SkinView *>()->clicked(QStringLiteral("pause"));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Play");
     ASSERT_TRUE(waitForShown(paused + 2));
+    const int endShown = shownSeconds();
     button("bt_end")->click();
     const TJobSpan marked = main().jobs().jobSpan(0);
     EXPECT_GT(marked.endlba, marked.beginlba);
@@ -161,4 +171,18 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedAndMarkedBySector)
 
     button("bt_playstop")->click();
     EXPECT_FALSE(main().state().bPreviewing);
+
+    main().jobs().setAllChecked(false);
+    main().jobs().setChecked(0, true);
+    main().pickProfile(1);
+    main().state().bShowLogDlg = false;
+    main().bt_startClick();
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    EXPECT_FALSE(sawLogOffer) << "a part shorter than 3 s converted well";
+    const QStringList outputs = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(outputs.size(), 1);
+    // Marks fall on the disc's sector groups, half a second apart.
+    EXPECT_NEAR(durationOf(out.filePath(outputs.first())), endShown - beginShown, 1.5);
 }
