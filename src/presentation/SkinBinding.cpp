@@ -44,6 +44,9 @@ void SkinBinding::BindSkinObjects(SkinForm *form)
         if (SkinObject *o = object(name))
             m_kept.insert(name, o->rect());
     }
+    // The preview's fill starts as a stopped preview leaves it, empty; the
+    // skin draws it at its full size only to give its place.
+    SetFillFraction(QStringLiteral("playpos"), 0);
     if (SkinObject *bar = object(QStringLiteral("play_bar"))) {
         bar->setPosition(0);
         bar->redraw();

@@ -94,8 +94,11 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
         ed->setGeometry(plan.edOutput);
         ed->setVisible(plan.edOutputVisible);
     }
-    if (QWidget *panel = control(QStringLiteral("Panel1")))
+    if (QWidget *panel = control(QStringLiteral("Panel1"))) {
         panel->move(plan.panel1);
+        // Made while the window already showed, so it shows only when told.
+        panel->show();
+    }
     if (QWidget *column = control(QStringLiteral("pl_main")))
         column->move(plan.plMain);
     const QStringList &panels = PickerTable::panels();

@@ -64,6 +64,7 @@ TEST(SkinBinding, BindsWhatTheSkinHasAndPutsItInItsStartState)
     EXPECT_FALSE(form.object(QStringLiteral("convertinfo"))->isVisible());
     EXPECT_EQ(form.object(QStringLiteral("play_bar"))->position(), 0);
     EXPECT_EQ(binding.keptRect(QStringLiteral("playpos")), QRect(100, 50, 200, 4));
+    EXPECT_EQ(form.object(QStringLiteral("playpos"))->rect().width(), 0) << "no preview yet, no fill";
     EXPECT_EQ(binding.object(QStringLiteral("filename")), nullptr);
 
     // Objects the skin lacks are skipped, not a fault.

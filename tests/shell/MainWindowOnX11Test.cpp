@@ -64,8 +64,11 @@ protected:
 
 }  // namespace
 
-TEST_F(MainWindowOnX11, TheJobListKeepsItsSkinPlaceWhenItFirstShows)
+TEST_F(MainWindowOnX11, ControlsMadeDuringTheFirstShowKeepTheirSkinPlaceAndShow)
 {
+    // The profile badge is made while the window already shows.
+    QWidget *badge = main().findChild<QWidget *>(QStringLiteral("Panel1"));
+    EXPECT_EQ(main().childAt(badge->geometry().center()), badge->findChild<QWidget *>(QStringLiteral("im_mainico")));
     main().ImportFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     EXPECT_EQ(main().findChild<QTreeView *>(QStringLiteral("lv"))->geometry(), QRect(16, 124, 540, 296));
