@@ -159,7 +159,7 @@ void SkinLayout::placeButton(const SkinLayoutPlan::Button &button, const IniFile
     const QString normal = images.filePath(button.base + QStringLiteral(".bmp"));
     std::optional<SkinCaption> caption = button.caption;
     if (caption)
-        caption->text = skinText(langIni, caption->text);
+        caption->text = ownText(langIni, caption->text);
     if (button.isLabel) {
         if (auto *label = qobject_cast<QLabel *>(widget)) {
             QPixmap pix(normal);

@@ -5,12 +5,14 @@
 
 namespace tw {
 
-QString skinText(const IniFile *langIni, const QString &skinWords)
+QString ownText(const IniFile *langIni, const QString &words)
 {
-    if (!langIni || skinWords.isEmpty())
-        return skinWords;
-    const QString text = langIni->readString(QStringLiteral("Skin"), skinWords, QString());
-    return text.isEmpty() ? skinWords : text;
+    if (!langIni || words.isEmpty())
+        return words;
+    const QString text = langIni->readString(QStringLiteral("Texts"), words, QString());
+    // Keys match in any letter case, so one key serves "Unselect All" and
+    // "Unselect ALL"; a value that differs only in case leaves either as it is.
+    return text.isEmpty() || text.compare(words, Qt::CaseInsensitive) == 0 ? words : text;
 }
 
 void translateSkinTexts(SkinForm &form, const IniFile *langIni)
@@ -18,7 +20,7 @@ void translateSkinTexts(SkinForm &form, const IniFile *langIni)
     for (const auto &object : form.objects()) {
         const QString words = object->definition().text;
         if (!words.isEmpty())
-            object->setText(skinText(langIni, words));
+            object->setText(ownText(langIni, words));
     }
 }
 

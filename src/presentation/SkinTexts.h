@@ -7,10 +7,11 @@ namespace tw {
 class IniFile;
 class SkinForm;
 
-// The words of a skin in the language of lug.ini: section [Skin] keyed by
-// the skin's own (English) words, as every other text of lug.ini is keyed,
-// else the skin's words. The same key serves every window's skin.
-QString skinText(const IniFile *langIni, const QString &skinWords);
+// The program's or a skin's own words in the language of lug.ini: section
+// [Texts] keyed by the (English) words themselves, as most texts of lug.ini
+// are keyed, else the words as they are. One key serves every window and
+// every skin.
+QString ownText(const IniFile *langIni, const QString &words);
 
 // Gives every object of the form that has words of its own the words of the
 // language.

@@ -3,6 +3,7 @@
 #include "SkinTexts.h"
 #include "SkinView.h"
 #include "TipsPages.h"
+#include "WindowTexts.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
@@ -42,7 +43,6 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
                                         std::pair{"close", "Close"}}) {
         auto *button = new QPushButton(QString::fromUtf8(caption), m_plain);
         button->setObjectName(QString::fromUtf8(name));
-        button->setProperty("skinWords", button->text());
         connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skn1Click(object); });
         buttons->addWidget(button);
     }
@@ -50,7 +50,6 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
 
     m_chk1 = new QCheckBox(QStringLiteral("Don't show this again."), this);
     m_chk1->setObjectName(QStringLiteral("chk1"));
-    m_chk1->setProperty("skinWords", m_chk1->text());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plain);
     layout->addWidget(m_chk1);
@@ -61,9 +60,7 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
 void TForm1::setLangIni(const IniFile *langIni)
 {
     m_langIni = langIni;
-    for (auto *button : m_plain->findChildren<QPushButton *>())
-        button->setText(skinText(langIni, button->property("skinWords").toString()));
-    m_chk1->setText(skinText(langIni, m_chk1->property("skinWords").toString()));
+    translateWindowTexts(this, langIni);
 }
 
 void TForm1::setAppFolder(const QString &appFolder)

@@ -17,8 +17,8 @@ class TForm1 : public QDialog {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // lug.ini, for the words of the skin and the buttons; set it before the
-    // app folder. May be null.
+    // lug.ini, for the words of the skin and the window; set it once, before
+    // the app folder. May be null.
     void setLangIni(const IniFile *langIni);
     // Where pages.skn lies (the app folder): loads it and draws the window
     // with its form "pages". Without a usable skin the window keeps a plain

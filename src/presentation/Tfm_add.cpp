@@ -2,6 +2,7 @@
 
 #include "SkinTexts.h"
 #include "SkinView.h"
+#include "WindowTexts.h"
 #include "platform/IniFile.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ Tfm_add::Tfm_add(QWidget *parent) : QDialog(parent)
 void Tfm_add::setLangIni(const IniFile *langIni)
 {
     m_langIni = langIni;
-    m_cb_playhint->setText(skinText(langIni, QStringLiteral("Not display the message any more")));
+    translateWindowTexts(this, langIni);
 }
 
 void Tfm_add::setAppFolder(const QString &appFolder)

@@ -19,7 +19,8 @@ public:
 
     // Where wait.skn lies (the app folder).
     void setAppFolder(const QString &appFolder);
-    // lug.ini, for the words of the skin and the box; may be null.
+    // lug.ini, for the words of the skin and the window; set it once. May be
+    // null.
     void setLangIni(const IniFile *langIni);
     // Skin.ini, where the box writes [play] hint.
     void setSkinIni(IniFile *skinIni) { m_skinIni = skinIni; }

@@ -2,6 +2,7 @@
 
 #include "MessageBoxPrompts.h"
 #include "online/DesktopUrlOpener.h"
+#include "online/Tfrm_log_send.h"
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
 #include "presentation/ApplyUiTexts.h"
@@ -11,6 +12,7 @@
 #include "preview/PreviewPanel.h"
 #include "presentation/Tfm_add.h"
 #include "presentation/TrayIcon.h"
+#include "presentation/WindowTexts.h"
 #include "shell/Availability.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
@@ -517,6 +519,8 @@ void Tfm_main::FormShow()
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
                                   {{this, m_windows.set, m_windows.dir}, &m_lists,
                                    [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
+    for (QWidget *window : std::initializer_list<QWidget *>{this, m_windows.set, m_windows.dir, m_windows.logSend})
+        translateWindowTexts(window, m_state.LangIni.get());
     m_state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     applySkin();
     EditionDefaults(m_state.ExeName, m_state.CurCategory);

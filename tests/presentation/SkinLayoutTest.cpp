@@ -62,7 +62,7 @@ TEST(SkinLayout, TheSkinsWordsAreLaidOverWordlessPicturesInTheLanguageOfLugIni)
     const QString lugPath = dir.filePath(QStringLiteral("lug.ini"));
     QFile lug(lugPath);
     ASSERT_TRUE(lug.open(QIODevice::WriteOnly));
-    lug.write("[Skin]\nConvert=Umwandeln\nOutput format=Ausgabeformat\n");
+    lug.write("[Texts]\nConvert=Umwandeln\nOutput format=Ausgabeformat\n");
     lug.close();
     const IniFile langIni(lugPath);
     test::DemoWindow window(test::appFolder());

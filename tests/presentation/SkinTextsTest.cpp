@@ -52,7 +52,7 @@ TEST(SkinTexts, ObjectsWithWordsTakeTheLanguagesWordsAndKeepTheirOwnWithoutOne)
 {
     QTemporaryDir dir;
     const IniFile lug = iniWith(dir, "lug.ini",
-                                "[Skin]\noutput FORMAT=Ausgabeformat\npurchase=Kaufen\nSave to=\n");
+                                "[Texts]\noutput FORMAT=Ausgabeformat\npurchase=Kaufen\nSave to=\n");
     const auto parsed = parseSkinText(QStringLiteral("form main\n  size 200 100\n"
                                                      "text outputformat 0 0 90 20\n  caption Output format\n"
                                                      "button purchase 0 20 40 20\n  caption Actions\n"
@@ -117,5 +117,16 @@ TEST(SkinCaption, WordsStayInTheirAreaShrinkingBeforeTheyAreCut)
         const auto [first, last] = inkColumns(painted(caption, QSize(100, 30)));
         EXPECT_GE(first, 20) << words;
         EXPECT_LE(last, 79) << words;
+    }
+}
+
+TEST(SkinTexts, OneKeyServesEveryLetterCaseAndASameWordValueChangesNothing)
+{
+    QTemporaryDir dir;
+    const IniFile english = iniWith(dir, "en.ini", "[Texts]\nUnselect All=Unselect All\n");
+    const IniFile german = iniWith(dir, "de.ini", "[Texts]\nunselect all=Alle abwählen\n");
+    for (const char *words : {"Unselect All", "Unselect ALL"}) {
+        EXPECT_EQ(ownText(&english, QString::fromLatin1(words)), QString::fromLatin1(words));
+        EXPECT_EQ(ownText(&german, QString::fromLatin1(words)), QString::fromUtf8("Alle abwählen"));
     }
 }

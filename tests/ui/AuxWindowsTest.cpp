@@ -180,7 +180,7 @@ TEST(AuxWindows, TheWaitAndTipsWindowsSpeakTheLanguageOfLugIni)
 {
     QTemporaryDir dir;
     const IniFile lug(writeFile(dir, "lug.ini",
-                                "[Skin]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
+                                "[Texts]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
                                 "Not display the message any more=Nicht mehr zeigen\nNext ›=Weiter ›\n"
                                 "Next >=Weiter >\nDon't show this again.=Nie wieder\n"));
     Tfm_add wait;

@@ -184,7 +184,7 @@ TEST(UiTexts, EveryLanguageCarriesEveryKeyAndEveryHintLine)
     for (const auto &language : languages) {
         const IniFile lug(sourceData(QString::fromUtf8(language.lug)));
         for (const QString &words : skinWords)
-            EXPECT_TRUE(lug.hasKey(QStringLiteral("Skin"), words)) << language.lug << ": " << words.toStdString();
+            EXPECT_TRUE(lug.hasKey(QStringLiteral("Texts"), words)) << language.lug << ": " << words.toStdString();
     }
 
     // The translation is one: its menu texts differ from the English ones.

@@ -1,0 +1,101 @@
+// A shipped translation makes a translated program: every word that the
+// windows and the skins show in English is shown otherwise with its files.
+#include "TestSupport.h"
+#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinForm.h"
+#include "presentation/SkinView.h"
+#include "shell/AppWindows.h"
+#include "shell/Tfm_main.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+// Every word a person can meet in the program's windows, by where it is.
+QMap<QString, QString> shownWords(const QString &appFolder)
+{
+    QTemporaryDir home;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
+    QMap<QString, QString> words;
+    {
+        AppWindows windows(appFolder + "/tarnwick", home.filePath("state"));
+        windows.main().show();
+        QApplication::processEvents();
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            const QString where = top->objectName() + '/';
+            words[where + "title"] = top->windowTitle();
+            for (QAction *a : top->findChildren<QAction *>())
+                words[where + a->parent()->objectName() + '/' + a->objectName()] = a->text();
+            for (QMenu *m : top->findChildren<QMenu *>())
+                words[where + m->objectName() + "/title"] = m->title();
+            for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                words[where + b->objectName()] = b->text();
+            for (QLabel *l : top->findChildren<QLabel *>())
+                words[where + l->objectName()] = l->text();
+            for (QGroupBox *g : top->findChildren<QGroupBox *>())
+                words[where + g->objectName()] = g->title();
+            for (SkinView *view : top->findChildren<SkinView *>()) {
+                if (view->form())
+                    for (const auto &object : view->form()->objects())
+                        words[where + "skin/" + object->name()] = object->text();
+            }
+        }
+    }
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
+    return words;
+}
+
+// Words of the English program that the translated one shows unchanged.
+void expectNoEnglishLeft(const QMap<QString, QString> &english, const QMap<QString, QString> &translated)
+{
+    // Names, and words that the languages write the same way.
+    const QStringList same = {"Tarnwick", "OK", "Status", "Mono", "Stereo", "-30 s", "+30 s", "Ver:"};
+    // The profiles keep the names of their formats and devices.
+    const QStringList profileNames = {"/lb_profile", "/skin/profilestext"};
+    QStringList left;
+    for (auto it = english.begin(); it != english.end(); ++it) {
+        const QString words = it.value().trimmed();
+        const bool hasLetters = std::any_of(words.begin(), words.end(), [](QChar c) { return c.isLetter(); });
+        if (!hasLetters || translated.value(it.key()) != it.value() || same.contains(words)
+            || std::any_of(profileNames.begin(), profileNames.end(), [&](const QString &n) { return it.key().endsWith(n); })
+            || std::any_of(same.begin(), same.end(), [&](const QString &s) { return words.startsWith(s) && s.endsWith(':'); }))
+            continue;
+        left << it.key() + " = " + words;
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.join('\n').toStdString();
+}
+
+}  // namespace
+
+TEST(Language, EveryShippedTranslationLeavesNoEnglishWordInTheWindows)
+{
+    const QDir app(test::appFolder());
+    const QMap<QString, QString> english = shownWords(app.path());
+    ASSERT_GT(english.size(), 100);
+    for (const char *code : {"de"}) {
+        SCOPED_TRACE(code);
+        QTemporaryDir folder;
+        for (const QString &name : app.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFile::link(app.filePath(name), folder.filePath(name));
+        const QDir language(QStringLiteral(TW_SOURCE_DATA "/lang/") + code);
+        for (const QString &name : language.entryList({"*.ini", "*.info"}, QDir::Files)) {
+            QFile::remove(folder.filePath(name));
+            ASSERT_TRUE(QFile::copy(language.filePath(name), folder.filePath(name))) << name.toStdString();
+        }
+        const QMap<QString, QString> translated = shownWords(folder.path());
+        expectNoEnglishLeft(english, translated);
+    }
+}
