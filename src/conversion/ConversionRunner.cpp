@@ -251,10 +251,10 @@ void ConversionRunner::Bt_ConvertstopClick()
 {
     if (!m_state.bConverting)
         return;
-    const char *question = m_state.bFileMode
-        ? "Are you sure to sop converting?\r\nThe unfinished-conversion file in some formats cannot be played properly."
-        : "Are you sure to sop ripping?\r\nThe unfinished-conversion file in some formats cannot be played properly.";
-    if (!m_host.prompts().confirm(QString::fromUtf8(question)))
+    const char *first = m_state.bFileMode ? "Are you sure to sop converting?" : "Are you sure to sop ripping?";
+    const QString question = text("Texts", first) + QStringLiteral("\r\n")
+        + text("Texts", "The unfinished-conversion file in some formats cannot be played properly.");
+    if (!m_host.prompts().confirm(question))
         return;
     m_state.bConverting = false;
     if (m_state.bFileMode) {
