@@ -1,6 +1,8 @@
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -117,6 +119,8 @@ const IniFile::Line *IniFile::find(const QString &section, const QString &key) c
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
+    if (m_overlay && m_overlay->hasKey(section, key))
+        return m_overlay->readString(section, key, defaultValue);
     const Line *line = find(section, key);
     return line ? line->value : defaultValue;
 }
@@ -154,6 +158,8 @@ std::optional<int> IniFile::parseInt(const QString &text)
 
 int IniFile::readInt(const QString &section, const QString &key, int defaultValue) const
 {
+    if (m_overlay && m_overlay->hasKey(section, key))
+        return m_overlay->readInt(section, key, defaultValue);
     const Line *line = find(section, key);
     if (!line)
         return defaultValue;
@@ -167,7 +173,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::hasKey(const QString &section, const QString &key) const
 {
-    return find(section, key) != nullptr;
+    return (m_overlay && m_overlay->hasKey(section, key)) || find(section, key) != nullptr;
 }
 
 QStringList IniFile::sectionKeys(const QString &section) const
@@ -179,11 +185,19 @@ QStringList IniFile::sectionKeys(const QString &section) const
             && line.section.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
             keys.append(line.key);
     }
+    if (m_overlay) {
+        for (const QString &key : m_overlay->sectionKeys(section)) {
+            if (!keys.contains(key, Qt::CaseInsensitive))
+                keys.append(key);
+        }
+    }
     return keys;
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    if (m_overlay)
+        return m_overlay->writeString(section, key, value);
     refresh();
     const QString s = oneLine(section).trimmed();
     const QString k = oneLine(key).trimmed();
@@ -226,6 +240,21 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
 bool IniFile::writeInt(const QString &section, const QString &key, int value)
 {
     return writeString(section, key, QString::number(value));
+}
+
+void IniFile::setOverlay(const QString &path)
+{
+    m_overlay = path.isEmpty() ? nullptr : std::make_shared<IniFile>(path);
+}
+
+std::unique_ptr<IniFile> IniFile::openShipped(const QString &path, const QString &userFolder)
+{
+    auto ini = std::make_unique<IniFile>(path);
+    const QFileInfo file(path);
+    const bool writable = file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
+    if (!writable && !userFolder.isEmpty())
+        ini->setOverlay(QDir(userFolder).filePath(file.fileName()));
+    return ini;
 }
 
 }  // namespace tw

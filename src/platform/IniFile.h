@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace tw {
@@ -42,6 +43,17 @@ public:
     // The integer forms that readInt accepts.
     static std::optional<int> parseInt(const QString &text);
 
+    // A file of the user's own over this one: it takes every write, and its
+    // keys win on reads. For files of the app folder, which an installed
+    // program cannot write: what the user changes is kept beside the user's
+    // settings and the shipped file stays as it is.
+    void setOverlay(const QString &path);
+    QString overlayPath() const { return m_overlay ? m_overlay->path() : QString(); }
+
+    // The file at path, with an overlay of the same name in userFolder when
+    // the file (or, without it, its folder) cannot be written.
+    static std::unique_ptr<IniFile> openShipped(const QString &path, const QString &userFolder);
+
 private:
     struct Line {
         QString text;
@@ -59,6 +71,7 @@ private:
     const Line *find(const QString &section, const QString &key) const;
 
     QString m_path;
+    std::shared_ptr<IniFile> m_overlay;
     mutable QList<Line> m_lines;
     mutable Stamp m_stamp;
     mutable bool m_loaded = false;

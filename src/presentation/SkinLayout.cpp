@@ -3,6 +3,7 @@
 #include "PickerTable.h"
 #include "SkinButton.h"
 #include "SkinTexts.h"
+#include "platform/AppFolders.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractButton>
@@ -58,7 +59,7 @@ std::unique_ptr<IniFile> SkinLayout::openSkinIni(const QString &appFolder)
     const QString path = QDir(appFolder).filePath(QStringLiteral("Skin.ini"));
     if (!QFileInfo(path).isFile())
         return nullptr;
-    return std::make_unique<IniFile>(path);
+    return IniFile::openShipped(path, AppFolders::settingsFolder());
 }
 
 QString SkinLayout::imagesFolder() const

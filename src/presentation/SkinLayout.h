@@ -27,7 +27,9 @@ public:
     // images/main/<name without ".exe">.bmp.
     SkinLayout(QWidget *window, QString appFolder, QString exeName, QObject *parent = nullptr);
 
-    // The Skin.ini of the app folder, opened for the life of the program, or
+    // The Skin.ini of the app folder, opened for the life of the program (what
+    // the program writes goes beside the user's settings when the app folder
+    // is not writable), or
     // nothing when it is missing (the layout pass then must not run, and the
     // user is told "The program file cannot be found, please install again.").
     static std::unique_ptr<IniFile> openSkinIni(const QString &appFolder);

@@ -1,5 +1,6 @@
 #include "SharedState.h"
 
+#include "platform/AppFolders.h"
 #include "platform/ConversionLog.h"
 #include "platform/Utc8Time.h"
 
@@ -21,7 +22,7 @@ void FormCreate(SharedState &state, const QString &executablePath, const QString
     const QString folder = QFileInfo(executablePath).absolutePath();
     state.AppFolder = folder;
     state.LangIni = std::make_unique<IniFile>(folder + QLatin1String("/lug.ini"));
-    state.PagesIni = std::make_unique<IniFile>(folder + QLatin1String("/pages.ini"));
+    state.PagesIni = IniFile::openShipped(folder + QLatin1String("/pages.ini"), AppFolders::settingsFolder());
     state.bShowLogDlg = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
     state.bShowPages = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true);
 

@@ -530,7 +530,8 @@ void Tfm_main::FormShow()
                                             QStringLiteral("The program file cannot be found, please install again.")));
     }
     if (!m_state.SkinIni)
-        m_state.SkinIni = std::make_unique<IniFile>(m_state.AppFolder + QLatin1String("/Skin.ini"));
+        m_state.SkinIni =
+            IniFile::openShipped(m_state.AppFolder + QLatin1String("/Skin.ini"), AppFolders::settingsFolder());
     if (m_windows.add) {
         m_windows.add->setLangIni(m_state.LangIni.get());
         m_windows.add->setAppFolder(m_state.AppFolder);

@@ -111,3 +111,25 @@ TEST(IniFile, SeesEditsMadeOnDisk)
     QFile::remove(path);
     EXPECT_EQ(ini.readInt("s", "k", 0), 0);
 }
+
+TEST(IniFile, AnOverlayTakesTheWritesAndWinsTheReadsWhileTheShippedFileStays)
+{
+    QTemporaryDir dir, user;
+    const QByteArray shipped = "[ini]\ncount=6\nindex=0\nbshow=1\n";
+    const QString path = writeFile(dir, shipped);
+    IniFile ini(path);
+    ini.setOverlay(user.filePath("pages.ini"));
+
+    EXPECT_EQ(ini.readInt("ini", "index", -1), 0);  // shipped, nothing changed yet
+    EXPECT_TRUE(ini.writeInt("ini", "index", 3));
+    EXPECT_TRUE(ini.writeInt("ini", "bshow", 0));
+    EXPECT_EQ(ini.readInt("ini", "index", -1), 3);
+    EXPECT_FALSE(ini.readBool("ini", "bshow", true));
+    EXPECT_EQ(ini.readInt("INI", "count", -1), 6);
+    EXPECT_EQ(ini.sectionKeys("ini"), (QStringList{"count", "index", "bshow"}));
+    EXPECT_EQ(readFile(path), shipped);
+    EXPECT_EQ(readFile(user.filePath("pages.ini")), "[ini]\nindex=3\nbshow=0\n");
+
+    // A file the user can write needs none.
+    EXPECT_TRUE(IniFile::openShipped(path, user.path())->overlayPath().isEmpty());
+}

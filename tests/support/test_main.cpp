@@ -7,7 +7,9 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     // CTest lists the tests without their environment; they need no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Tests that ask for X run offscreen, and skip, where there is no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        || (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
