@@ -54,9 +54,8 @@ void paintSkinCaption(QPainter &painter, const QSize &control, const SkinCaption
     font.setBold(caption.bold);
     int size = caption.pixelSize;
     font.setPixelSize(size);
-    while (size > kLeastPixelSize && QFontMetrics(font).horizontalAdvance(caption.text) > area.width()) {
+    while (size > kLeastPixelSize && QFontMetrics(font).horizontalAdvance(caption.text) > area.width())
         font.setPixelSize(--size);
-    }
     painter.save();
     painter.setFont(font);
     painter.setPen(colour);

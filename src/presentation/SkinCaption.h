@@ -30,9 +30,9 @@ struct SkinCaption {
 // nothing when it has no Caption.
 std::optional<SkinCaption> readSkinCaption(const IniFile &skinIni, const QString &section);
 
-// Draws the caption in its area, vertically centred, of a control of the given size. A
-// text too wide for the area is drawn smaller, down to a readable least size,
-// and only then cut short with an ellipsis.
+// Draws the caption in its area of a control of the given size, vertically
+// centred. A text too wide for the area is drawn smaller, down to a readable
+// least size, and only then cut short with an ellipsis.
 void paintSkinCaption(QPainter &painter, const QSize &control, const SkinCaption &caption, const QColor &colour);
 
 }  // namespace tw

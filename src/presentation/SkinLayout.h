@@ -27,11 +27,11 @@ public:
     // images/main/<name without ".exe">.bmp.
     SkinLayout(QWidget *window, QString appFolder, QString exeName, QObject *parent = nullptr);
 
-    // The Skin.ini of the app folder, opened for the life of the program (what
-    // the program writes goes beside the user's settings when the app folder
-    // is not writable), or
+    // The Skin.ini of the app folder, opened for the life of the program, or
     // nothing when it is missing (the layout pass then must not run, and the
     // user is told "The program file cannot be found, please install again.").
+    // What the program writes to it goes beside the user's settings when the
+    // app folder cannot be written.
     static std::unique_ptr<IniFile> openSkinIni(const QString &appFolder);
 
     // langIni gives the caption of the job list's first column (Caption /
