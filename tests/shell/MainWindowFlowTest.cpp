@@ -137,7 +137,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
     EXPECT_NEAR(durationOf(out.filePath(videos.first())), end - begin, 1.5);
 }
 
-TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedBySectorAndConvertedInPart)
+TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPart)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     ASSERT_GT(main().jobs().count(), 0);
@@ -168,6 +168,9 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedBySectorAndConvertedInPar
     EXPECT_GT(marked.endlba, marked.beginlba);
     EXPECT_LT(marked.endlba, whole.endlba);
     keepPicture("preview-dvd");
+    button("bt_images")->click();
+    ASSERT_TRUE(test::waitUntil([&] { return QDir(out.path()).entryList({"*.bmp"}).size() == 1; }, 10000))
+        << prompts->warnings.join('|').toStdString();
 
     button("bt_playstop")->click();
     EXPECT_FALSE(main().state().bPreviewing);
@@ -181,7 +184,8 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedBySectorAndConvertedInPar
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_FALSE(sawLogOffer) << "a part shorter than 3 s converted well";
-    const QStringList outputs = QDir(out.path()).entryList(QDir::Files);
+    QStringList outputs = QDir(out.path()).entryList(QDir::Files);
+    outputs.removeIf([](const QString &name) { return name.endsWith(".bmp"); });
     ASSERT_EQ(outputs.size(), 1);
     // Marks fall on the disc's sector groups, half a second apart.
     EXPECT_NEAR(durationOf(out.filePath(outputs.first())), endShown - beginShown, 1.5);
