@@ -113,7 +113,7 @@ TEST(Conversion, ProgressLinesCarryDecimalSecondsAndRewriteInPlace)
     static const QRegularExpression progressForm(QStringLiteral("time=(\\d+\\.\\d\\d) bitrate="));
     const QString text = QString::fromUtf8(result.output);
     double previous = -1;
-    int lines = 0;
+    QList<bool> endsWithLineFeed;
     qsizetype from = 0;
     for (qsizetype end = text.indexOf(QRegularExpression("[\r\n]")); end >= 0;
          end = text.indexOf(QRegularExpression("[\r\n]"), from)) {
@@ -128,11 +128,13 @@ TEST(Conversion, ProgressLinesCarryDecimalSecondsAndRewriteInPlace)
         EXPECT_GE(seconds, previous);
         EXPECT_EQ(progressSeconds(line), static_cast<int>(seconds)) << line.toStdString();
         previous = seconds;
-        ++lines;
-        // Only the final line of the run ends with a line feed.
-        EXPECT_EQ(last, seconds > 29.5) << line.toStdString();
+        endsWithLineFeed.append(last);
     }
-    EXPECT_GE(lines, 3);
+    ASSERT_GE(endsWithLineFeed.size(), 3);
+    // Every line rewrites the one before, and only the run's final line ends
+    // with a line feed.
+    EXPECT_TRUE(endsWithLineFeed.last());
+    EXPECT_FALSE(endsWithLineFeed.first(endsWithLineFeed.size() - 1).contains(true));
     EXPECT_NEAR(previous, 30.0, 0.2);
 }
 
