@@ -119,21 +119,25 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
 
 void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
 {
+    // The bar down the left side is the menu's own background showing beside
+    // the items, which paint the menu colour over the rest. (A thick left
+    // border would do it too, but Qt then pads every side as thickly.)
+    const std::optional<QColor> menuColour = c.bar ? c.color : std::nullopt;
     QString sheet;
     if (c.color || c.border || c.font || c.bar) {
         sheet += QStringLiteral("QMenu {");
-        if (c.color)
-            sheet += QStringLiteral(" background-color: %1;").arg(css(c.color));
+        if (c.bar || c.color)
+            sheet += QStringLiteral(" background-color: %1;").arg(css(c.bar ? c.bar : c.color));
         if (c.border)
             sheet += QStringLiteral(" border: 1px solid %1;").arg(css(c.border));
-        if (c.bar)
-            sheet += QStringLiteral(" border-left: 22px solid %1;").arg(css(c.bar));
         if (c.font)
             sheet += QStringLiteral(" color: %1;").arg(css(c.font));
-        sheet += QStringLiteral(" padding: 2px; }\n");
+        sheet += c.bar ? QStringLiteral(" padding: 0 0 0 22px; }\n") : QStringLiteral(" padding: 2px; }\n");
     }
-    sheet += QStringLiteral("QMenu::item { padding: 5px 24px 5px 12px; border: 1px solid transparent; }\n");
-    sheet += QStringLiteral("QMenu::item:selected {");
+    sheet += QStringLiteral("QMenu::item { padding: 5px 24px 5px 12px; border: 1px solid transparent;");
+    if (menuColour)
+        sheet += QStringLiteral(" background-color: %1;").arg(css(menuColour));
+    sheet += QStringLiteral(" }\nQMenu::item:selected {");
     if (c.selected)
         sheet += QStringLiteral(" background-color: %1;").arg(css(c.selected));
     if (c.selectedFont)
@@ -141,9 +145,14 @@ void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
     if (c.selectedBorder)
         sheet += QStringLiteral(" border-color: %1;").arg(css(c.selectedBorder));
     sheet += QStringLiteral(" }\n");
-    if (c.separator)
-        sheet += QStringLiteral("QMenu::separator { height: 1px; background: %1; margin: 3px 6px; }\n")
-                     .arg(css(c.separator));
+    if (c.separator) {
+        // Drawn as a line between two bands of the menu colour, so that the
+        // bar is not cut where a separator lies.
+        const QString band = menuColour ? css(menuColour) : QStringLiteral("transparent");
+        sheet += QStringLiteral("QMenu::separator { height: 1px; background: %1; margin: 0;"
+                                " border-top: 3px solid %2; border-bottom: 3px solid %2; }\n")
+                     .arg(css(c.separator), band);
+    }
     for (const QString &name : skinMenuNames()) {
         if (auto *menu = m_window->findChild<QMenu *>(name))
             menu->setStyleSheet(sheet);
