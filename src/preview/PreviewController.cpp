@@ -323,41 +323,36 @@ void PreviewController::showConversionTime(int row)
 
 void PreviewController::bt_beginClick()
 {
-    if (!rowValid(PreviewRow))
-        return;
-    TJobSpan &span = m_jobs.jobSpan(PreviewRow);
-    const int seconds = SecondsOf(m_playTime);
-    std::int32_t lba = span.beginlba;
-    if (!m_state.bFileMode) {
-        lba = m_disc.GetBeginLBA();
-        if (lba < 0)
-            return;
-    }
-    if (!markAllowed(seconds < span.endtime && (m_state.bFileMode || lba <= span.endlba)))
-        return;
-    span.beginlba = lba;
-    span.begintime = seconds;
-    emit beginTimeChanged(m_playTime);
-    showConversionTime(PreviewRow);
+    setMark(false);
 }
 
 void PreviewController::bt_endClick()
+{
+    setMark(true);
+}
+
+void PreviewController::setMark(bool end)
 {
     if (!rowValid(PreviewRow))
         return;
     TJobSpan &span = m_jobs.jobSpan(PreviewRow);
     const int seconds = SecondsOf(m_playTime);
-    std::int32_t lba = span.endlba;
+    std::int32_t lba = end ? span.endlba : span.beginlba;
     if (!m_state.bFileMode) {
         lba = m_disc.GetBeginLBA();
         if (lba < 0)
             return;
     }
-    if (!markAllowed(seconds > span.begintime && (m_state.bFileMode || lba >= span.beginlba)))
+    const bool inOrder = end ? seconds > span.begintime && (m_state.bFileMode || lba >= span.beginlba)
+                             : seconds < span.endtime && (m_state.bFileMode || lba <= span.endlba);
+    if (!markAllowed(inOrder))
         return;
-    span.endtime = seconds;
-    span.endlba = lba;
-    emit endTimeChanged(m_playTime);
+    (end ? span.endtime : span.begintime) = seconds;
+    (end ? span.endlba : span.beginlba) = lba;
+    if (end)
+        emit endTimeChanged(m_playTime);
+    else
+        emit beginTimeChanged(m_playTime);
     showConversionTime(PreviewRow);
 }
 

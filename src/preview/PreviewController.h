@@ -109,6 +109,9 @@ private:
     void showPosition(int seconds, qint64 length);
     void PlayFile(const QString &path);
     qint64 rowSeconds() const;
+    // The begin or end mark at the shown position (disc rows: and the sector
+    // shown).
+    void setMark(bool end);
     // A mark that would put the end at or before the begin is refused.
     bool markAllowed(bool inOrder);
     void showConversionTime(int row);
