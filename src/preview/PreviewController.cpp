@@ -211,13 +211,7 @@ void PreviewController::play_timeTimer()
         StopPreview();
         return;
     }
-    if (m_seekDrag)
-        return;
-    const qint64 seconds = rowSeconds();
-    if (m_playSecs < seconds)
-        showPosition(m_playSecs, seconds);
-    else
-        StopPreview();
+    showTick();
 }
 
 void PreviewController::BluRayplay_timeTimer()
@@ -228,6 +222,13 @@ void PreviewController::BluRayplay_timeTimer()
     }
     // A seek back before the first reported position must not show a negative time.
     m_playSecs = std::max(0, qRound(m_filePosition) - m_fileStartSecs);
+    showTick();
+}
+
+// Both timers' second: the position shown, unless the user is dragging the
+// bar, or the end once the row's length is reached.
+void PreviewController::showTick()
+{
     if (m_seekDrag)
         return;
     const qint64 seconds = rowSeconds();

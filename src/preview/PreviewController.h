@@ -107,6 +107,7 @@ private:
     void setStatus(const QString &status);
     void setPlayTime(const QString &text);
     void showPosition(int seconds, qint64 length);
+    void showTick();
     void PlayFile(const QString &path);
     qint64 rowSeconds() const;
     // The begin or end mark at the shown position (disc rows: and the sector
