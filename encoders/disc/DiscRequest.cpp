@@ -1,7 +1,12 @@
 #include "DiscRequest.h"
 
+#include "AmrConversion.h"
+#include "FfmpegRun.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace tw::disc {
 
@@ -74,15 +79,82 @@ std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QStrin
     return request;
 }
 
-QStringList ffmpegArguments(const DiscRequest &request, const std::array<std::uint32_t, 16> &palette)
+namespace {
+
+bool isAudioOption(const QString &name)
+{
+    static const QStringList names {QStringLiteral("-acodec"), QStringLiteral("-c:a"), QStringLiteral("-codec:a"),
+                                    QStringLiteral("-c:a:0"), QStringLiteral("-b:a"), QStringLiteral("-ar"),
+                                    QStringLiteral("-ac"), QStringLiteral("-af"), QStringLiteral("-filter:a"),
+                                    QStringLiteral("-q:a"), QStringLiteral("-aq"), QStringLiteral("-aframes")};
+    return names.contains(name);
+}
+
+bool isVideoFilterOption(const QString &name)
+{
+    return name == QLatin1String("-vf") || name == QLatin1String("-filter:v") || name == QLatin1String("-filter:v:0");
+}
+
+// Output options that still make sense for the decoded audio of an AMR run.
+bool keptForAudioDecode(const QString &name)
+{
+    return name == QLatin1String("-t") || name == QLatin1String("-to") || name == QLatin1String("-af")
+           || name == QLatin1String("-filter:a");
+}
+
+struct OptionWord {
+    QString name;
+    QString value;
+    bool hasValue = false;
+};
+
+// The options as name and value, with the length as ffmpeg is to get it.
+QList<OptionWord> optionWords(const QStringList &options)
+{
+    QList<OptionWord> words;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        OptionWord word {options.at(i), {}, false};
+        if (!isFlag(word.name) && i + 1 < options.size()) {
+            word.value = options.at(++i);
+            word.hasValue = true;
+        }
+        if (word.name == QLatin1String("-t"))
+            word.value = discLength(word.value);
+        words.append(word);
+    }
+    return words;
+}
+
+void append(QStringList &args, const OptionWord &word)
+{
+    args << word.name;
+    if (word.hasValue)
+        args << word.value;
+}
+
+QString lastValue(const DiscRequest &request, const QStringList &names)
+{
+    QString value;
+    for (const OptionWord &word : optionWords(request.options)) {
+        if (names.contains(word.name))
+            value = word.value;
+    }
+    return value;
+}
+
+bool hasFlag(const DiscRequest &request, const char *flag)
+{
+    return request.options.contains(QLatin1String(flag));
+}
+
+QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, bool withSilence)
 {
     QStringList args {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                      QStringLiteral("-nostats"), QStringLiteral("-progress"), QStringLiteral("pipe:1")};
-    const int subId = dvdStreamId(request.address.subId);
-    const int audioId = dvdStreamId(request.address.audioId);
-    if (subId >= 0) {
+                      QStringLiteral("-nostats"), QStringLiteral("-progress"),
+                      QStringLiteral("pipe:%1").arg(encoder::kProgressFd)};
+    if (dvdStreamId(request.address.subId) >= 0) {
         QStringList colours;
-        for (std::uint32_t rgb : palette)
+        for (std::uint32_t rgb : plan.palette)
             colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
         // A subtitle's first picture may come long after the title starts;
         // ffmpeg only knows the stream once it has seen a packet of it.
@@ -91,18 +163,144 @@ QStringList ffmpegArguments(const DiscRequest &request, const std::array<std::ui
              << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
     }
     args << QStringLiteral("-f") << QStringLiteral("mpeg") << QStringLiteral("-i") << QStringLiteral("pipe:0");
+    if (withSilence)
+        args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("anullsrc");
+    return args;
+}
+
+// The video's mapping and filters, then the caller's options that `keep`
+// accepts, with our filters ahead of the caller's own.
+QStringList videoArguments(const DiscRequest &request, const DiscPlan &plan,
+                           const std::function<bool(const OptionWord &)> &keep)
+{
+    QStringList args;
+    QList<OptionWord> words = optionWords(request.options);
+    const int subId = dvdStreamId(request.address.subId);
     if (subId >= 0) {
-        args << QStringLiteral("-filter_complex")
-             << QStringLiteral("[0:v:0][%1]overlay[v]").arg(ffmpegStreamSpecifier(subId))
-             << QStringLiteral("-map") << QStringLiteral("[v]");
+        // ffmpeg takes either a stream's -vf or the complex graph that makes
+        // it: the caller's filters join the graph.
+        QString userFilters;
+        for (qsizetype i = words.size() - 1; i >= 0; --i) {
+            if (isVideoFilterOption(words[i].name)) {
+                userFilters = words[i].value;
+                words.removeAt(i);
+                break;
+            }
+        }
+        QString graph;
+        QString source = QStringLiteral("[0:v:0]");
+        if (!plan.filters.deinterlace.empty()) {
+            graph = source + QString::fromStdString(plan.filters.deinterlace) + QStringLiteral("[dv];");
+            source = QStringLiteral("[dv]");
+        }
+        graph += source + QStringLiteral("[%1]overlay").arg(ffmpegStreamSpecifier(subId));
+        const encoder::PictureFilters after {.deinterlace = {}, .shape = plan.filters.shape};
+        const QString rest = QString::fromStdString(after.chain(userFilters.toStdString()));
+        if (!rest.isEmpty())
+            graph += u',' + rest;
+        args << QStringLiteral("-filter_complex") << graph + QStringLiteral("[v]") << QStringLiteral("-map")
+             << QStringLiteral("[v]");
     } else {
         args << QStringLiteral("-map") << QStringLiteral("0:v:0");
     }
+    bool filtersPlaced = subId >= 0 || plan.filters.chain().empty();
+    for (OptionWord word : words) {
+        if (!keep(word))
+            continue;
+        if (!filtersPlaced && isVideoFilterOption(word.name)) {
+            word.value = QString::fromStdString(plan.filters.chain(word.value.toStdString()));
+            filtersPlaced = true;
+        }
+        append(args, word);
+    }
+    if (!filtersPlaced)
+        args << QStringLiteral("-vf") << QString::fromStdString(plan.filters.chain());
+    return args;
+}
+
+}  // namespace
+
+QString discLength(const QString &lengthText)
+{
+    double seconds = 0;
+    for (const QString &part : lengthText.split(u':')) {
+        bool ok = false;
+        const double value = part.toDouble(&ok);
+        if (!ok || value < 0)
+            return lengthText;
+        seconds = seconds * 60 + value;
+    }
+    return QString::number(static_cast<qint64>(seconds) + 1);
+}
+
+std::vector<std::string> outputWords(const DiscRequest &request)
+{
+    std::vector<std::string> words;
+    for (const QString &word : request.options)
+        words.push_back(word.toStdString());
+    return words;
+}
+
+QString outputFormat(const DiscRequest &request)
+{
+    const QString format = lastValue(request, {QStringLiteral("-f")});
+    return format.isEmpty() ? QFileInfo(request.output).suffix().toLower() : format;
+}
+
+DiscAudio discAudio(const DiscRequest &request)
+{
+    if (dvdStreamId(request.address.audioId) < 0 || hasFlag(request, "-an"))
+        return DiscAudio::Ffmpeg;
+    const QString codec = lastValue(request, {QStringLiteral("-acodec"), QStringLiteral("-c:a"),
+                                              QStringLiteral("-codec:a"), QStringLiteral("-c:a:0")});
+    const std::string format = outputFormat(request).toStdString();
+    if (!encoder::isAmrNbCodec(codec.toStdString()) && !(codec.isEmpty() && encoder::amrByDefault(format)))
+        return DiscAudio::Ffmpeg;
+    return format == "amr" ? DiscAudio::AmrFile : DiscAudio::AmrContainer;
+}
+
+int amrBitRate(const DiscRequest &request)
+{
+    return encoder::nearestAmrRate(lastValue(request, {QStringLiteral("-b:a")}).toStdString());
+}
+
+QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
+{
+    const int audioId = dvdStreamId(request.address.audioId);
+    const bool silence = plan.silentAudio && audioId < 0;
+    QStringList args = inputArguments(request, plan, silence);
+    const QStringList video = videoArguments(request, plan, [](const OptionWord &) { return true; });
+    // The maps come first, then the caller's options.
+    const qsizetype mapsEnd = video.indexOf(QStringLiteral("-map")) + 2;
+    args << video.mid(0, mapsEnd);
     if (audioId >= 0)
         args << QStringLiteral("-map") << ffmpegStreamSpecifier(audioId);
-    args << request.options;
+    else if (silence)
+        args << QStringLiteral("-map") << QStringLiteral("1:a:0") << QStringLiteral("-shortest");
+    args << video.mid(mapsEnd);
     // "file:" keeps a name with a colon or a leading dash a plain local file.
     args << QStringLiteral("file:") + request.output;
+    return args;
+}
+
+QStringList amrDecodeArguments(const DiscRequest &request, const DiscPlan &plan, const QString &videoTemp)
+{
+    QStringList args = inputArguments(request, plan, false);
+    args << QStringLiteral("-y");
+    if (!videoTemp.isEmpty()) {
+        args << videoArguments(request, plan, [](const OptionWord &word) {
+            return !isAudioOption(word.name) && word.name != QLatin1String("-an") && word.name != QLatin1String("-y");
+        });
+        args << QStringLiteral("-an") << QStringLiteral("file:") + videoTemp;
+    }
+    args << QStringLiteral("-map") << ffmpegStreamSpecifier(dvdStreamId(request.address.audioId));
+    for (const OptionWord &word : optionWords(request.options)) {
+        if (keptForAudioDecode(word.name))
+            append(args, word);
+    }
+    args << QStringLiteral("-vn") << QStringLiteral("-sn") << QStringLiteral("-dn") << QStringLiteral("-ac")
+         << QStringLiteral("1") << QStringLiteral("-ar") << QStringLiteral("8000") << QStringLiteral("-c:a")
+         << QStringLiteral("pcm_s16le") << QStringLiteral("-f") << QStringLiteral("s16le") << QStringLiteral("pipe:1");
     return args;
 }
 

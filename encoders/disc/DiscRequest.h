@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureRules.h"
 #include "dvd/DvdAddress.h"
 
 #include <QString>
@@ -32,10 +33,43 @@ QString modernOption(const QString &option);
 // stream 1 sub-streams (AC3, DTS, LPCM, subpictures) keep their ids.
 QString ffmpegStreamSpecifier(int dvdId);
 
+// What the run adds to the request once the title is known.
+struct DiscPlan {
+    // A plan of a title's subpicture colours alone: nothing else added.
+    DiscPlan(const std::array<std::uint32_t, 16> &colours = {}) : palette(colours) {}  // NOLINT(google-explicit-constructor)
+
+    // The title's subpicture colours, used when a subtitle is burned in.
+    std::array<std::uint32_t, 16> palette;
+    encoder::PictureFilters filters;
+    // A silent track for a muxer that needs sound, when no audio is chosen.
+    bool silentAudio = false;
+};
+
+// How the output's sound is made.
+enum class DiscAudio {
+    Ffmpeg,        // ffmpeg encodes it (or there is none)
+    AmrFile,       // an .amr file, encoded by us
+    AmrContainer,  // an AMR-NB track encoded by us and muxed in
+};
+
+// The output's options as plain words (for PictureRules), its container
+// (-f, else the extension), how its audio is made and the AMR-NB rate.
+std::vector<std::string> outputWords(const DiscRequest &request);
+QString outputFormat(const DiscRequest &request);
+DiscAudio discAudio(const DiscRequest &request);
+int amrBitRate(const DiscRequest &request);
+
+// The length ffmpeg is given: the window's -t is whole seconds cut down, so
+// the title's last fraction of a second would be lost; the sector range ends
+// the input anyway, so the limit is the next whole second.
+QString discLength(const QString &lengthText);
+
 // The ffmpeg arguments (without the program) that convert the MPEG program
-// stream on standard input, writing progress blocks to standard output.
-// `palette` is the title's subpicture colours, used when a subtitle is
-// burned in.
-QStringList ffmpegArguments(const DiscRequest &request, const std::array<std::uint32_t, 16> &palette);
+// stream on standard input, writing progress blocks to descriptor
+// encoder::kProgressFd.
+QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan);
+// The AMR-NB run: the video (if videoTemp is not empty) to videoTemp, the
+// chosen audio as 8 kHz mono s16le PCM to standard output.
+QStringList amrDecodeArguments(const DiscRequest &request, const DiscPlan &plan, const QString &videoTemp);
 
 }  // namespace tw::disc

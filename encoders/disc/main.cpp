@@ -4,50 +4,45 @@
 // when asked, the chosen subpicture stream burned into the picture, and
 // prints ffmpeg's progress as "time=<seconds> bitrate=..." console lines.
 
+#include "AmrConversion.h"
+#include "ChildProcess.h"
 #include "DiscRequest.h"
-#include "FfmpegChild.h"
-#include "ProgressBlocks.h"
+#include "FfmpegRun.h"
+#include "OutputGuard.h"
+#include "ProgressReport.h"
+#include "Terminal.h"
 #include "dvd/DvdPackets.h"
 #include "dvd/DvdSectorReader.h"
 #include "dvd/IfoReader.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <thread>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
 using namespace tw;
 
+constexpr const char *kWho = "mydvd.dll";
+constexpr auto kHundredths = encoder::ProgressReport::Hundredths::CutOff;
+
 void say(const QString &text)
 {
-    std::fprintf(stdout, "mydvd.dll: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stdout);
+    encoder::writeOut(std::string(kWho) + ": " + text.toLocal8Bit().toStdString() + "\n");
 }
 
-bool writeAll(int fd, const char *data, qint64 size)
+std::optional<IfoContents> titleSetIfo(const DvdAddress &address)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
+    return readIfoContents(address.root + QStringLiteral("/VIDEO_TS/VTS_") + address.titleSet
+                           + QStringLiteral("_0.IFO"));
 }
 
 // The subpicture colours of the chain that plays the first sector.
-std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address)
+std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
 {
-    const QString ifo = address.root + QStringLiteral("/VIDEO_TS/VTS_") + address.titleSet + QStringLiteral("_0.IFO");
-    const std::optional<IfoContents> contents = readIfoContents(ifo);
     if (!contents || contents->chains.isEmpty())
         return {};
     for (const IfoChain &chain : contents->chains) {
@@ -59,27 +54,55 @@ std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address)
     return contents->chains.first().paletteRgb;
 }
 
+// A DVD picture is 4:3 or 16:9, whatever its frame size.
+double displayAspect(const std::optional<IfoContents> &contents)
+{
+    const bool wide = contents && contents->videoDesc.split(u' ').last() == QLatin1String("16:9");
+    return wide ? 16.0 / 9.0 : 4.0 / 3.0;
+}
+
+// The disc's own files: a disc image, or what its VIDEO_TS folder holds.
+bool isPartOfTheDisc(const QString &output, const QString &root)
+{
+    const std::string out = output.toStdString();
+    if (encoder::sameFile(out, root.toStdString()))
+        return true;
+    for (const QString &folder : {QStringLiteral("VIDEO_TS"), QStringLiteral("video_ts")}) {
+        const QDir videoTs(root + u'/' + folder);
+        for (const QFileInfo &file : videoTs.entryInfoList(QDir::Files)) {
+            if (encoder::sameFile(out, file.filePath().toStdString()))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Decoding starts cleanly only at a VOBU; a range that starts inside one
 // (a title's start 300 sectors into its cell) starts at the next.
 constexpr qint64 kVobuSearchSectors = 2048;
 // As far as ffmpeg looks for the streams it is told to take.
 constexpr qint64 kProbeSectors = 50 * 1024 * 1024 / DvdSectorReader::kSectorSize;
 
-}  // namespace
-
-int main(int argc, char *argv[])
+std::vector<std::string> words(const QStringList &list)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    std::vector<std::string> result;
+    for (const QString &word : list)
+        result.push_back(word.toLocal8Bit().toStdString());
+    return result;
+}
 
-    QString error;
-    const std::optional<disc::DiscRequest> request = disc::parseDiscRequest(arguments, &error);
-    if (!request) {
-        say(error);
-        return 2;
+int convert(const disc::DiscRequest &request)
+{
+    const DvdAddress &address = request.address;
+    if (isPartOfTheDisc(request.output, address.root)) {
+        say(QStringLiteral("the output %1 is a file of the disc itself; it is not overwritten").arg(request.output));
+        return 1;
     }
-    const DvdAddress &address = request->address;
+    const std::string ffmpeg = encoder::findProgram("ffmpeg", "TARNWICK_FFMPEG");
+    if (ffmpeg.empty()) {
+        say(QStringLiteral("ffmpeg was not found"));
+        return 1;
+    }
 
     DvdSectorReader reader;
     if (!reader.open(address.root, address.titleSetNumber(), address.firstSector, address.lastSector)) {
@@ -96,9 +119,10 @@ int main(int argc, char *argv[])
     if (vobu > 0)
         reader.seek(vobu);
 
-    disc::DiscRequest run = *request;
+    disc::DiscRequest run = request;
+    const std::optional<IfoContents> ifo = titleSetIfo(address);
+    disc::DiscPlan plan;
     const int subId = dvdStreamId(address.subId);
-    std::array<std::uint32_t, 16> palette {};
     if (subId >= 0) {
         const auto hasSub = [subId](const unsigned char *sector) { return sectorHasStream(sector, subId); };
         if (reader.findSector(hasSub, kProbeSectors) < 0) {
@@ -107,55 +131,58 @@ int main(int argc, char *argv[])
             say(QStringLiteral("subtitle stream %1 has no picture in this range; converting without it").arg(address.subId));
             run.address.subId = QStringLiteral("0");
         } else {
-            palette = paletteFor(address);
+            plan.palette = paletteFor(address, ifo);
         }
     }
-    std::vector<std::string> ffmpegArgs;
-    for (const QString &a : disc::ffmpegArguments(run, palette))
-        ffmpegArgs.push_back(a.toLocal8Bit().toStdString());
-
-    disc::FfmpegChild ffmpeg;
-    std::string startError;
-    if (!ffmpeg.start(ffmpegArgs, startError)) {
-        say(QString::fromStdString(startError));
-        return 1;
-    }
+    const bool videoWanted = !run.options.contains(QLatin1String("-vn"));
+    // DVD video is interlaced.
+    if (videoWanted)
+        plan.filters = encoder::pictureFilters(encoder::outputPicture(disc::outputWords(run)), displayAspect(ifo), true);
+    plan.silentAudio = disc::outputFormat(run) == QLatin1String("psp") && videoWanted;
 
     std::atomic<bool> readFailed {false};
-    std::thread feeder([&] {
+    const auto feed = [&reader, &readFailed](int fd) {
         QByteArray buffer(1 << 20, '\0');
         for (;;) {
             const qint64 n = reader.read(buffer.data(), buffer.size());
             if (n < 0)
                 readFailed = true;
             // ffmpeg closing its input early (it has all it needs, -t) is no error.
-            if (n <= 0 || !writeAll(ffmpeg.inputFd(), buffer.constData(), n))
+            if (n <= 0 || !encoder::writeAll(fd, std::string_view(buffer.constData(), static_cast<size_t>(n))))
                 break;
         }
-        ffmpeg.closeInput();
-    });
+    };
 
-    disc::ProgressBlocks progress;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(ffmpeg.progressFd(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        const std::string text = progress.feed(std::string_view(chunk, static_cast<size_t>(n)));
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+    int code = 0;
+    const disc::DiscAudio audio = disc::discAudio(run);
+    if (audio == disc::DiscAudio::Ffmpeg) {
+        encoder::ProgressReport report(kHundredths);
+        code = encoder::runFfmpeg(ffmpeg, words(disc::ffmpegArguments(run, plan)), report, {.feedInput = feed, .onOutput = {}}, kWho);
+    } else {
+        encoder::AmrJob job;
+        job.ffmpeg = ffmpeg;
+        job.who = kWho;
+        job.output = run.output.toStdString();
+        job.overwrite = run.options.contains(QLatin1String("-y"));
+        job.bitRate = disc::amrBitRate(run);
+        job.amrFile = audio == disc::DiscAudio::AmrFile;
+        job.withVideo = !job.amrFile && videoWanted;
+        const QString extension = QFileInfo(run.output).suffix().toLower();
+        job.videoExtension = (extension.isEmpty() ? disc::outputFormat(run) : extension).toStdString();
+        job.decodeArguments = [&run, &plan](const std::string &videoTemp) {
+            return words(disc::amrDecodeArguments(run, plan, QString::fromStdString(videoTemp)));
+        };
+        const QString format = disc::outputFormat(run);
+        if (run.options.contains(QLatin1String("-f")))
+            job.muxOptions = {"-f", format.toStdString()};
+        job.hundredths = kHundredths;
+        job.feedInput = feed;
+        code = encoder::convertAmr(job);
     }
-    ffmpeg.closeProgress();
-    feeder.join();
-    const int code = ffmpeg.wait();
-    const std::string tail = progress.finish();
-    std::fwrite(tail.data(), 1, tail.size(), stdout);
 
-    if (disc::FfmpegChild::stopSignal() != 0) {
+    if (encoder::stopSignal() != 0) {
         say(QStringLiteral("stopped"));
-        return 128 + disc::FfmpegChild::stopSignal();
+        return 128 + encoder::stopSignal();
     }
     if (readFailed) {
         say(reader.errorString());
@@ -164,4 +191,24 @@ int main(int argc, char *argv[])
     if (code != 0)
         say(QStringLiteral("ffmpeg failed (exit code %1)").arg(code));
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    encoder::ensureStandardDescriptors();
+    encoder::installSignalForwarding();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+
+    QString error;
+    const std::optional<disc::DiscRequest> request = disc::parseDiscRequest(arguments, &error);
+    if (!request) {
+        say(error);
+        return 2;
+    }
+    const encoder::OutputGuard guard(request->output.toStdString());
+    return guard.settle(convert(*request));
 }

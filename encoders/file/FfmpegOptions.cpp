@@ -24,14 +24,6 @@ const std::map<std::string, std::string> kRenamedEncoders {
     {"amrnb", "libopencore_amrnb"},
 };
 
-constexpr std::array<int, 8> kAmrRates {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
-
-// Containers whose default audio codec is AMR-NB.
-bool amrByDefault(const std::string &format)
-{
-    return format == "amr" || format == "3gp" || format == "3g2";
-}
-
 bool pictureExtension(const std::string &extension)
 {
     return extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png";
@@ -49,6 +41,11 @@ bool isAudioOption(const std::string &name)
 bool keptForAudioDecode(const std::string &name)
 {
     return name == "-t" || name == "-to" || name == "-ss" || name == "-af" || name == "-filter:a";
+}
+
+bool isVideoFilterOption(const std::string &name)
+{
+    return name == "-vf" || name == "-filter:v" || name == "-filter:v:0";
 }
 
 // "00:00:00", "0", "0.000": the very start.
@@ -111,24 +108,6 @@ Option modernised(const Option &option)
     return result;
 }
 
-int nearestAmrRate(const std::string &bitRate)
-{
-    char *end = nullptr;
-    double value = std::strtod(bitRate.c_str(), &end);
-    if (end == bitRate.c_str())
-        return kAmrRates.back();
-    if (*end == 'k' || *end == 'K')
-        value *= 1000;
-    else if (*end == 'M')
-        value *= 1000000;
-    int best = kAmrRates.back();
-    for (int rate : kAmrRates) {
-        if (std::abs(rate - value) < std::abs(best - value))
-            best = rate;
-    }
-    return best;
-}
-
 std::string Request::input() const
 {
     for (const Option &option : options) {
@@ -151,6 +130,23 @@ bool Request::videoDisabled() const
             return true;
     }
     return false;
+}
+
+bool Request::audioDisabled() const
+{
+    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i) {
+        if (options[i].name == "-an")
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Request::outputWords() const
+{
+    std::vector<std::string> words;
+    for (size_t i = static_cast<size_t>(lastInputIndex() + 1); i < options.size(); ++i)
+        append(words, options[i]);
+    return words;
 }
 
 Request makeRequest(const Invocation &invocation)
@@ -192,8 +188,7 @@ Request makeRequest(const Invocation &invocation)
     if (request.format.empty())
         request.format = pictureExtension(extension) ? std::string("image2") : extension;
 
-    const bool amr = audioCodec == "libopencore_amrnb"
-                     || (audioCodec.empty() && !audioDisabled && amrByDefault(request.format));
+    const bool amr = isAmrNbCodec(audioCodec) || (audioCodec.empty() && !audioDisabled && amrByDefault(request.format));
     if (amr) {
         request.kind = request.format == "amr" ? OutputKind::AmrFile : OutputKind::AmrContainer;
         request.amrBitRate = nearestAmrRate(audioRate);
@@ -208,13 +203,29 @@ std::vector<std::string> mediaArguments(const Request &request, int progressFd)
     std::vector<std::string> args = commonStart();
     appendProgress(args, progressFd);
     const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
-    for (size_t i = 0; i < request.options.size(); ++i) {
+    for (size_t i = 0; i < firstOutput; ++i)
+        append(args, request.options[i]);
+    if (request.silentAudio) {
+        // The input's options stay with it; the silence ends with the video.
+        args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc", "-map", "0:v:0", "-map", "1:a:0", "-shortest"});
+    }
+    bool filtersPlaced = request.videoFilters.empty();
+    for (size_t i = firstOutput; i < request.options.size(); ++i) {
+        Option option = request.options[i];
         // A still picture is one frame written to one file, however long the
         // caller thought that would take.
-        if (request.kind == OutputKind::Picture && i >= firstOutput && request.options[i].name == "-t")
+        if (request.kind == OutputKind::Picture && option.name == "-t")
             continue;
-        append(args, request.options[i]);
+        if (!filtersPlaced && isVideoFilterOption(option.name) && option.value) {
+            option.value = request.videoFilters + "," + *option.value;
+            filtersPlaced = true;
+        }
+        append(args, option);
     }
+    if (!filtersPlaced)
+        args.insert(args.end(), {"-vf", request.videoFilters});
+    if (request.dropAudio)
+        args.push_back("-an");
     if (request.kind == OutputKind::Picture)
         args.insert(args.end(), {"-frames:v", "1", "-update", "1"});
     args.push_back(request.output);
@@ -231,10 +242,19 @@ std::vector<std::string> amrDecodeArguments(const Request &request, int progress
     for (size_t i = 0; i < firstOutput; ++i)
         append(args, request.options[i]);
     if (!videoTemp.empty()) {
+        bool filtersPlaced = request.videoFilters.empty();
         for (size_t i = firstOutput; i < request.options.size(); ++i) {
-            if (!isAudioOption(request.options[i].name) && request.options[i].name != "-an")
-                append(args, request.options[i]);
+            Option option = request.options[i];
+            if (isAudioOption(option.name) || option.name == "-an")
+                continue;
+            if (!filtersPlaced && isVideoFilterOption(option.name) && option.value) {
+                option.value = request.videoFilters + "," + *option.value;
+                filtersPlaced = true;
+            }
+            append(args, option);
         }
+        if (!filtersPlaced)
+            args.insert(args.end(), {"-vf", request.videoFilters});
         args.insert(args.end(), {"-an", videoTemp});
     }
     for (size_t i = firstOutput; i < request.options.size(); ++i) {
@@ -246,29 +266,17 @@ std::vector<std::string> amrDecodeArguments(const Request &request, int progress
     return args;
 }
 
-std::vector<std::string> amrMuxArguments(const Request &request, const std::string &videoTemp,
-                                         const std::string &amrTemp)
+std::vector<std::string> amrMuxOptions(const Request &request)
 {
-    // Copying our own working files raises only warnings about them.
-    std::vector<std::string> args = commonStart("error");
-    if (request.overwrite())
-        args.push_back("-y");
-    if (videoTemp.empty()) {
-        args.insert(args.end(), {"-i", "file:" + amrTemp, "-map", "0:a"});
-    } else {
-        args.insert(args.end(), {"-i", "file:" + videoTemp, "-i", "file:" + amrTemp,
-                                 "-map", "0:v", "-map", "1:a"});
-    }
-    args.insert(args.end(), {"-c", "copy"});
+    std::vector<std::string> options;
     if (request.formatGiven)
-        args.insert(args.end(), {"-f", request.format});
+        options.insert(options.end(), {"-f", request.format});
     const size_t firstOutput = static_cast<size_t>(request.lastInputIndex() + 1);
     for (size_t i = firstOutput; i < request.options.size(); ++i) {
         if (request.options[i].name == "-movflags" || request.options[i].name == "-metadata")
-            append(args, request.options[i]);
+            append(options, request.options[i]);
     }
-    args.push_back(request.output);
-    return args;
+    return options;
 }
 
 }  // namespace tw::encoder

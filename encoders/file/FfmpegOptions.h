@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AmrConversion.h"
 #include "Invocation.h"
 
 #include <string>
@@ -25,11 +26,21 @@ struct Request {
     std::string format;  // the output's container: -f, else from its extension
     bool formatGiven = false;  // by -f
     int amrBitRate = 12200;
+    // Set once the input is known: the video filters that go first (see
+    // PictureRules.h), a silent track for a muxer that needs audio from an
+    // input without any, and no audio at all for a 3GPP file from an input
+    // without any.
+    std::string videoFilters;
+    bool silentAudio = false;
+    bool dropAudio = false;
 
     int lastInputIndex() const { return encoder::lastInputIndex(options); }
     std::string input() const;
     bool overwrite() const;  // "-y" given
     bool videoDisabled() const;
+    bool audioDisabled() const;
+    // The output options as words, in their order.
+    std::vector<std::string> outputWords() const;
 };
 
 std::string absolutePath(const std::string &path);
@@ -38,8 +49,6 @@ std::string lowerExtension(const std::string &path);
 // The legacy spellings ffmpeg 5.1 no longer takes as they were ("-b", "-ab",
 // "-vcodec", ...), translated; the rest unchanged and in the same order.
 Option modernised(const Option &option);
-// The AMR-NB mode rate nearest to a bit-rate text such as "7400" or "12.2k".
-int nearestAmrRate(const std::string &bitRate);
 
 Request makeRequest(const Invocation &invocation);
 
@@ -50,8 +59,7 @@ std::vector<std::string> mediaArguments(const Request &request, int progressFd);
 // audio to 8 kHz mono s16le PCM on standard output.
 std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd,
                                             const std::string &videoTemp);
-// Muxes the encoded AMR track (and the video, if any) into the output.
-std::vector<std::string> amrMuxArguments(const Request &request, const std::string &videoTemp,
-                                         const std::string &amrTemp);
+// The mux run's output options besides the stream copy.
+std::vector<std::string> amrMuxOptions(const Request &request);
 
 }  // namespace tw::encoder

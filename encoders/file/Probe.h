@@ -13,6 +13,15 @@ namespace tw::encoder {
 // cannot read it (its own message has then gone to the console).
 std::optional<QJsonObject> probeInput(const std::string &ffprobe, const std::string &input);
 
+// What a conversion needs to know of its input.
+struct SourceFacts {
+    bool video = false;  // other than cover art
+    bool audio = false;
+    std::optional<double> displayAspect;  // of the first video stream, as shown
+    bool interlaced = false;              // its field order says so
+};
+SourceFacts sourceFacts(const QJsonObject &ffprobe);
+
 // "-i FILE" alone: prints the probe report and, like ffmpeg, ends with a
 // complaint about the missing output and a non-zero code.
 int runProbe(const Request &request);

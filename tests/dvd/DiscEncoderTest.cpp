@@ -1,6 +1,6 @@
 #include "DiscRequest.h"
 #include "DvdFixtures.h"
-#include "ProgressBlocks.h"
+#include "ProgressReport.h"
 #include "TestSupport.h"
 #include "dvd/DvdAddress.h"
 
@@ -83,7 +83,7 @@ TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
 
 TEST(ProgressBlocks, WritesSecondsAndBitRateLinesInPlace)
 {
-    disc::ProgressBlocks blocks;
+    encoder::ProgressReport blocks(encoder::ProgressReport::Hundredths::CutOff);
     const std::string first = blocks.feed("frame=250\nfps=62.5\nbitrate=1677.7kbits/s\ntotal_size=2097152\nout_time_us=10");
     EXPECT_EQ(first, "");
     const std::string line = blocks.feed("005000\nspeed=2.5x\nprogress=continue\n");

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace tw::encoder {
@@ -16,11 +18,22 @@ namespace {
 
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_stopSignal = 0;
+// When the stop request came, in CLOCK_MONOTONIC milliseconds.
+std::atomic<long long> g_stopAt {0};
+
+long long nowMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void forwardSignal(int signal)
 {
-    if (g_stopSignal == 0)
+    if (g_stopSignal == 0) {
         g_stopSignal = signal;
+        g_stopAt = nowMs();
+    }
     const pid_t child = g_child;
     if (child > 0)
         ::kill(child, signal);
@@ -73,6 +86,7 @@ void installSignalForwarding()
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 int stopSignal()
@@ -82,6 +96,7 @@ int stopSignal()
 
 ChildProcess::~ChildProcess()
 {
+    closeFd(m_stdin);
     closeFd(m_stdout);
     closeFd(m_extra);
     if (m_pid > 0) {
@@ -100,13 +115,15 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
     argv.push_back(nullptr);
     const std::string execFailed = program + ": cannot be started\n";
 
+    std::array<int, 2> in {-1, -1};
     std::array<int, 2> out {-1, -1};
     std::array<int, 2> extra {-1, -1};
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (devNull < 0 || (pipes.captureStdout && ::pipe2(out.data(), O_CLOEXEC) != 0)
+    if (devNull < 0 || (pipes.feedStdin && ::pipe2(in.data(), O_CLOEXEC) != 0)
+        || (pipes.captureStdout && ::pipe2(out.data(), O_CLOEXEC) != 0)
         || (pipes.extraFd >= 0 && ::pipe2(extra.data(), O_CLOEXEC) != 0)) {
         error = "cannot make pipes for " + program;
-        for (int fd : {devNull, out[0], out[1], extra[0], extra[1]}) {
+        for (int fd : {devNull, in[0], in[1], out[0], out[1], extra[0], extra[1]}) {
             if (fd >= 0)
                 ::close(fd);
         }
@@ -120,6 +137,7 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
             fd = moved;
         }
     };
+    lift(in[0]);
     lift(out[1]);
     lift(extra[1]);
 
@@ -134,7 +152,7 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
         defaults.sa_handler = SIG_DFL;
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
             ::sigaction(signal, &defaults, nullptr);
-        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(in[0] >= 0 ? in[0] : devNull, STDIN_FILENO);
         if (out[1] >= 0)
             ::dup2(out[1], STDOUT_FILENO);
         if (extra[1] >= 0)
@@ -144,15 +162,18 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
         ::_exit(127);
     }
     ::close(devNull);
+    closeFd(in[0]);
     closeFd(out[1]);
     closeFd(extra[1]);
     if (pid < 0) {
+        closeFd(in[1]);
         closeFd(out[0]);
         closeFd(extra[0]);
         error = "cannot start " + program;
         return false;
     }
     m_pid = pid;
+    m_stdin = in[1];
     m_stdout = out[0];
     m_extra = extra[0];
     g_child = pid;
@@ -171,10 +192,21 @@ void ChildProcess::closeRead(int &fd)
     closeFd(fd);
 }
 
+void ChildProcess::closeStdin()
+{
+    closeFd(m_stdin);
+}
+
 void ChildProcess::terminate()
 {
     if (m_pid > 0)
         ::kill(m_pid, SIGTERM);
+}
+
+void ChildProcess::enforceStop()
+{
+    if (m_pid > 0 && g_stopSignal != 0 && nowMs() - g_stopAt >= kStopGraceMs)
+        ::kill(m_pid, SIGKILL);
 }
 
 int ChildProcess::wait()
@@ -182,11 +214,17 @@ int ChildProcess::wait()
     if (m_pid <= 0)
         return -1;
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0) {
-        if (errno != EINTR) {
+    for (;;) {
+        const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
+        if (ended == m_pid)
+            break;
+        if (ended < 0 && errno != EINTR) {
             status = 0;
             break;
         }
+        enforceStop();
+        const timespec pause {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
     }
     m_pid = -1;
     g_child = 0;

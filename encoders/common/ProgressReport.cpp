@@ -1,5 +1,6 @@
 #include "ProgressReport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,6 +37,17 @@ std::string format(const char *pattern, Args... args)
     return buffer;
 }
 
+// Three places wide like ffmpeg's own line; a fraction keeps one decimal.
+std::string fpsText(double fps)
+{
+    std::string text = format("%.1f", fps);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+        text.resize(text.size() - 2);
+    if (text.size() < 3)
+        text.insert(0, 3 - text.size(), ' ');
+    return text;
+}
+
 }  // namespace
 
 std::string ProgressReport::feed(std::string_view bytes)
@@ -50,7 +62,9 @@ std::string ProgressReport::feed(std::string_view bytes)
         if (equals == std::string::npos)
             continue;
         const std::string key = line.substr(0, equals);
-        const std::string value = line.substr(equals + 1);
+        std::string value = line.substr(equals + 1);
+        if (!value.empty() && value.back() == '\r')
+            value.pop_back();
         if (key == "progress") {
             console += closeBlock(value == "end");
             m_block.clear();
@@ -64,6 +78,7 @@ std::string ProgressReport::feed(std::string_view bytes)
 
 std::string ProgressReport::finish()
 {
+    m_runOver = true;
     if (!m_endBlock.empty()) {
         m_block = std::move(m_endBlock);
         m_endBlock.clear();
@@ -81,11 +96,11 @@ std::string ProgressReport::closeBlock(bool last)
     const std::optional<double> frame = number(m_block, "frame");
     if ((micros && *micros > 0) || (frame && *frame > 0))
         m_sawOutput = true;
-    if (last) {
+    if (last && !m_runOver) {
         m_endBlock = m_block;
         return {};
     }
-    return formatted(false);
+    return formatted(last);
 }
 
 std::string ProgressReport::formatted(bool last)
@@ -104,17 +119,21 @@ std::string ProgressReport::lineOfBlock() const
     const std::optional<double> frame = number(m_block, "frame");
     if (frame) {
         line += format("frame=%5.0f ", *frame);
-        line += format("fps=%3.0f ", number(m_block, "fps").value_or(0.0));
-    }
-    for (const auto &[key, value] : m_block) {
-        if (key.rfind("stream_", 0) == 0 && key.size() > 2 && key.compare(key.size() - 2, 2, "_q") == 0) {
-            line += format("q=%.1f ", std::strtod(value.c_str(), nullptr));
-            break;
+        line += "fps=" + fpsText(number(m_block, "fps").value_or(0.0)) + " ";
+        double quantiser = 0.0;
+        for (const auto &[key, value] : m_block) {
+            if (key.rfind("stream_", 0) == 0 && key.size() > 2 && key.compare(key.size() - 2, 2, "_q") == 0) {
+                quantiser = std::strtod(value.c_str(), nullptr);
+                break;
+            }
         }
+        line += format("q=%.1f ", quantiser);
     }
 
     const std::optional<double> micros = number(m_block, "out_time_us");
-    const double seconds = micros && *micros > 0 ? *micros / 1e6 : 0.0;
+    double seconds = micros && *micros > 0 ? *micros / 1e6 : 0.0;
+    if (m_hundredths == Hundredths::CutOff && seconds > 0)
+        seconds = std::floor(*micros / 1e4) / 100;
     const double bytes = m_ownBytes ? static_cast<double>(*m_ownBytes)
                                     : number(m_block, "total_size").value_or(0.0);
     line += format("size=%8.0fkB ", bytes / 1024);

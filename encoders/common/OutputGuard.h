@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <sys/stat.h>
+
+namespace tw::encoder {
+
+// Keeps what is under the output's name honest about how the run ended: when
+// the run fails on its own (ffmpeg failed, the disk is full), the partial
+// output it made or changed is removed; a run stopped by SIGTERM, SIGINT or
+// SIGHUP keeps it, and a file the run never touched (an existing output
+// without -y) is always kept. Only regular files are ever removed.
+class OutputGuard {
+public:
+    explicit OutputGuard(std::string output);
+    // Applies the rule above to the run's exit code; returns it.
+    int settle(int exitCode) const;
+
+private:
+    std::string m_output;
+    bool m_existed = false;
+    struct stat m_before {};
+};
+
+// True when both paths name one existing file (after symbolic links, "..",
+// relative paths and hard links): an output that would overwrite its input.
+bool sameFile(const std::string &a, const std::string &b);
+
+}  // namespace tw::encoder
