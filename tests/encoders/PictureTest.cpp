@@ -37,7 +37,8 @@ TEST(Picture, AnotherShapeGetsBlackBarsInsideTheFrame)
         {"clip.mp4", "640x360", "1.7778", 640, 360, Bars::LeftAndRight, 80, "1:1"},  // 4:3 into 16:9
         {"clip.mkv", "480x360", nullptr, 480, 360, Bars::TopAndBottom, 45, "1:1"},   // the frame's shape from -s
         {"clip.mp4", "320x240", "1.3333", 320, 240, Bars::None, 0, "1:1"},
-        {"clip.mkv", "704x400", nullptr, 704, 400, Bars::None, 0, "1:1"},  // within 2 %: no bars
+        // Within 2 %: no bars; ffmpeg's scaling keeps the shape in the pixels.
+        {"clip.mkv", "704x400", nullptr, 704, 400, Bars::None, 0, "100:99"},
         // A 4:3 frame of wide pixels: the same shape, no bars.
         {"clip.avi", "352x288", "1.3333", 352, 288, Bars::None, 0, "12:11"},
     };
