@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using tw::test::EncoderResult;
 using tw::test::fixture;
 using tw::test::runEncoder;
@@ -284,4 +286,45 @@ TEST(Conversion, FailuresEndWithANonZeroCode)
     const EncoderResult noFfmpeg = runEncoder({"-y", "-i", clip, target}, {}, environment);
     EXPECT_NE(noFfmpeg.exitCode, 0);
     EXPECT_TRUE(noFfmpeg.output.contains("ffmpeg")) << noFfmpeg.output.constData();
+}
+
+// An output that is the input itself, under whatever name, is refused before
+// anything is written: the source stays as it was.
+TEST(Conversion, TheInputIsNeverItsOwnOutput)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("holiday.mp4");
+    ASSERT_TRUE(QFile::copy(fixture("clip.mp4"), source));
+    ASSERT_TRUE(QFile::link(source, folder.filePath("link.mp4")));
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(folder.filePath("hard.mp4")).constData()),
+              0);
+    QDir(folder.path()).mkdir("sub");
+    QFile original(source);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    struct Case {
+        const char *name;
+        QString input;
+        QString output;
+    };
+    const Case cases[] = {
+        {"the same path", source, source},
+        {"a relative path", "holiday.mp4", "sub/../holiday.mp4"},
+        {"a symbolic link", source, folder.filePath("link.mp4")},
+        {"a hard link", folder.filePath("hard.mp4"), source},
+    };
+    for (const Case &c : cases) {
+        for (const QString codec : {"aac", "libopencore_amrnb"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + codec.toStdString());
+            const EncoderResult result =
+                runEncoder({"-y", "-i", c.input, "-vcodec", "mpeg4", "-acodec", codec, "-sn", c.output}, folder.path());
+            EXPECT_NE(result.exitCode, 0);
+            EXPECT_TRUE(result.output.contains("input")) << result.output.constData();
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            EXPECT_EQ(original.readAll(), bytes);
+            original.close();
+        }
+    }
 }

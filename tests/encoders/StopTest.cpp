@@ -2,13 +2,16 @@
 #include "TestSupport.h"
 #include "platform/ConsoleProcess.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <sys/resource.h>
 
 using tw::ConsoleProcess;
 using tw::ProcessEnd;
@@ -81,4 +84,151 @@ TEST(Stop, NoFfmpegOutlivesTheEncoder)
         QThread::msleep(700);
         EXPECT_EQ(QFileInfo(output).size(), size);
     }
+}
+
+namespace {
+
+// The AMR working files beside an output.
+QStringList workingFiles(const QString &folder)
+{
+    return QDir(folder).entryList({"*.video-*", "*.audio-*"}, QDir::Files | QDir::Hidden);
+}
+
+// A 3GPP conversion with an AMR-NB track, slow enough to be caught in the
+// middle, when both working files exist.
+QStringList slowAmrConversion(const QString &output)
+{
+    return {"-y", "-i", tw::test::fixture("long.mp4"), "-vcodec", "libx264", "-preset", "slower", "-s", "1280x960",
+            "-ab", "12200", "-ac", "1", "-ar", "8000", "-acodec", "libopencore_amrnb", "-f", "3gp", "-sn", output};
+}
+
+struct SignalledRun {
+    int exitCode = -1;
+    bool endedInTime = false;
+    QList<qint64> ffmpeg;
+    QStringList workingFilesWhileRunning;
+};
+
+// Starts the encoder, waits for its progress, sends it the signal and waits
+// at most the 3 s the window waits before it kills the group.
+SignalledRun signalled(const QStringList &args, int signal, const QString &folder)
+{
+    SignalledRun result;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tw::test::encoderPath(), args);
+    QByteArray console;
+    if (!tw::test::waitUntil(
+            [&] {
+                console += process.readAll();
+                return console.contains("time=") && !tw::test::childrenOf(process.processId()).isEmpty();
+            },
+            30000))
+        return result;
+    result.ffmpeg = tw::test::childrenOf(process.processId());
+    result.workingFilesWhileRunning = workingFiles(folder);
+    ::kill(static_cast<pid_t>(process.processId()), signal);
+    result.endedInTime = process.waitForFinished(3000);
+    if (!result.endedInTime) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+}  // namespace
+
+// However the program ends, the AMR working files do not survive it; a stop
+// request ends it, and its ffmpeg, promptly.
+TEST(Stop, AmrWorkingFilesNeverSurvive)
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir out;
+        const SignalledRun run = signalled(slowAmrConversion(out.filePath("phone.3gp")), signal, out.path());
+        ASSERT_FALSE(run.ffmpeg.isEmpty());
+        EXPECT_EQ(run.workingFilesWhileRunning.size(), 2) << run.workingFilesWhileRunning.join(' ').toStdString();
+        EXPECT_TRUE(run.endedInTime);
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_TRUE(workingFiles(out.path()).isEmpty()) << workingFiles(out.path()).join(' ').toStdString();
+        EXPECT_TRUE(allGone(run.ffmpeg));
+    }
+
+    // A failure: the disk fills up while the working files are written.
+    QTemporaryDir out;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([] {
+        const rlimit small {256 * 1024, 256 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    process.start(tw::test::encoderPath(), slowAmrConversion(out.filePath("full.3gp")).replaceInStrings("slower", "ultrafast"));
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_NE(process.exitCode(), 0);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
+}
+
+// A stopped conversion keeps what it wrote; one that fails by itself leaves
+// nothing under the output's name, and a file it never touched stays.
+TEST(Stop, StoppedOutputIsKeptAndFailedOutputRemoved)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir out;
+        const QString output = out.filePath("stopped.mp4");
+        const SignalledRun run = signalled(slowConversion(output), signal, out.path());
+        EXPECT_TRUE(run.endedInTime);
+        EXPECT_EQ(run.exitCode, 128 + signal);
+        EXPECT_GT(QFileInfo(output).size(), 0);
+    }
+
+    struct Failure {
+        const char *name;
+        QStringList options;
+        qint64 fileSizeLimit;  // 0: none
+    };
+    const Failure failures[] = {
+        // The muxer refuses the codec once the file is open.
+        {"codec not for the container", {"-vcodec", "wmv2", "-acodec", "aac", "-f", "mp4"}, 0},
+        {"disk full", {"-vcodec", "mpeg4", "-b", "4000000", "-acodec", "aac", "-f", "mp4"}, 128 * 1024},
+    };
+    for (const Failure &f : failures) {
+        SCOPED_TRACE(f.name);
+        for (bool existed : {false, true}) {
+            QTemporaryDir out;
+            const QString output = out.filePath("failed.mp4");
+            if (existed) {
+                QFile old(output);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("an older file");
+            }
+            QProcess process;
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            const qint64 limit = f.fileSizeLimit;
+            process.setChildProcessModifier([limit] {
+                if (limit > 0) {
+                    const rlimit small {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                }
+            });
+            process.start(tw::test::encoderPath(),
+                          QStringList {"-y", "-i", tw::test::fixture("long.mp4")} + f.options + QStringList {"-sn", output});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_NE(process.exitCode(), 0) << process.readAll().constData();
+            EXPECT_FALSE(QFile::exists(output)) << existed;
+        }
+    }
+
+    // Without -y an existing output is no part of the failed run.
+    QTemporaryDir out;
+    const QString output = out.filePath("kept.mp4");
+    QFile old(output);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+    old.close();
+    const tw::test::EncoderResult refused = tw::test::runEncoder({"-i", tw::test::fixture("clip.mp4"), output});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(QFileInfo(output).size(), 13);
 }
