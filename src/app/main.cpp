@@ -1,5 +1,5 @@
 #include "AppWindows.h"
-#include "Tfm_main.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
 
 #include <QApplication>

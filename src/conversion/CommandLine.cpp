@@ -2,7 +2,7 @@
 
 #include "dvd/DvdDisc.h"
 #include "profiles/BitRates.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -32,7 +32,7 @@ struct Segment {
     bool isPath = false;
 };
 
-QList<Segment> segments(const intputrec &rec, EncoderMode mode)
+QList<Segment> segments(const EncoderRecord &rec, EncoderMode mode)
 {
     const auto piece = [](const QString &text) { return Segment{text, false}; };
     const auto path = [](const QString &text) { return Segment{text, true}; };
@@ -73,9 +73,9 @@ bool isAmrExtension(const QString &extension)
     return extension == QLatin1String(".3gp") || extension == QLatin1String(".amr");
 }
 
-void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode mode,
-                      const QString &sourceChannels, const TJobSpan &span,
-                      const TConvertInfo &convert)
+void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
+                      const QString &sourceChannels, const JobSpan &span,
+                      const DiscJob &convert)
 {
     const bool target = isDiscTargetProfile(choices.profile);
     const bool amr = isAmrExtension(choices.extension);
@@ -156,10 +156,10 @@ void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode
     }
 }
 
-intputrec snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
+EncoderRecord snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
                          const QString &positionText)
 {
-    intputrec rec;
+    EncoderRecord rec;
     rec.input = source;
     rec.output = output;
     if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile)) {
@@ -172,7 +172,7 @@ intputrec snapshotRecord(const QString &source, const QString &output, const Enc
     return rec;
 }
 
-QString discInputText(const TConvertInfo &convert, const TJobSpan &span)
+QString discInputText(const DiscJob &convert, const JobSpan &span)
 {
     const QString fileName = QFileInfo(convert.ifopath).fileName();
     const QString titleSet = fileName.mid(4, 2);
@@ -183,7 +183,7 @@ QString discInputText(const TConvertInfo &convert, const TJobSpan &span)
         + root;
 }
 
-QString commandText(const intputrec &rec, EncoderMode mode)
+QString commandText(const EncoderRecord &rec, EncoderMode mode)
 {
     QString text;
     for (const Segment &segment : segments(rec, mode))
@@ -191,7 +191,7 @@ QString commandText(const intputrec &rec, EncoderMode mode)
     return text;
 }
 
-QStringList commandArguments(const intputrec &rec, EncoderMode mode)
+QStringList commandArguments(const EncoderRecord &rec, EncoderMode mode)
 {
     QStringList args;
     const QList<Segment> parts = segments(rec, mode);

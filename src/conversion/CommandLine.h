@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EncoderRecord.h"
-#include "shell/JobRecords.h"
+#include "jobs/JobRecords.h"
 
 #include <QSet>
 #include <QStringList>
@@ -29,21 +29,21 @@ bool isAmrExtension(const QString &extension);
 
 // Fills the option pieces of a record from the choices. sourceChannels is the
 // source's channel text ("5.1", "stereo"); the spans give the range to convert.
-void fillOptionPieces(intputrec &rec, const EncoderChoices &choices, EncoderMode mode,
-                      const QString &sourceChannels, const TJobSpan &span,
-                      const TConvertInfo &convert);
+void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
+                      const QString &sourceChannels, const JobSpan &span,
+                      const DiscJob &convert);
 
 // The record of a still picture taken at the given position of a file.
-intputrec snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
+EncoderRecord snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
                          const QString &positionText);
 
 // "vts://NN*begin*end*audio*sub*/root" for a DVD job.
-QString discInputText(const TConvertInfo &convert, const TJobSpan &span);
+QString discInputText(const DiscJob &convert, const JobSpan &span);
 
 // The command line as text (paths with a blank in double quotes), as it is
 // logged; and the same as the argument vector that is started.
-QString commandText(const intputrec &rec, EncoderMode mode);
-QStringList commandArguments(const intputrec &rec, EncoderMode mode);
+QString commandText(const EncoderRecord &rec, EncoderMode mode);
+QStringList commandArguments(const EncoderRecord &rec, EncoderMode mode);
 
 // The frame size that goes on the command line must read WxH with numbers.
 bool isValidFrameSize(const QString &sizeText);

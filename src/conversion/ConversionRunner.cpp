@@ -1,7 +1,8 @@
 #include "ConversionRunner.h"
+#include "jobs/HintLine.h"
 
 #include "Progress.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +42,10 @@ void removeIfEmpty(const QString &path)
 ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost &host, QObject *parent)
     : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_log(state.LogPath)
 {
-    Timer2.setInterval(1000);
-    Convert_used.setInterval(1000);
-    connect(&Timer2, &QTimer::timeout, this, &ConversionRunner::Timer2Timer);
-    connect(&Convert_used, &QTimer::timeout, this, &ConversionRunner::Convert_usedTimer);
+    m_discTimer.setInterval(1000);
+    m_elapsedTimer.setInterval(1000);
+    connect(&m_discTimer, &QTimer::timeout, this, &ConversionRunner::discTick);
+    connect(&m_elapsedTimer, &QTimer::timeout, this, &ConversionRunner::elapsedTick);
 }
 
 ConversionRunner::~ConversionRunner()
@@ -90,11 +91,11 @@ bool ConversionRunner::checkStartConditions(QString *folder)
     return true;
 }
 
-void ConversionRunner::bt_startClick()
+void ConversionRunner::start()
 {
     UserPrompts &prompts = m_host.prompts();
     if (m_state.bPreviewing) {
-        prompts.warning(m_host.ShowHintLine(27).value_or(QString()));
+        prompts.warning(m_host.ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
         return;
     }
     if (m_jobs.count() == 0) {
@@ -118,7 +119,7 @@ void ConversionRunner::bt_startClick()
         return;
 
     m_state.CurJob = 0;
-    PrepTicks = 0;
+    m_prepTicks = 0;
     m_state.bConverting = true;
     m_host.ApplyAvailability();
 
@@ -154,8 +155,8 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
             releaseReservations();
             return false;
         }
-        intputrec rec;
-        const Toriginalinfo &info = m_jobs.OrigInfos()[row];
+        EncoderRecord rec;
+        const SourceInfo &info = m_jobs.OrigInfos()[row];
         rec.input = info.filename;
         rec.workdir = m_state.AppFolder;
         rec.srcseconds = SecondsOf(info.duration);
@@ -193,10 +194,10 @@ void ConversionRunner::slotRead(int slotIndex, const QString &line)
     if (s == 0)
         return;
     const Slot &slot = m_slots[slotIndex];
-    const int v = std::min(progressHundredths(s, m_recs[slot.queuePos].jobseconds, PrepTicks), 9999);
-    ConvPercent = v;
+    const int v = std::min(progressHundredths(s, m_recs[slot.queuePos].jobseconds, m_prepTicks), 9999);
+    m_convPercent = v;
     m_jobs.setCell(slot.job, JobList::Status, statusText(v));
-    LastProgressLine = line;
+    m_lastProgressLine = line;
 }
 
 bool ConversionRunner::runSucceeded(const ConsoleProcess &process, ProcessEnd how, const QString &output) const
@@ -247,7 +248,7 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     emit batchFinished();
 }
 
-void ConversionRunner::Bt_ConvertstopClick()
+void ConversionRunner::stop()
 {
     if (!m_state.bConverting)
         return;
@@ -272,8 +273,8 @@ void ConversionRunner::Bt_ConvertstopClick()
         emit previewPanelHidden();
         emit progressShown(0);
         m_state.CurJob = m_jobs.count() + 1;
-        Timer2.stop();
-        Convert_used.stop();
+        m_discTimer.stop();
+        m_elapsedTimer.stop();
     }
     m_host.ApplyAvailability();
 }
@@ -281,8 +282,8 @@ void ConversionRunner::Bt_ConvertstopClick()
 void ConversionRunner::abortAll()
 {
     m_state.bConverting = false;
-    Timer2.stop();
-    Convert_used.stop();
+    m_discTimer.stop();
+    m_elapsedTimer.stop();
     for (Slot &slot : m_slots) {
         if (slot.process)
             slot.process->stop();
@@ -301,11 +302,11 @@ void ConversionRunner::releaseReservations()
     m_placeholders.clear();
 }
 
-void ConversionRunner::startSnapshot(const intputrec &rec)
+void ConversionRunner::startSnapshot(const EncoderRecord &rec)
 {
     if (m_snapshotProcess && m_snapshotProcess->isRunning())
         return;
-    intputrec shot = rec;
+    EncoderRecord shot = rec;
     shot.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
     shot.workdir = m_state.AppFolder;
     m_snapshotProcess = std::make_unique<ConsoleProcess>();
@@ -339,9 +340,9 @@ void ConversionRunner::startDiscRun(int row)
 {
     emit jobInfo({}, {}, {}, {}, {});
     const EncoderChoices choices = m_host.choicesFor(row);
-    const TConvertInfo &convert = m_jobs.ConvertInfos()[row];
-    const TJobSpan &span = m_jobs.JobSpans()[row];
-    m_curRec = intputrec();
+    const DiscJob &convert = m_jobs.ConvertInfos()[row];
+    const JobSpan &span = m_jobs.JobSpans()[row];
+    m_curRec = EncoderRecord();
     m_curRec.input = discInputText(convert, span);
     m_curRec.workdir = m_state.AppFolder;
     m_curRec.srcseconds = static_cast<std::int32_t>(convert.seconds);
@@ -350,76 +351,76 @@ void ConversionRunner::startDiscRun(int row)
     if (claim(m_curRec.output))
         m_placeholders.append(m_curRec.output);
     fillOptionPieces(m_curRec, choices, EncoderMode::Disc, {}, span, convert);
-    JobSeconds = m_curRec.jobseconds;
+    m_jobSeconds = m_curRec.jobseconds;
     emit progressShown(0);
     emit jobInfo({}, {}, m_curRec.output, {}, {});
 
-    ElapsedSecs = 0;
-    RemainSecs = 0;
-    ConvPercent = 0;
-    OutSizeKB = 1;
-    Convert_used.start();
+    m_elapsedSecs = 0;
+    m_remainSecs = 0;
+    m_convPercent = 0;
+    m_outSizeKB = 1;
+    m_elapsedTimer.start();
     emit previewPanelHidden();
     emit convertInfoVisible(true);
     m_curRec.encoder = m_state.AppFolder + QLatin1String(kDiscEncoder);
     m_discProcess = std::make_unique<ConsoleProcess>();
     connect(m_discProcess.get(), &ConsoleProcess::lineReported, this, &ConversionRunner::discRead);
     connect(m_discProcess.get(), &ConsoleProcess::ended, this, &ConversionRunner::discEnded);
-    bProgressSeen = false;
+    m_progressSeen = false;
     m_log.start();
     m_log.append(m_state.VerStamp);
     m_log.append(commandText(m_curRec, EncoderMode::Disc));
     m_discProcess->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::Disc), m_curRec.workdir,
                          ProcessPriority::Normal);
-    Timer2.start();
+    m_discTimer.start();
 }
 
 void ConversionRunner::discRead(const QString &line)
 {
     const int s = progressSeconds(line);
     if (s > 2)
-        bProgressSeen = true;
+        m_progressSeen = true;
     m_log.append(line);
     if (s == 0)
         return;
-    Timer2.stop();
-    ConvPercent = progressHundredths(s, JobSeconds, PrepTicks);
-    showProgress(ConvPercent);
+    m_discTimer.stop();
+    m_convPercent = progressHundredths(s, m_jobSeconds, m_prepTicks);
+    showProgress(m_convPercent);
     showJobInfo();
-    LastProgressLine = line;
+    m_lastProgressLine = line;
 }
 
 void ConversionRunner::showProgress(int v)
 {
-    if (!Timer2.isActive())
-        v += PrepTicks;
+    if (!m_discTimer.isActive())
+        v += m_prepTicks;
     v = std::clamp(v, 0, 9999);
     emit progressShown(v);
-    emit hintText(LastProgressLine);
+    emit hintText(m_lastProgressLine);
     if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count())
         m_jobs.setCell(m_state.CurJob, JobList::Status, statusText(v));
 }
 
 void ConversionRunner::showJobInfo()
 {
-    emit jobInfo(QFileInfo(m_curRec.output).fileName(), QString::number(OutSizeKB) + QLatin1String(" KB"),
-                 m_curRec.output, TimeText(ElapsedSecs), TimeText(RemainSecs));
+    emit jobInfo(QFileInfo(m_curRec.output).fileName(), QString::number(m_outSizeKB) + QLatin1String(" KB"),
+                 m_curRec.output, TimeText(m_elapsedSecs), TimeText(m_remainSecs));
 }
 
-void ConversionRunner::Timer2Timer()
+void ConversionRunner::discTick()
 {
-    ++PrepTicks;
-    showProgress(PrepTicks);
+    ++m_prepTicks;
+    showProgress(m_prepTicks);
 }
 
-void ConversionRunner::Convert_usedTimer()
+void ConversionRunner::elapsedTick()
 {
-    ++ElapsedSecs;
-    const int remain = remainingSeconds(ConvPercent, ElapsedSecs);
+    ++m_elapsedSecs;
+    const int remain = remainingSeconds(m_convPercent, m_elapsedSecs);
     if (remain >= 0)
-        RemainSecs = remain;
+        m_remainSecs = remain;
     const QFileInfo output(m_curRec.output);
-    OutSizeKB = output.exists() ? output.size() / 1024 : 1;
+    m_outSizeKB = output.exists() ? output.size() / 1024 : 1;
     // Elapsed time keeps counting on screen while the encoder is quiet.
     showJobInfo();
 }
@@ -428,22 +429,22 @@ void ConversionRunner::discEnded(ProcessEnd how)
 {
     const bool ok = runSucceeded(*m_discProcess, how, m_curRec.output);
     m_discProcess.release()->deleteLater();
-    Convert_used.stop();
+    m_elapsedTimer.stop();
     m_host.encoderEnded();
     // A run that never got past 2 s is taken for a failed one, unless it
     // plainly succeeded: a short chapter or trimmed part ends that early.
-    m_host.discRunEnded(bProgressSeen || ok);
+    m_host.discRunEnded(m_progressSeen || ok);
     emit previewPanelHidden();
     emit convertInfoVisible(false);
-    Timer2.stop();
-    LastProgressLine.clear();
+    m_discTimer.stop();
+    m_lastProgressLine.clear();
     emit progressShown(0);
     removeIfEmpty(m_curRec.output);
     const int row = m_state.CurJob;
     if (how != ProcessEnd::Stopped && row >= 0 && row < m_jobs.count())
         m_jobs.setCell(row, JobList::Status, resultStatus(ok));
     ++m_state.CurJob;
-    m_host.ShowHintLine(25);
+    m_host.ShowHintLine(HintLine::Ready);
     if (m_state.CurJob >= m_jobs.count())
         discEndTest();
     else if (m_state.bConverting)

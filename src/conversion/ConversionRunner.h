@@ -4,9 +4,9 @@
 #include "CompletionAction.h"
 #include "ConversionLog.h"
 #include "platform/ConsoleProcess.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
-#include "shell/UserPrompts.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 
 #include <QObject>
 #include <QTimer>
@@ -49,27 +49,20 @@ public:
     ~ConversionRunner() override;
 
     // Start and Stop as the buttons, menus and skin objects call them.
-    void bt_startClick();
-    void Bt_ConvertstopClick();
+    void start();
+    void stop();
     // Ends every run at once without asking (the window is closing).
     void abortAll();
 
     // A still picture taken by the file encoder; ends with snapshotEnded.
-    void startSnapshot(const intputrec &rec);
+    void startSnapshot(const EncoderRecord &rec);
 
-    // The disc run's progress values.
-    int PrepTicks = 0;
-    int JobSeconds = 0;
-    int ConvPercent = 0;
-    int ElapsedSecs = 0;
-    int RemainSecs = 0;
-    qint64 OutSizeKB = 1;
-    QString LastProgressLine;
-    bool bProgressSeen = false;
+    // Seconds the current disc run has waited for its first progress line.
+    int prepTicks() const { return m_prepTicks; }
 
     const QList<int> &JobQueue() const { return m_queue; }
-    const QList<intputrec> &JobRecs() const { return m_recs; }
-    const intputrec &CurRec() const { return m_curRec; }
+    const QList<EncoderRecord> &JobRecs() const { return m_recs; }
+    const EncoderRecord &CurRec() const { return m_curRec; }
     int TopSlot() const { return m_topSlot; }
     int runningEncoders() const;
     ConversionLog &log() { return m_log; }
@@ -109,8 +102,8 @@ private:
     void discEndTest();
     void showProgress(int v);
     void showJobInfo();
-    void Timer2Timer();
-    void Convert_usedTimer();
+    void discTick();
+    void elapsedTick();
     void releaseReservations();
 
     SharedState &m_state;
@@ -119,15 +112,25 @@ private:
     ConversionLog m_log;
 
     QList<int> m_queue;
-    QList<intputrec> m_recs;
+    QList<EncoderRecord> m_recs;
     std::array<Slot, kSlots> m_slots;
     int m_topSlot = -1;
-    intputrec m_curRec;
+    EncoderRecord m_curRec;
     std::unique_ptr<ConsoleProcess> m_discProcess;
     std::unique_ptr<ConsoleProcess> m_snapshotProcess;
     QList<QString> m_placeholders;  // output names claimed for the batch
-    QTimer Timer2;
-    QTimer Convert_used;
+    QTimer m_discTimer;
+    QTimer m_elapsedTimer;
+
+    // The disc run's progress values.
+    int m_prepTicks = 0;
+    int m_jobSeconds = 0;
+    int m_convPercent = 0;
+    int m_elapsedSecs = 0;
+    int m_remainSecs = 0;
+    qint64 m_outSizeKB = 1;
+    QString m_lastProgressLine;
+    bool m_progressSeen = false;
 };
 
 }  // namespace tw

@@ -7,7 +7,7 @@ namespace tw {
 
 // The parameters of one encoder run. The option pieces carry their own blanks
 // exactly as they are joined into the command line; an empty piece adds nothing.
-struct intputrec {
+struct EncoderRecord {
     QString input;       // file mode: the source path; disc mode: the vts:// address
     QString output;      // full path of the output file
     QString encoder;     // full path of the encoder program, filled when the run starts

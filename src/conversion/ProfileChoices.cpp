@@ -2,7 +2,7 @@
 
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
-#include "shell/SharedState.h"
+#include "jobs/SharedState.h"
 
 namespace tw {
 

@@ -99,8 +99,8 @@ void JobList::setColumnCaptions(const QStringList &captions)
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-bool JobList::append(const Row &row, const Toriginalinfo &info, const TJobSpan &span,
-                     const TConvertInfo &convert)
+bool JobList::append(const Row &row, const SourceInfo &info, const JobSpan &span,
+                     const DiscJob &convert)
 {
     if (isFull())
         return false;

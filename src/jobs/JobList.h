@@ -41,8 +41,8 @@ public:
     bool isFull() const { return count() >= kMaxJobs; }
 
     // Appends a checked row with its records; false once the list is full.
-    bool append(const Row &row, const Toriginalinfo &info, const TJobSpan &span,
-                const TConvertInfo &convert = {});
+    bool append(const Row &row, const SourceInfo &info, const JobSpan &span,
+                const DiscJob &convert = {});
 
     // Removes the given rows. Returns the row to select afterwards: the index
     // of the last removal, or the last row when that index is past the end;
@@ -58,12 +58,12 @@ public:
     void setAllChecked(bool checked);
 
     // The per-job records, parallel to the rows.
-    const QList<Toriginalinfo> &OrigInfos() const { return m_origInfos; }
-    const QList<TJobSpan> &JobSpans() const { return m_jobSpans; }
-    const QList<TConvertInfo> &ConvertInfos() const { return m_convertInfos; }
-    Toriginalinfo &origInfo(int row) { return m_origInfos[row]; }
-    TJobSpan &jobSpan(int row) { return m_jobSpans[row]; }
-    TConvertInfo &convertInfo(int row) { return m_convertInfos[row]; }
+    const QList<SourceInfo> &OrigInfos() const { return m_origInfos; }
+    const QList<JobSpan> &JobSpans() const { return m_jobSpans; }
+    const QList<DiscJob> &ConvertInfos() const { return m_convertInfos; }
+    SourceInfo &origInfo(int row) { return m_origInfos[row]; }
+    JobSpan &jobSpan(int row) { return m_jobSpans[row]; }
+    DiscJob &convertInfo(int row) { return m_convertInfos[row]; }
 
     // The chosen audio and subtitle items of each row, a fixed table of
     // kMaxJobs entries; Remove moves them with their rows.
@@ -73,9 +73,9 @@ public:
 
 private:
     QList<Row> m_rows;
-    QList<Toriginalinfo> m_origInfos;
-    QList<TJobSpan> m_jobSpans;
-    QList<TConvertInfo> m_convertInfos;
+    QList<SourceInfo> m_origInfos;
+    QList<JobSpan> m_jobSpans;
+    QList<DiscJob> m_convertInfos;
     QStringList m_captions;
 };
 

@@ -6,7 +6,7 @@
 namespace tw {
 
 // What is known of one job's source.
-struct Toriginalinfo {
+struct SourceInfo {
     QString filename;     // source path (file rows)
     QString resolution;   // frame size, WxH
     QString duration;     // HH:MM:SS
@@ -18,21 +18,21 @@ struct Toriginalinfo {
     QString sample;
     QString channels;
     QString frame;        // rest of the video stream line (frame-rate text)
-    bool operator==(const Toriginalinfo &) const = default;
+    bool operator==(const SourceInfo &) const = default;
 };
 
 // The range of one job to convert.
-struct TJobSpan {
+struct JobSpan {
     std::int32_t beginlba = 0;   // disc rows: first sector
     std::int32_t endlba = 0;     // disc rows: last sector
     std::int32_t begintime = 0;  // file rows: trim start in seconds
     std::int32_t endtime = 0;    // file rows: trim end in seconds
     std::uint8_t istitle = 0;    // 1 for a DVD title row
-    bool operator==(const TJobSpan &) const = default;
+    bool operator==(const JobSpan &) const = default;
 };
 
 // What the disc encoder needs of a DVD row.
-struct TConvertInfo {
+struct DiscJob {
     QString audioid = QStringLiteral("0");  // id text of the chosen audio stream, "0" none
     QString subid = QStringLiteral("0");    // id text of the chosen subtitle stream, "0" none
     std::int32_t beginlba = 0;
@@ -41,7 +41,7 @@ struct TConvertInfo {
     std::int64_t seconds = 0;
     std::int32_t begintime = 0;  // seconds from the title start
     std::int32_t endtime = 0;
-    bool operator==(const TConvertInfo &) const = default;
+    bool operator==(const DiscJob &) const = default;
 };
 
 }  // namespace tw

@@ -1,8 +1,9 @@
-#include "Tfm_main.h"
+#include "MainWindow.h"
+#include "jobs/HintLine.h"
 
-#include "MessageBoxPrompts.h"
+#include "presentation/MessageBoxPrompts.h"
 #include "online/DesktopUrlOpener.h"
-#include "online/Tfrm_log_send.h"
+#include "online/SendLogWindow.h"
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
 #include "presentation/ApplyUiTexts.h"
@@ -10,10 +11,10 @@
 #include "presentation/HoverHints.h"
 #include "presentation/PagesTimer.h"
 #include "preview/PreviewPanel.h"
-#include "presentation/Tfm_add.h"
+#include "presentation/WaitWindow.h"
 #include "presentation/TrayIcon.h"
 #include "presentation/WindowTexts.h"
-#include "shell/Availability.h"
+#include "jobs/Availability.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "presentation/MainWindowSkin.h"
@@ -22,13 +23,13 @@
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
-#include "settings/Tfm_dir.h"
-#include "presentation/TForm1.h"
+#include "settings/OutputFolderDialog.h"
+#include "presentation/TipsWindow.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "settings/OutputFolder.h"
 #include "settings/SettingsFiles.h"
-#include "settings/Tfm_set.h"
+#include "settings/SettingsDialog.h"
 #include "sources/FileImport.h"
 #include "sources/MediaProbe.h"
 
@@ -50,15 +51,15 @@
 
 namespace tw {
 
-Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWidget *parent)
+MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, QWidget *parent)
     : QWidget(parent),
-      m_selection(m_state, m_lists, m_jobs),
+      m_selection(m_state, m_lists),
       m_titles(m_jobs, m_state),
       m_tracks(m_jobs, m_state, m_titles),
       m_prompts(std::make_unique<MessageBoxPrompts>(this)),
       m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
-    setObjectName(QStringLiteral("Tfm_main"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     FormCreate(m_state, executablePath, logFolder);
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
@@ -77,7 +78,7 @@ Tfm_main::Tfm_main(const QString &executablePath, const QString &logFolder, QWid
     new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
 }
 
-Tfm_main::~Tfm_main()
+MainWindow::~MainWindow()
 {
     // Encoders must not outlive the window that shows their jobs, and the
     // preview goes before the players it drives.
@@ -85,7 +86,7 @@ Tfm_main::~Tfm_main()
     m_preview.reset();
 }
 
-void Tfm_main::attachWindows(const AuxWindows &windows)
+void MainWindow::attachWindows(const AuxWindows &windows)
 {
     m_windows = windows;
     if (m_windows.tips) {
@@ -95,26 +96,26 @@ void Tfm_main::attachWindows(const AuxWindows &windows)
     }
     if (m_windows.set) {
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
-        connect(m_windows.set, &Tfm_set::outputDirChanged, m_ed_output, &QLineEdit::setText);
-        connect(m_windows.set, &Tfm_set::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
+        connect(m_windows.set, &SettingsDialog::outputDirChanged, m_ed_output, &QLineEdit::setText);
+        connect(m_windows.set, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
     }
     if (m_windows.tips)
         connect(m_pagesTimer.get(), &PagesTimer::showTips, m_windows.tips, &QWidget::show);
 }
 
-void Tfm_main::setUrlOpener(std::unique_ptr<UrlOpener> opener)
+void MainWindow::setUrlOpener(std::unique_ptr<UrlOpener> opener)
 {
     m_urlOpener = std::move(opener);
 }
 
-void Tfm_main::setPrompts(std::unique_ptr<UserPrompts> prompts)
+void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     m_prompts = std::move(prompts);
     if (m_windows.set)
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
 }
 
-void Tfm_main::buildLayout()
+void MainWindow::buildLayout()
 {
     resize(900, 600);
     // The controls are plain children: the skin places them, and only when
@@ -138,9 +139,9 @@ void Tfm_main::buildLayout()
     m_bt_dvdopen = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
     m_bt_ifo = makeButton("bt_ifo", QStringLiteral("Add IFO"));
     m_bt_chapte = makeButton("bt_chapte", QStringLiteral("Chapters"));
-    connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::AddDisc));
-    connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::AddIfoFiles));
-    connect(m_bt_chapte, &QAbstractButton::clicked, this, &Tfm_main::bt_chapteClick);
+    connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
+    connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
+    connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::bt_chapteClick);
     m_cb_audio = new QComboBox(this);
     m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
     m_cb_subtitle = new QComboBox(this);
@@ -148,23 +149,23 @@ void Tfm_main::buildLayout()
     connect(m_cb_audio, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
-            m_tracks.cb_audioChange(rows.first(), item);
+            m_tracks.chooseAudio(rows.first(), item);
     });
     connect(m_cb_subtitle, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
-            m_tracks.cb_subtitleChange(rows.first(), item);
+            m_tracks.chooseSubtitle(rows.first(), item);
     });
-    connect(m_bt_open, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::ImportFiles));
-    connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&Tfm_main::ImportFolder));
-    connect(m_bt_remove, &QAbstractButton::clicked, this, &Tfm_main::Remove);
-    connect(m_bt_clear, &QAbstractButton::clicked, this, &Tfm_main::Clear);
-    connect(m_bt_all, &QAbstractButton::clicked, this, &Tfm_main::bt_allClick);
-    connect(m_bt_none, &QAbstractButton::clicked, this, &Tfm_main::bt_noneClick);
-    connect(m_bt_set, &QAbstractButton::clicked, this, &Tfm_main::Settings1Click);
-    connect(m_bt_start, &QAbstractButton::clicked, this, &Tfm_main::bt_startClick);
-    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &Tfm_main::Bt_ConvertstopClick);
-    connect(m_bt_web, &QAbstractButton::clicked, this, &Tfm_main::bt_webClick);
+    connect(m_bt_open, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
+    connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
+    connect(m_bt_remove, &QAbstractButton::clicked, this, &MainWindow::Remove);
+    connect(m_bt_clear, &QAbstractButton::clicked, this, &MainWindow::Clear);
+    connect(m_bt_all, &QAbstractButton::clicked, this, &MainWindow::bt_allClick);
+    connect(m_bt_none, &QAbstractButton::clicked, this, &MainWindow::bt_noneClick);
+    connect(m_bt_set, &QAbstractButton::clicked, this, &MainWindow::Settings1Click);
+    connect(m_bt_start, &QAbstractButton::clicked, this, &MainWindow::bt_startClick);
+    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &MainWindow::Bt_ConvertstopClick);
+    connect(m_bt_web, &QAbstractButton::clicked, this, &MainWindow::bt_webClick);
 
     m_profileChooser = new QComboBox(this);
     m_profileChooser->setObjectName(QStringLiteral("cb_profile"));
@@ -174,6 +175,9 @@ void Tfm_main::buildLayout()
     fillProfileChooser();
     connect(m_profileChooser, &QComboBox::activated, this,
             [this](int item) { pickProfile(m_profileChooser->itemData(item).toInt()); });
+    // The window owns the list, so it writes the estimated sizes itself.
+    connect(&m_selection, &ProfileSelection::bitRateChanged, this,
+            [this](int kbps) { RefreshOutputSizes(m_jobs, kbps); });
     connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int) {
         m_profileName->setText(name);
         if (m_skin && m_skin->isSkinned())
@@ -202,7 +206,7 @@ void Tfm_main::buildLayout()
     m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ApplyAvailability(); });
-    connect(m_lv, &QAbstractItemView::clicked, this, &Tfm_main::lvClick);
+    connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::lvClick);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
         m_lv->show();
@@ -211,17 +215,17 @@ void Tfm_main::buildLayout()
 
     m_zm_pop_edit = new QMenu(this);
     m_zm_pop_edit->setObjectName(QStringLiteral("zm_pop_edit"));
-    auto addItem = [this](const char *name, const QString &caption, void (Tfm_main::*slot)()) {
+    auto addItem = [this](const char *name, const QString &caption, void (MainWindow::*slot)()) {
         QAction *action = m_zm_pop_edit->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    addItem("Remove1", QStringLiteral("Remove"), &Tfm_main::Remove);
-    addItem("Clear2", QStringLiteral("Clear"), &Tfm_main::Clear);
-    addItem("Rename1", QStringLiteral("Rename"), &Tfm_main::Rename);
+    addItem("Remove1", QStringLiteral("Remove"), &MainWindow::Remove);
+    addItem("Clear2", QStringLiteral("Clear"), &MainWindow::Clear);
+    addItem("Rename1", QStringLiteral("Rename"), &MainWindow::Rename);
     m_zm_pop_edit->addSeparator();
-    addItem("SelectAll1", QStringLiteral("Select All"), &Tfm_main::SelectAll);
-    addItem("UnselectAll1", QStringLiteral("Unselect All"), &Tfm_main::UnselectAll);
+    addItem("SelectAll1", QStringLiteral("Select All"), &MainWindow::SelectAll);
+    addItem("UnselectAll1", QStringLiteral("Unselect All"), &MainWindow::UnselectAll);
     connect(m_lv, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_zm_pop_edit->popup(m_lv->viewport()->mapToGlobal(at)); });
     m_menuBar = new QMenuBar(this);
@@ -255,7 +259,7 @@ void Tfm_main::buildLayout()
         m_jobInfo->setVisible(visible);
         m_convertpos->setVisible(visible);
     });
-    connect(m_runner.get(), &ConversionRunner::hintText, this, &Tfm_main::showHintText);
+    connect(m_runner.get(), &ConversionRunner::hintText, this, &MainWindow::showHintText);
     connect(m_runner.get(), &ConversionRunner::jobInfo, this,
             [this](const QString &name, const QString &size, const QString &path, const QString &used,
                    const QString &rest) {
@@ -275,7 +279,7 @@ void Tfm_main::buildLayout()
     m_hint->setObjectName(QStringLiteral("lb_hint"));
 }
 
-void Tfm_main::installBuiltInLayout()
+void MainWindow::installBuiltInLayout()
 {
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menuBar);
@@ -303,7 +307,7 @@ void Tfm_main::installBuiltInLayout()
     m_bt_web->hide();
 }
 
-void Tfm_main::applySkin()
+void MainWindow::applySkin()
 {
     m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, m_state.CurProfile,
                                 m_state.CurCategory, this);
@@ -322,20 +326,20 @@ void Tfm_main::applySkin()
     m_hint->hide();
     m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.VerStamp);
     m_skin->picker().HidePicker();
-    connect(&m_skin->view(), &SkinView::clicked, this, &Tfm_main::Skin1Click);
-    connect(&m_skin->view(), &SkinView::mouseDown, this, &Tfm_main::Skin1MouseDown);
+    connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::Skin1Click);
+    connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::Skin1MouseDown);
     connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
         if (const auto hint = SkinDispatch::Skin1MouseMove(object))
             ShowHintLine(*hint);
     });
     connect(&m_skin->view(), &SkinView::scrollTracked, this, [this](const QString &object, int position) {
         if (object == QLatin1String("play_bar"))
-            m_preview->Skin1ScrollTrack(position);
+            m_preview->dragSeekTo(position);
     });
     connect(&m_skin->view(), &SkinView::mouseUp, this, [this](const QString &object) {
         if (object == QLatin1String("play_bar")) {
             if (SkinObject *bar = skinObject(object))
-                m_preview->Skin1MouseUp(bar->position());
+                m_preview->seekTo(bar->position());
         }
     });
     connect(&m_skin->picker(), &PickerVisuals::pictureClicked, this, [this](int control) {
@@ -344,14 +348,14 @@ void Tfm_main::applySkin()
             m_selection.ApplyProfile(*index);
         }
     });
-    connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &Tfm_main::openProfilePicker);
+    connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &MainWindow::openProfilePicker);
 }
 
-void Tfm_main::openProfilePicker()
+void MainWindow::openProfilePicker()
 {
     const PickerPlan plan = OpenProfilePicker(m_selection.AppliedProfile, m_state);
     if (plan.refused) {
-        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
     if (!m_skin || !m_skin->isSkinned() || plan.noPicker)
@@ -370,7 +374,7 @@ void Tfm_main::openProfilePicker()
     }
 }
 
-void Tfm_main::Skin1Click(const QString &object)
+void MainWindow::Skin1Click(const QString &object)
 {
     const SkinClickAction action = SkinDispatch::Skin1Click(
         object,
@@ -394,10 +398,10 @@ void Tfm_main::Skin1Click(const QString &object)
         m_prompts->warning(ShowHintLine(*action.warningHint).value_or(QString()));
 }
 
-void Tfm_main::runSkinCommand(SkinCommand command)
+void MainWindow::runSkinCommand(SkinCommand command)
 {
     switch (command) {
-    case SkinCommand::StopPreview: m_preview->StopPreview(); break;
+    case SkinCommand::StopPreview: m_preview->stop(); break;
     case SkinCommand::CloseMainWindow: close(); break;
     case SkinCommand::OpenProfilePicker: openProfilePicker(); break;
     case SkinCommand::ImportFiles: ImportFiles(); break;
@@ -411,13 +415,13 @@ void Tfm_main::runSkinCommand(SkinCommand command)
     case SkinCommand::StopConversion: Bt_ConvertstopClick(); break;
     case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
     case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.OutputDir); break;
-    case SkinCommand::PausePreview: m_preview->TogglePause(); break;
-    case SkinCommand::StepBack: m_preview->bt_backClick(); break;
-    case SkinCommand::StepForward: m_preview->bt_nextClick(); break;
+    case SkinCommand::PausePreview: m_preview->togglePause(); break;
+    case SkinCommand::StepBack: m_preview->stepBack(); break;
+    case SkinCommand::StepForward: m_preview->stepForward(); break;
     }
 }
 
-void Tfm_main::Skin1MouseDown(const QString &object)
+void MainWindow::Skin1MouseDown(const QString &object)
 {
     const SkinDispatch::SkinMouseDownAction action =
         SkinDispatch::Skin1MouseDown(object, m_state.bConverting, m_ed_output->hasFocus());
@@ -426,20 +430,20 @@ void Tfm_main::Skin1MouseDown(const QString &object)
     if (action.leaveOutputField)
         m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
     if (action.beginSeekDrag)
-        m_preview->play_barMouseDown();
+        m_preview->beginSeekDrag();
 }
 
-void Tfm_main::browseOutputFolder()
+void MainWindow::browseOutputFolder()
 {
     if (!m_windows.dir)
         return;
-    const QString folder = m_windows.dir->choose(ShowHintLine(37).value_or(QString()));
+    const QString folder = m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()));
     if (folder.isEmpty())
         return;
     m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
 }
 
-void Tfm_main::buildMenus(QMenuBar *bar)
+void MainWindow::buildMenus(QMenuBar *bar)
 {
     struct Item {
         const char *name;
@@ -469,7 +473,7 @@ void Tfm_main::buildMenus(QMenuBar *bar)
          {"AddFolder2", "Remove", [this] { Remove(); }},
          {"Clear3", "Clear", [this] { Clear(); }},
          {nullptr, nullptr, {}},
-         {"RunBackground1", "Run Background", [this] { m_tray->RunBackground1Click(); }},
+         {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
          {nullptr, nullptr, {}},
          {"Exit2", "Exit", [this] { close(); }}});
     bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
@@ -499,7 +503,7 @@ void Tfm_main::buildMenus(QMenuBar *bar)
          {"AboutVexlora1", "About Vexlora", [this] { AboutVexlora1Click(); }}});
 }
 
-void Tfm_main::fillProfileChooser()
+void MainWindow::fillProfileChooser()
 {
     for (int index = 1; index <= kLastProfile; ++index) {
         if (const auto name = profileDisplayName(index))
@@ -507,14 +511,14 @@ void Tfm_main::fillProfileChooser()
     }
 }
 
-void Tfm_main::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_state.ExeName.isEmpty())
         FormShow();
 }
 
-void Tfm_main::FormShow()
+void MainWindow::FormShow()
 {
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
                                   {{this, m_windows.set, m_windows.dir}, &m_lists,
@@ -559,13 +563,13 @@ void Tfm_main::FormShow()
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
 
-void Tfm_main::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();
     event->accept();
 }
 
-void Tfm_main::FormCloseQuery()
+void MainWindow::FormCloseQuery()
 {
     // Nothing may keep the window from closing, so a failure while saving is
     // swallowed here. Running encoders are stopped: their jobs could not be
@@ -575,13 +579,13 @@ void Tfm_main::FormCloseQuery()
             m_settings->SaveSettings(m_state);
     } catch (...) {
     }
-    m_preview->StopPreview();
+    m_preview->stop();
     m_runner->abortAll();
 }
 
-std::optional<QString> Tfm_main::ShowHintLine(int n)
+std::optional<QString> MainWindow::ShowHintLine(int n)
 {
-    if (m_state.bConverting && n != 26)
+    if (m_state.bConverting && n != HintLine::ConversionBusy)
         return std::nullopt;
     auto line = hintLine(m_state.AppFolder + QLatin1String("/language.info"), n);
     if (line)
@@ -589,23 +593,23 @@ std::optional<QString> Tfm_main::ShowHintLine(int n)
     return line;
 }
 
-void Tfm_main::showHintText(const QString &text)
+void MainWindow::showHintText(const QString &text)
 {
     m_hint->setText(text);
     if (m_skin && m_skin->isSkinned())
         m_skin->binding().SetSkinText(QStringLiteral("hint"), text);
 }
 
-bool Tfm_main::refusedWhileBusy()
+bool MainWindow::refusedWhileBusy()
 {
-    const int hint = m_state.bPreviewing ? 27 : m_state.bConverting ? 26 : 0;
+    const int hint = m_state.bPreviewing ? HintLine::PreviewBusy : m_state.bConverting ? HintLine::ConversionBusy : 0;
     if (hint == 0)
         return false;
     m_prompts->warning(ShowHintLine(hint).value_or(QString()));
     return true;
 }
 
-QList<int> Tfm_main::selectedRows() const
+QList<int> MainWindow::selectedRows() const
 {
     QList<int> rows;
     for (const QModelIndex &index : m_lv->selectionModel()->selectedRows())
@@ -614,7 +618,7 @@ QList<int> Tfm_main::selectedRows() const
     return rows;
 }
 
-void Tfm_main::Remove()
+void MainWindow::Remove()
 {
     if (refusedWhileBusy())
         return;
@@ -634,20 +638,20 @@ void Tfm_main::Remove()
     }
 }
 
-void Tfm_main::Clear()
+void MainWindow::Clear()
 {
     if (refusedWhileBusy())
         return;
     if (m_jobs.count() == 0)
         return;
-    if (m_prompts->confirm(ShowHintLine(29).value_or(QString()))) {
+    if (m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()))) {
         m_jobs.clear();
         m_lv->hide();
     }
     ApplyAvailability();
 }
 
-void Tfm_main::Rename()
+void MainWindow::Rename()
 {
     if (selectedRows().isEmpty())
         return;
@@ -666,7 +670,7 @@ void Tfm_main::Rename()
     m_edt_tit->setFocus();
 }
 
-void Tfm_main::edt_titExit()
+void MainWindow::edt_titExit()
 {
     if (m_renameRow < 0)
         return;
@@ -678,7 +682,7 @@ void Tfm_main::edt_titExit()
         m_jobs.setCell(row, JobList::Title, text);
 }
 
-bool Tfm_main::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_ed_output && event->type() == QEvent::FocusOut)
         m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
@@ -694,7 +698,7 @@ bool Tfm_main::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Tfm_main::checkAllRemembered(bool checked)
+void MainWindow::checkAllRemembered(bool checked)
 {
     m_jobs.setAllChecked(checked);
     QList<bool> &remembered = m_titles.CurrentChecks();
@@ -702,29 +706,29 @@ void Tfm_main::checkAllRemembered(bool checked)
         tick = checked;
 }
 
-void Tfm_main::SelectAll()
+void MainWindow::SelectAll()
 {
     m_jobs.setAllChecked(true);
 }
 
-void Tfm_main::UnselectAll()
+void MainWindow::UnselectAll()
 {
     m_jobs.setAllChecked(false);
 }
 
-void Tfm_main::bt_allClick()
+void MainWindow::bt_allClick()
 {
     if (!m_state.bConverting)
         SelectAll();
 }
 
-void Tfm_main::bt_noneClick()
+void MainWindow::bt_noneClick()
 {
     if (!m_state.bConverting)
         UnselectAll();
 }
 
-void Tfm_main::ApplyAvailability()
+void MainWindow::ApplyAvailability()
 {
     const Availability table = computeAvailability(
         {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing, m_state.bConverting});

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "JobList.h"
-#include "SharedState.h"
-#include "UserPrompts.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 #include "conversion/ConversionRunner.h"
 #include "conversion/SystemCompletionActions.h"
 #include "preview/PreviewController.h"
@@ -39,33 +39,33 @@ class SkinObject;
 class SkinButton;
 class MediaProbe;
 class PersistedSettings;
-class Tfm_add;
-class Tfm_dir;
-class Tfm_set;
-class Tfrm_log_send;
-class TForm1;
+class WaitWindow;
+class OutputFolderDialog;
+class SettingsDialog;
+class SendLogWindow;
+class TipsWindow;
 class UrlOpener;
 class UsagePing;
 
 // The other windows, created after the main window and handed to it before
 // it is first shown.
 struct AuxWindows {
-    Tfm_dir *dir = nullptr;
-    Tfm_set *set = nullptr;
-    Tfm_add *add = nullptr;
-    Tfrm_log_send *logSend = nullptr;
-    TForm1 *tips = nullptr;
+    OutputFolderDialog *dir = nullptr;
+    SettingsDialog *set = nullptr;
+    WaitWindow *add = nullptr;
+    SendLogWindow *logSend = nullptr;
+    TipsWindow *tips = nullptr;
 };
 
 // The main window. It owns the shared state, the job list and the subsystem
 // objects; its handlers keep the names the rest of the program knows them by
 // and hand the work to the classes that do it.
-class Tfm_main : public QWidget, public RunnerHost, public PreviewHost {
+class MainWindow : public QWidget, public RunnerHost, public PreviewHost {
     Q_OBJECT
 public:
     // logFolder: where the conversion log is created.
-    Tfm_main(const QString &executablePath, const QString &logFolder, QWidget *parent = nullptr);
-    ~Tfm_main() override;
+    MainWindow(const QString &executablePath, const QString &logFolder, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     void attachWindows(const AuxWindows &windows);
     void setPrompts(std::unique_ptr<UserPrompts> prompts);
@@ -141,7 +141,7 @@ public:
     void hidePreviewPanel() override;
     void showPlayHint() override;
     EncoderChoices currentChoices() override;
-    void startSnapshot(const intputrec &rec) override;
+    void startSnapshot(const EncoderRecord &rec) override;
     PreviewController &preview() { return *m_preview; }
 
 protected:

@@ -1,15 +1,16 @@
 // The main window's commands that reach into the other subsystems: adding
 // files, converting, the settings dialog and the web pages.
-#include "Tfm_main.h"
+#include "MainWindow.h"
+#include "jobs/HintLine.h"
 
 #include "conversion/ProfileChoices.h"
-#include "online/Tfrm_log_send.h"
+#include "online/SendLogWindow.h"
 #include "online/UrlOpener.h"
 #include "online/UsagePing.h"
 #include "online/WebAddresses.h"
 #include "profiles/BitRates.h"
-#include "settings/Tfm_dir.h"
-#include "settings/Tfm_set.h"
+#include "settings/OutputFolderDialog.h"
+#include "settings/SettingsDialog.h"
 #include "sources/FileImport.h"
 
 #include <QFileDialog>
@@ -19,28 +20,28 @@
 
 namespace tw {
 
-QString Tfm_main::langText(const QString &section, const QString &key) const
+QString MainWindow::langText(const QString &section, const QString &key) const
 {
     return m_state.LangIni->readString(section, key, key);
 }
 
-bool Tfm_main::refusedWhileConverting()
+bool MainWindow::refusedWhileConverting()
 {
     if (!m_state.bConverting && !m_importing)
         return false;
     if (m_state.bConverting)
-        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
     return true;
 }
 
-void Tfm_main::selectFirstRowIfNone()
+void MainWindow::selectFirstRowIfNone()
 {
     if (m_jobs.count() > 0 && selectedRows().isEmpty())
         m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0), QItemSelectionModel::ClearAndSelect
                                                                         | QItemSelectionModel::Rows);
 }
 
-bool Tfm_main::importOne(const QString &path)
+bool MainWindow::importOne(const QString &path)
 {
     switch (m_importer->ImportFile(path)) {
     case FileImporter::Outcome::Added:
@@ -60,7 +61,7 @@ bool Tfm_main::importOne(const QString &path)
     return false;
 }
 
-void Tfm_main::ImportFiles()
+void MainWindow::ImportFiles()
 {
     if (refusedWhileConverting())
         return;
@@ -76,7 +77,7 @@ void Tfm_main::ImportFiles()
     ApplyAvailability();
 }
 
-void Tfm_main::ImportFiles(const QStringList &paths)
+void MainWindow::ImportFiles(const QStringList &paths)
 {
     if (refusedWhileConverting())
         return;
@@ -96,7 +97,7 @@ void Tfm_main::ImportFiles(const QStringList &paths)
     ApplyAvailability();
 }
 
-void Tfm_main::ImportFolder()
+void MainWindow::ImportFolder()
 {
     if (refusedWhileConverting())
         return;
@@ -106,7 +107,7 @@ void Tfm_main::ImportFolder()
         ImportFolder(folder);
 }
 
-void Tfm_main::ImportFolder(const QString &folder)
+void MainWindow::ImportFolder(const QString &folder)
 {
     if (refusedWhileConverting())
         return;
@@ -125,38 +126,38 @@ void Tfm_main::ImportFolder(const QString &folder)
     ApplyAvailability();
 }
 
-void Tfm_main::pickProfile(int index)
+void MainWindow::pickProfile(int index)
 {
     if (m_state.bConverting) {
-        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
     m_state.CurProfile = index;
     m_selection.ApplyProfile(index);
 }
 
-EncoderChoices Tfm_main::choicesFor(int)
+EncoderChoices MainWindow::choicesFor(int)
 {
     return tw::currentChoices(m_state, m_selection, m_lists);
 }
 
-QString Tfm_main::outputFolderText()
+QString MainWindow::outputFolderText()
 {
     return m_ed_output->text();
 }
 
-CompletionActions &Tfm_main::completion()
+CompletionActions &MainWindow::completion()
 {
     return m_completionActions ? *m_completionActions : m_systemActions;
 }
 
-void Tfm_main::encoderEnded()
+void MainWindow::encoderEnded()
 {
     if (m_usagePing)
         m_usagePing->AfterConversionJob();
 }
 
-void Tfm_main::discRunEnded(bool ranWell)
+void MainWindow::discRunEnded(bool ranWell)
 {
     if ((ranWell && !m_state.bShowLogDlg) || !m_windows.logSend)
         return;
@@ -165,7 +166,7 @@ void Tfm_main::discRunEnded(bool ranWell)
     m_windows.logSend->exec();
 }
 
-void Tfm_main::bt_startClick()
+void MainWindow::bt_startClick()
 {
     if (m_importing)
         return;
@@ -173,37 +174,37 @@ void Tfm_main::bt_startClick()
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
         return;
     }
-    m_runner->bt_startClick();
+    m_runner->start();
 }
 
-void Tfm_main::Bt_ConvertstopClick()
+void MainWindow::Bt_ConvertstopClick()
 {
-    m_runner->Bt_ConvertstopClick();
+    m_runner->stop();
 }
 
-void Tfm_main::Settings1Click()
+void MainWindow::Settings1Click()
 {
     if (m_windows.set)
         m_windows.set->exec();
-    m_selection.RefreshOutputSizes();
+    m_selection.announceBitRate();
 }
 
-void Tfm_main::Help1Click()
+void MainWindow::Help1Click()
 {
     openWebPage(*m_urlOpener, WebAddresses::help(m_state.SkinIni.get()));
 }
 
-void Tfm_main::FeedbackandSupport1Click()
+void MainWindow::FeedbackandSupport1Click()
 {
     openWebPage(*m_urlOpener, WebAddresses::support(m_state.SkinIni.get()));
 }
 
-void Tfm_main::AboutVexlora1Click()
+void MainWindow::AboutVexlora1Click()
 {
     openWebPage(*m_urlOpener, WebAddresses::about(m_state.SkinIni.get()));
 }
 
-void Tfm_main::bt_webClick()
+void MainWindow::bt_webClick()
 {
     openWebPage(*m_urlOpener, WebAddresses::website(m_state.SkinIni.get()));
 }

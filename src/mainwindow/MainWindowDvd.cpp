@@ -1,12 +1,13 @@
 // The main window's DVD commands: adding a disc or IFO files, the title and
 // chapter views, and the track lists of the selected row.
-#include "Tfm_main.h"
+#include "MainWindow.h"
+#include "jobs/HintLine.h"
 
 #include "platform/IniFile.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinBinding.h"
-#include "presentation/Tfm_add.h"
-#include "settings/Tfm_dir.h"
+#include "presentation/WaitWindow.h"
+#include "settings/OutputFolderDialog.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/DiscDrive.h"
 
@@ -17,16 +18,16 @@
 
 namespace tw {
 
-bool Tfm_main::refusedWhileBusyDvd()
+bool MainWindow::refusedWhileBusyDvd()
 {
-    const int hint = m_state.bConverting ? 26 : m_state.bPreviewing ? 27 : 0;
+    const int hint = m_state.bConverting ? HintLine::ConversionBusy : m_state.bPreviewing ? HintLine::PreviewBusy : 0;
     if (hint == 0)
         return m_importing;
     m_prompts->warning(ShowHintLine(hint).value_or(QString()));
     return true;
 }
 
-void Tfm_main::selectRowAndClick(int row)
+void MainWindow::selectRowAndClick(int row)
 {
     if (row < 0 || row >= m_jobs.count())
         return;
@@ -35,11 +36,11 @@ void Tfm_main::selectRowAndClick(int row)
     lvClick();
 }
 
-void Tfm_main::AddDisc()
+void MainWindow::AddDisc()
 {
     if (refusedWhileBusyDvd())
         return;
-    const QString folder = m_windows.dir ? m_windows.dir->choose(ShowHintLine(32).value_or(QString())) : QString();
+    const QString folder = m_windows.dir ? m_windows.dir->choose(ShowHintLine(HintLine::ChooseDiscFolder).value_or(QString())) : QString();
     if (folder.isEmpty()) {
         ApplyAvailability();
         return;
@@ -47,7 +48,7 @@ void Tfm_main::AddDisc()
     AddDisc(folder);
 }
 
-void Tfm_main::AddDisc(const QString &folder)
+void MainWindow::AddDisc(const QString &folder)
 {
     if (refusedWhileBusyDvd())
         return;
@@ -75,7 +76,7 @@ void Tfm_main::AddDisc(const QString &folder)
     ApplyAvailability();
 }
 
-void Tfm_main::AddIfoFiles()
+void MainWindow::AddIfoFiles()
 {
     if (refusedWhileBusyDvd())
         return;
@@ -86,7 +87,7 @@ void Tfm_main::AddIfoFiles()
     ApplyAvailability();
 }
 
-void Tfm_main::AddIfoFiles(const QStringList &paths)
+void MainWindow::AddIfoFiles(const QStringList &paths)
 {
     if (refusedWhileBusyDvd())
         return;
@@ -95,32 +96,32 @@ void Tfm_main::AddIfoFiles(const QStringList &paths)
         m_lv->show();
     selectRowAndClick(added.selectRow);
     if (added.unreadable)
-        m_prompts->information(ShowHintLine(34).value_or(QString()));
+        m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
     ApplyAvailability();
 }
 
-void Tfm_main::bt_chapteClick()
+void MainWindow::bt_chapteClick()
 {
     if (m_state.bPreviewing) {
-        m_prompts->warning(ShowHintLine(27).value_or(QString()));
+        m_prompts->warning(ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
         return;
     }
     if (m_state.bConverting) {
-        m_prompts->warning(ShowHintLine(26).value_or(QString()));
+        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
     selectRowAndClick(m_titles.ToggleTitleView());
     ApplyAvailability();
 }
 
-void Tfm_main::lvClick()
+void MainWindow::lvClick()
 {
     const QList<int> rows = selectedRows();
     const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled)
         return;
     if (click.previewRow >= 0) {
-        m_preview->PreviewRow = click.previewRow;
+        m_preview->setPreviewRow(click.previewRow);
         if (m_skin && m_skin->isSkinned()) {
             m_skin->binding().SetSkinText(QStringLiteral("alltime"), click.alltime);
             m_skin->binding().SetSkinText(QStringLiteral("begin_time"), click.beginTime);

@@ -1,11 +1,11 @@
 // The main window's side of the preview: the panel it draws into, the
 // buttons, and what the preview asks of the window.
-#include "Tfm_main.h"
+#include "MainWindow.h"
 
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinForm.h"
-#include "presentation/Tfm_add.h"
+#include "presentation/WaitWindow.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "preview/PreviewController.h"
@@ -16,7 +16,7 @@
 
 namespace tw {
 
-void Tfm_main::buildPreview()
+void MainWindow::buildPreview()
 {
     m_pl_play = new PreviewPanel(this);
     m_pl_play->setObjectName(QStringLiteral("pl_play"));
@@ -57,60 +57,60 @@ void Tfm_main::buildPreview()
         m_previewButtons.append(b);
         return b;
     };
-    button("bt_play", QStringLiteral("Play"), &PreviewController::bt_playClick);
-    button("bt_playstop", QStringLiteral("Stop Preview"), &PreviewController::StopPreview);
-    button("bt_back", QStringLiteral("-30 s"), &PreviewController::bt_backClick);
-    button("bt_next", QStringLiteral("+30 s"), &PreviewController::bt_nextClick);
-    button("bt_begin", QStringLiteral("Begin"), &PreviewController::bt_beginClick);
-    button("bt_end", QStringLiteral("End"), &PreviewController::bt_endClick);
-    button("bt_images", QStringLiteral("Snapshot"), &PreviewController::bt_imagesClick);
+    button("bt_play", QStringLiteral("Play"), &PreviewController::play);
+    button("bt_playstop", QStringLiteral("Stop Preview"), &PreviewController::stop);
+    button("bt_back", QStringLiteral("-30 s"), &PreviewController::stepBack);
+    button("bt_next", QStringLiteral("+30 s"), &PreviewController::stepForward);
+    button("bt_begin", QStringLiteral("Begin"), &PreviewController::markBegin);
+    button("bt_end", QStringLiteral("End"), &PreviewController::markEnd);
+    button("bt_images", QStringLiteral("Snapshot"), &PreviewController::takeSnapshot);
 }
 
-SkinObject *Tfm_main::skinObject(const QString &name) const
+SkinObject *MainWindow::skinObject(const QString &name) const
 {
     return m_skin && m_skin->isSkinned() ? m_skin->binding().object(name) : nullptr;
 }
 
-int Tfm_main::selectedRow()
+int MainWindow::selectedRow()
 {
     const QList<int> rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
-void Tfm_main::selectRow(int row)
+void MainWindow::selectRow(int row)
 {
     if (row >= 0 && row < m_jobs.count())
         m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int Tfm_main::LongestRow()
+int MainWindow::LongestRow()
 {
     return m_titles.LongestRow();
 }
 
-PreviewWindow Tfm_main::showPreviewPanel()
+PreviewWindow MainWindow::showPreviewPanel()
 {
     return m_pl_play->showForPlayer();
 }
 
-void Tfm_main::hidePreviewPanel()
+void MainWindow::hidePreviewPanel()
 {
     m_pl_play->hide();
 }
 
-void Tfm_main::showPlayHint()
+void MainWindow::showPlayHint()
 {
     if (m_windows.add)
         m_windows.add->exec();
 }
 
-EncoderChoices Tfm_main::currentChoices()
+EncoderChoices MainWindow::currentChoices()
 {
     return choicesFor(-1);
 }
 
-void Tfm_main::startSnapshot(const intputrec &rec)
+void MainWindow::startSnapshot(const EncoderRecord &rec)
 {
     m_runner->startSnapshot(rec);
 }

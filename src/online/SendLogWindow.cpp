@@ -1,8 +1,8 @@
-#include "Tfrm_log_send.h"
+#include "SendLogWindow.h"
 
 #include "LogUpload.h"
 #include "WebAddresses.h"
-#include "shell/MessageBoxPrompts.h"
+#include "presentation/MessageBoxPrompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,13 +12,13 @@
 
 namespace tw {
 
-Tfrm_log_send::Tfrm_log_send(QWidget *parent)
+SendLogWindow::SendLogWindow(QWidget *parent)
     : QDialog(parent),
       m_prompts(std::make_unique<MessageBoxPrompts>(this)),
       m_serverAddress(WebAddresses::logServer()),
       m_timeoutMs(LogUpload::defaultTimeoutMs)
 {
-    setObjectName(QStringLiteral("Tfrm_log_send"));
+    setObjectName(QStringLiteral("SendLogWindow"));
     setWindowTitle(QStringLiteral("Send Log"));
 
     m_lbl3 = new QLabel(QStringLiteral(
@@ -53,38 +53,38 @@ Tfrm_log_send::Tfrm_log_send(QWidget *parent)
     buttons->addWidget(m_btn2);
     layout->addLayout(buttons);
 
-    connect(m_btn1, &QPushButton::clicked, this, &Tfrm_log_send::btn1Click);
-    connect(m_btn2, &QPushButton::clicked, this, &Tfrm_log_send::btn2Click);
+    connect(m_btn1, &QPushButton::clicked, this, &SendLogWindow::send);
+    connect(m_btn2, &QPushButton::clicked, this, &SendLogWindow::cancel);
 }
 
-Tfrm_log_send::~Tfrm_log_send() = default;
+SendLogWindow::~SendLogWindow() = default;
 
-void Tfrm_log_send::setLogPath(const QString &logPath)
+void SendLogWindow::setLogPath(const QString &logPath)
 {
     m_logPath = logPath;
 }
 
-void Tfrm_log_send::setServerAddress(const QString &address)
+void SendLogWindow::setServerAddress(const QString &address)
 {
     m_serverAddress = address;
 }
 
-void Tfrm_log_send::setPrompts(std::unique_ptr<UserPrompts> prompts)
+void SendLogWindow::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     m_prompts = std::move(prompts);
 }
 
-void Tfrm_log_send::setTransferTimeout(int milliseconds)
+void SendLogWindow::setTransferTimeout(int milliseconds)
 {
     m_timeoutMs = milliseconds;
 }
 
-bool Tfrm_log_send::isSending() const
+bool SendLogWindow::isSending() const
 {
     return m_upload && m_upload->isRunning();
 }
 
-void Tfrm_log_send::btn1Click()
+void SendLogWindow::send()
 {
     if (isSending())
         return;
@@ -96,17 +96,17 @@ void Tfrm_log_send::btn1Click()
     // over. The last one is kept until then, as its report may still be on
     // the stack.
     m_upload = std::make_unique<LogUpload>();
-    connect(m_upload.get(), &LogUpload::finished, this, &Tfrm_log_send::uploadFinished);
+    connect(m_upload.get(), &LogUpload::finished, this, &SendLogWindow::uploadFinished);
     setBusy(true);
     m_upload->start(QUrl(m_serverAddress.trimmed()), m_logPath, m_edt1->text(), m_timeoutMs);
 }
 
-void Tfrm_log_send::btn2Click()
+void SendLogWindow::cancel()
 {
     reject();
 }
 
-void Tfrm_log_send::reject()
+void SendLogWindow::reject()
 {
     if (m_upload)
         m_upload->cancel();
@@ -114,7 +114,7 @@ void Tfrm_log_send::reject()
     QDialog::reject();
 }
 
-void Tfrm_log_send::uploadFinished(const QString &failure)
+void SendLogWindow::uploadFinished(const QString &failure)
 {
     setBusy(false);
     if (failure.isEmpty()) {
@@ -124,7 +124,7 @@ void Tfrm_log_send::uploadFinished(const QString &failure)
     m_prompts->warning(failure);
 }
 
-void Tfrm_log_send::setBusy(bool busy)
+void SendLogWindow::setBusy(bool busy)
 {
     m_btn1->setEnabled(!busy);
     m_edt1->setReadOnly(busy);

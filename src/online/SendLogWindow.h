@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UserPrompts.h"
+#include "jobs/UserPrompts.h"
 
 #include <QDialog>
 #include <memory>
@@ -18,11 +18,11 @@ class LogUpload;
 // The post runs in the background; the window shows it is busy and stays
 // responsive, and a failure is reported with the window left open so that
 // Send can be tried again.
-class Tfrm_log_send : public QDialog {
+class SendLogWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfrm_log_send(QWidget *parent = nullptr);
-    ~Tfrm_log_send() override;
+    explicit SendLogWindow(QWidget *parent = nullptr);
+    ~SendLogWindow() override;
 
     // The conversion log, or "nofile" when there is none.
     void setLogPath(const QString &logPath);
@@ -33,8 +33,8 @@ public:
 
     bool isSending() const;
 
-    void btn1Click();
-    void btn2Click();
+    void send();
+    void cancel();
 
 public slots:
     // Cancel, Escape and the close box also end a post that is under way.

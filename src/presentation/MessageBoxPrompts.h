@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserPrompts.h"
+#include "jobs/UserPrompts.h"
 
 class QWidget;
 

@@ -10,10 +10,10 @@ PagesTimer::PagesTimer(const std::unique_ptr<IniFile> &pagesIni, bool &tipsSwitc
     m_timer.setObjectName(QStringLiteral("pages_timer"));
     m_timer.setInterval(kIntervalMs);
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &PagesTimer::pages_timerTimer);
+    connect(&m_timer, &QTimer::timeout, this, &PagesTimer::showTipsIfWanted);
 }
 
-void PagesTimer::pages_timerTimer()
+void PagesTimer::showTipsIfWanted()
 {
     m_timer.stop();
     m_tipsSwitch = !m_pagesIni || m_pagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true);

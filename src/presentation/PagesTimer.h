@@ -22,7 +22,7 @@ public:
     void start() { m_timer.start(); }
     bool isActive() const { return m_timer.isActive(); }
 
-    void pages_timerTimer();
+    void showTipsIfWanted();
 
 signals:
     void showTips();

@@ -1,5 +1,9 @@
 #include "PickerTable.h"
 
+#include "profiles/ProfileCatalog.h"
+
+#include <algorithm>
+
 namespace tw::PickerTable {
 
 namespace {
@@ -18,19 +22,15 @@ QList<Control> buildControls()
                                AudioRow{24, 20}, AudioRow{25, 21}, AudioRow{20, 0}, AudioRow{26, 0}})
         list.append({row.number, QStringLiteral("pl_audio1"), row.picture, row.picture != 0});
 
-    struct Range {
-        const char *panel;
-        int first, last;
-    };
-    const Range ranges[] = {{"pl_ipod", 27, 33},   {"pl_iphone", 34, 40}, {"pl_gphone", 41, 45},
-                            {"pl_appletv", 46, 52}, {"pl_psp", 53, 59},   {"pl_xbox", 60, 67},
-                            {"pl_phone", 68, 74},  {"pl_win", 75, 82},    {"pl_pmp", 83, 90},
-                            {"pl_hd", 91, 98},     {"pl_animation", 99, 101}, {"pl_avi", 102, 109},
-                            {"pl_mpeg", 110, 117}, {"pl_mp4", 118, 124},  {"pl_mkv", 125, 132}};
+    // The other panels show the pictures of their own numbers, as the
+    // catalog places them.
     const QList<int> withoutHighlight{98, 101, 117, 132};
-    for (const Range &range : ranges) {
-        for (int n = range.first; n <= range.last; ++n)
-            list.append({n, QString::fromLatin1(range.panel), n, !withoutHighlight.contains(n)});
+    for (const PickerPanel &panel : kPickerPanels) {
+        const QString name = QString::fromLatin1(panel.panel);
+        if (name == QLatin1String("pl_video1") || name == QLatin1String("pl_audio1"))
+            continue;
+        for (int n = panel.firstImage; n <= panel.lastImage; ++n)
+            list.append({n, name, n, !withoutHighlight.contains(n)});
     }
     return list;
 }
@@ -39,21 +39,17 @@ QList<Control> buildControls()
 
 const QList<Category> &categories()
 {
-    static const QList<Category> list{
-        {1, QStringLiteral("img_gvideo1"), QStringLiteral("pl_video1"), QStringLiteral("img_video1.bmp")},
-        {2, QStringLiteral("img_audio1"), QStringLiteral("pl_audio1"), QStringLiteral("img_audio1.bmp")},
-        {3, QStringLiteral("img_ipod"), QStringLiteral("pl_ipod"), QStringLiteral("img_ipod.bmp")},
-        {4, QStringLiteral("img_iphone"), QStringLiteral("pl_iphone"), QStringLiteral("img_iphone.bmp")},
-        {5, QStringLiteral("img_gphone"), QStringLiteral("pl_gphone"), QStringLiteral("img_gphone.bmp")},
-        {6, QStringLiteral("img_appletv"), QStringLiteral("pl_appletv"), QStringLiteral("img_appletv.bmp")},
-        {7, QStringLiteral("img_psp"), QStringLiteral("pl_psp"), QStringLiteral("img_psp.bmp")},
-        {8, QStringLiteral("img_xbox"), QStringLiteral("pl_xbox"), QStringLiteral("img_xbox.bmp")},
-        {9, QStringLiteral("img_phone"), QStringLiteral("pl_phone"), QStringLiteral("img_phone.bmp")},
-        {10, QStringLiteral("img_win"), QStringLiteral("pl_win"), QStringLiteral("img_win.bmp")},
-        {11, QStringLiteral("img_pmp"), QStringLiteral("pl_pmp"), QStringLiteral("img_pmp.bmp")},
-        {12, QStringLiteral("img_hd"), QStringLiteral("pl_hd"), QStringLiteral("img_hd.bmp")},
-        {13, QStringLiteral("img_animation"), QStringLiteral("pl_animation"), QStringLiteral("img_animation.bmp")},
-    };
+    static const QList<Category> list = [] {
+        QList<Category> categories;
+        for (const PickerPanel &panel : kPickerPanels) {
+            if (panel.category > 0)
+                categories.append({panel.category, QString::fromLatin1(panel.categoryImage),
+                                   QString::fromLatin1(panel.panel), QString::fromLatin1(panel.categoryFile)});
+        }
+        std::sort(categories.begin(), categories.end(),
+                  [](const Category &a, const Category &b) { return a.number < b.number; });
+        return categories;
+    }();
     return list;
 }
 
@@ -66,13 +62,12 @@ const Category *category(int number)
 
 const QStringList &panels()
 {
-    static const QStringList list{
-        QStringLiteral("pl_video1"), QStringLiteral("pl_audio1"), QStringLiteral("pl_ipod"),
-        QStringLiteral("pl_iphone"), QStringLiteral("pl_psp"), QStringLiteral("pl_phone"),
-        QStringLiteral("pl_pmp"), QStringLiteral("pl_appletv"), QStringLiteral("pl_animation"),
-        QStringLiteral("pl_gphone"), QStringLiteral("pl_win"), QStringLiteral("pl_xbox"),
-        QStringLiteral("pl_hd"), QStringLiteral("pl_avi"), QStringLiteral("pl_mpeg"),
-        QStringLiteral("pl_mp4"), QStringLiteral("pl_mkv")};
+    static const QStringList list = [] {
+        QStringList names;
+        for (const PickerPanel &panel : kPickerPanels)
+            names.append(QString::fromLatin1(panel.panel));
+        return names;
+    }();
     return list;
 }
 

@@ -40,7 +40,7 @@ const QList<Category> &categories();
 // nullptr outside 1..13.
 const Category *category(int number);
 
-// The 17 profile panels, in the order the picker hides them.
+// The 17 profile panels, as the profile catalog lists them.
 const QStringList &panels();
 // All controls, each panel's controls top to bottom.
 const QList<Control> &controls();

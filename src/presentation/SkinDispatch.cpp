@@ -1,4 +1,5 @@
 #include "SkinDispatch.h"
+#include "jobs/HintLine.h"
 
 #include "platform/IniFile.h"
 
@@ -50,19 +51,32 @@ const QHash<QString, std::vector<SkinCommand>> &plainCommands()
 const QHash<QString, int> &objectHints()
 {
     static const QHash<QString, int> table = {
-        {QStringLiteral("dvdopen"), 1},       {QStringLiteral("ifoopen"), 2},
-        {QStringLiteral("profiles"), 3},      {QStringLiteral("profilestext"), 3},
-        {QStringLiteral("audio"), 4},         {QStringLiteral("subtitle"), 5},
-        {QStringLiteral("video_size"), 6},    {QStringLiteral("video_quality"), 7},
-        {QStringLiteral("audio_quality"), 8}, {QStringLiteral("channels"), 9},
-        {QStringLiteral("play"), 10},         {QStringLiteral("pause"), 11},
-        {QStringLiteral("stopplay"), 12},     {QStringLiteral("play_bar"), 13},
-        {QStringLiteral("play_time"), 14},    {QStringLiteral("chapter"), 15},
-        {QStringLiteral("cutter"), 16},       {QStringLiteral("converter"), 17},
-        {QStringLiteral("stopconverter"), 18}, {QStringLiteral("browse"), 19},
-        {QStringLiteral("open"), 20},         {QStringLiteral("openfolder"), 21},
-        {QStringLiteral("openfiles"), 22},    {QStringLiteral("remove"), 23},
-        {QStringLiteral("clear"), 24},        {QStringLiteral("hint1"), 25},
+        {QStringLiteral("dvdopen"), HintLine::AddDisc},
+        {QStringLiteral("ifoopen"), HintLine::AddIfo},
+        {QStringLiteral("profiles"), HintLine::Profile},
+        {QStringLiteral("profilestext"), HintLine::Profile},
+        {QStringLiteral("audio"), HintLine::Audio},
+        {QStringLiteral("subtitle"), HintLine::Subtitle},
+        {QStringLiteral("video_size"), HintLine::FrameSize},
+        {QStringLiteral("video_quality"), HintLine::VideoQuality},
+        {QStringLiteral("audio_quality"), HintLine::AudioQuality},
+        {QStringLiteral("channels"), HintLine::Channels},
+        {QStringLiteral("play"), HintLine::Play},
+        {QStringLiteral("pause"), HintLine::Pause},
+        {QStringLiteral("stopplay"), HintLine::StopPreview},
+        {QStringLiteral("play_bar"), HintLine::PlayBar},
+        {QStringLiteral("play_time"), HintLine::PlayTime},
+        {QStringLiteral("chapter"), HintLine::ChapterView},
+        {QStringLiteral("cutter"), HintLine::Marks},
+        {QStringLiteral("converter"), HintLine::Convert},
+        {QStringLiteral("stopconverter"), HintLine::StopConversion},
+        {QStringLiteral("browse"), HintLine::Browse},
+        {QStringLiteral("open"), HintLine::OpenOutputFolder},
+        {QStringLiteral("openfolder"), HintLine::AddFolder},
+        {QStringLiteral("openfiles"), HintLine::AddFiles},
+        {QStringLiteral("remove"), HintLine::Remove},
+        {QStringLiteral("clear"), HintLine::Clear},
+        {QStringLiteral("hint1"), HintLine::Ready},
     };
     return table;
 }
@@ -70,16 +84,20 @@ const QHash<QString, int> &objectHints()
 const QHash<QString, int> &buttonHints()
 {
     static const QHash<QString, int> table = {
-        {QStringLiteral("bt_dvdopen"), 1},  {QStringLiteral("bt_ifo"), 2},
-        {QStringLiteral("bt_remove"), 23},  {QStringLiteral("bt_clear"), 24},
-        {QStringLiteral("bt_chapte"), 15},  {QStringLiteral("bt_play"), 10},
-        {QStringLiteral("bt_playstop"), 12}, {QStringLiteral("bt_cut"), 16},
-        {QStringLiteral("bt_open"), 22},
+        {QStringLiteral("bt_dvdopen"), HintLine::AddDisc},
+        {QStringLiteral("bt_ifo"), HintLine::AddIfo},
+        {QStringLiteral("bt_remove"), HintLine::Remove},
+        {QStringLiteral("bt_clear"), HintLine::Clear},
+        {QStringLiteral("bt_chapte"), HintLine::ChapterView},
+        {QStringLiteral("bt_play"), HintLine::Play},
+        {QStringLiteral("bt_playstop"), HintLine::StopPreview},
+        {QStringLiteral("bt_cut"), HintLine::Marks},
+        {QStringLiteral("bt_open"), HintLine::AddFiles},
     };
     return table;
 }
 
-constexpr int kIdleHint = 25;
+constexpr int kIdleHint = HintLine::Ready;
 constexpr const char *kIdleButtons[] = {"bt_dvdopen", "bt_open", "bt_ifo", "bt_remove", "bt_clear",
                                         "bt_set", "bt_chapte", "bt_play", "bt_playstop", "bt_cut"};
 
@@ -126,11 +144,11 @@ SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, c
     }
     if (object == QLatin1String("cutter")) {
         if (state.bPreviewing)
-            action.warningHint = 27;
+            action.warningHint = HintLine::PreviewBusy;
         else if (state.bConverting)
-            action.warningHint = 26;
+            action.warningHint = HintLine::ConversionBusy;
         else if (!state.bTitlesOnly)
-            action.warningHint = 28;
+            action.warningHint = HintLine::MarksOnTitlesOnly;
     }
     return action;
 }

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "TipsWindow.h"
 
 #include "SkinTexts.h"
 #include "SkinView.h"
@@ -15,7 +15,7 @@
 
 namespace tw {
 
-TForm1::TForm1(QWidget *parent) : QDialog(parent)
+TipsWindow::TipsWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pages"));
@@ -43,7 +43,7 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
                                         std::pair{"close", "Close"}}) {
         auto *button = new QPushButton(QString::fromUtf8(caption), m_plain);
         button->setObjectName(QString::fromUtf8(name));
-        connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skn1Click(object); });
+        connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skinClicked(object); });
         buttons->addWidget(button);
     }
     plainLayout->addLayout(buttons);
@@ -53,17 +53,17 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plain);
     layout->addWidget(m_chk1);
-    connect(m_skn1, &SkinView::clicked, this, &TForm1::skn1Click);
-    connect(m_chk1, &QCheckBox::clicked, this, &TForm1::chk1Click);
+    connect(m_skn1, &SkinView::clicked, this, &TipsWindow::skinClicked);
+    connect(m_chk1, &QCheckBox::clicked, this, &TipsWindow::tipsSwitchToggled);
 }
 
-void TForm1::setLangIni(const IniFile *langIni)
+void TipsWindow::setLangIni(const IniFile *langIni)
 {
     m_langIni = langIni;
     translateWindowTexts(this, langIni);
 }
 
-void TForm1::setAppFolder(const QString &appFolder)
+void TipsWindow::setAppFolder(const QString &appFolder)
 {
     // Beside the program, wherever the program was started from.
     if (m_skinned || !m_skn1->loadSkin(QDir(appFolder).filePath(QStringLiteral("pages.skn")))
@@ -79,25 +79,25 @@ void TForm1::setAppFolder(const QString &appFolder)
     m_chk1->raise();
 }
 
-QString TForm1::skinError() const
+QString TipsWindow::skinError() const
 {
     return m_skn1->errorText();
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void TipsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void TForm1::FormShow()
+void TipsWindow::FormShow()
 {
     show_next_page(0);
     if (m_pages)
         m_chk1->setChecked(!m_pages->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
 }
 
-void TForm1::show_next_page(int direction)
+void TipsWindow::show_next_page(int direction)
 {
     if (!m_pages)
         return;
@@ -112,7 +112,7 @@ void TForm1::show_next_page(int direction)
     }
 }
 
-QStringList TForm1::pageLines() const
+QStringList TipsWindow::pageLines() const
 {
     QStringList lines;
     for (int k = 1; k <= TipsPages::kLines; ++k) {
@@ -122,7 +122,7 @@ QStringList TForm1::pageLines() const
     return lines;
 }
 
-void TForm1::skn1Click(const QString &object)
+void TipsWindow::skinClicked(const QString &object)
 {
     if (object == QLatin1String("pp"))
         show_next_page(-1);
@@ -132,7 +132,7 @@ void TForm1::skn1Click(const QString &object)
         close();
 }
 
-void TForm1::chk1Click()
+void TipsWindow::tipsSwitchToggled()
 {
     if (m_pages)
         m_pages->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), m_chk1->isChecked() ? 0 : 1);

@@ -12,10 +12,10 @@ class SkinView;
 
 // The tips window: one page of pages.ini at a time, drawn by pages.skn, with
 // previous and next, and a box that turns the window off at start-up.
-class TForm1 : public QDialog {
+class TipsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TipsWindow(QWidget *parent = nullptr);
 
     // lug.ini, for the words of the skin and the window; set it once, before
     // the app folder. May be null.
@@ -34,8 +34,8 @@ public:
     QStringList pageLines() const;
 
     void show_next_page(int direction);
-    void skn1Click(const QString &object);
-    void chk1Click();
+    void skinClicked(const QString &object);
+    void tipsSwitchToggled();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -29,7 +29,7 @@ TrayIcon::~TrayIcon()
     removeIcon();
 }
 
-void TrayIcon::RunBackground1Click()
+void TrayIcon::hideToTray()
 {
     if (!m_window)
         return;

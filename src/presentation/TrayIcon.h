@@ -20,7 +20,7 @@ public:
     TrayIcon(QWidget *window, const QIcon &icon = {}, QObject *parent = nullptr);
     ~TrayIcon() override;
 
-    void RunBackground1Click();
+    void hideToTray();
     // The icon's mouse events: a left click restores the window and removes
     // the icon; anything else does nothing.
     void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);

@@ -1,4 +1,4 @@
-#include "Tfm_add.h"
+#include "WaitWindow.h"
 
 #include "SkinTexts.h"
 #include "SkinView.h"
@@ -10,24 +10,24 @@
 
 namespace tw {
 
-Tfm_add::Tfm_add(QWidget *parent) : QDialog(parent)
+WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fm_add"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_skin = new SkinView(this);
     m_cb_playhint = new QCheckBox(QStringLiteral("Not display the message any more"), this);
     m_cb_playhint->setObjectName(QStringLiteral("cb_playhint"));
-    connect(m_cb_playhint, &QCheckBox::clicked, this, &Tfm_add::cb_playhintClick);
-    connect(m_skin, &SkinView::clicked, this, &Tfm_add::skinClick);
+    connect(m_cb_playhint, &QCheckBox::clicked, this, &WaitWindow::playHintToggled);
+    connect(m_skin, &SkinView::clicked, this, &WaitWindow::skinClick);
 }
 
-void Tfm_add::setLangIni(const IniFile *langIni)
+void WaitWindow::setLangIni(const IniFile *langIni)
 {
     m_langIni = langIni;
     translateWindowTexts(this, langIni);
 }
 
-void Tfm_add::setAppFolder(const QString &appFolder)
+void WaitWindow::setAppFolder(const QString &appFolder)
 {
     m_appFolder = appFolder;
     // The skin draws the window's frame; without one the system's frame
@@ -36,13 +36,13 @@ void Tfm_add::setAppFolder(const QString &appFolder)
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
-void Tfm_add::showEvent(QShowEvent *event)
+void WaitWindow::showEvent(QShowEvent *event)
 {
     FormShow();
     QDialog::showEvent(event);
 }
 
-void Tfm_add::FormShow()
+void WaitWindow::FormShow()
 {
     m_cb_playhint->setVisible(true);
     // Read on every show, so that an edited skin is seen at once; a skin
@@ -63,13 +63,13 @@ void Tfm_add::FormShow()
     }
 }
 
-void Tfm_add::cb_playhintClick()
+void WaitWindow::playHintToggled()
 {
     if (m_skinIni)
         m_skinIni->writeInt(QStringLiteral("play"), QStringLiteral("hint"), m_cb_playhint->isChecked() ? 0 : 1);
 }
 
-void Tfm_add::skinClick(const QString &object)
+void WaitWindow::skinClick(const QString &object)
 {
     if (object == QLatin1String("close"))
         accept();

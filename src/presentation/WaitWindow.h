@@ -12,10 +12,10 @@ class SkinView;
 // The wait window of wait.skn, in one of two forms: "show" while a disc is
 // read, "showplay" before a preview starts, with a box that turns that hint
 // off for the next previews.
-class Tfm_add : public QDialog {
+class WaitWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_add(QWidget *parent = nullptr);
+    explicit WaitWindow(QWidget *parent = nullptr);
 
     // Where wait.skn lies (the app folder).
     void setAppFolder(const QString &appFolder);
@@ -31,7 +31,7 @@ public:
     SkinView &skin() { return *m_skin; }
     QCheckBox *playHintBox() const { return m_cb_playhint; }
 
-    void cb_playhintClick();
+    void playHintToggled();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include "PreviewController.h"
+#include "jobs/HintLine.h"
 
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <algorithm>
@@ -25,10 +26,10 @@ PreviewController::PreviewController(SharedState &state, JobList &jobs, PreviewH
                                      FilePlayer &file, QObject *parent)
     : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_disc(disc), m_file(file)
 {
-    play_time.setInterval(1000);
-    BluRayplay_time.setInterval(1000);
-    connect(&play_time, &QTimer::timeout, this, &PreviewController::play_timeTimer);
-    connect(&BluRayplay_time, &QTimer::timeout, this, &PreviewController::BluRayplay_timeTimer);
+    m_discTimer.setInterval(1000);
+    m_fileTimer.setInterval(1000);
+    connect(&m_discTimer, &QTimer::timeout, this, &PreviewController::discTick);
+    connect(&m_fileTimer, &QTimer::timeout, this, &PreviewController::fileTick);
     connect(&m_disc, &DiscPlayer::playbackStarted, this, &PreviewController::discPlaybackStarted);
     connect(&m_disc, &DiscPlayer::playEnded, this, &PreviewController::discPlayEnded);
     connect(&m_file, &FilePlayer::positionReported, this, &PreviewController::filePositionReported);
@@ -43,13 +44,13 @@ QString PreviewController::text(const char *section, const char *key) const
 
 void PreviewController::refuseWhileConverting()
 {
-    m_host.prompts().warning(m_host.ShowHintLine(26).value_or(QString()));
+    m_host.prompts().warning(m_host.ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
 }
 
 void PreviewController::setStatus(const QString &status)
 {
-    if (rowValid(PreviewRow))
-        m_jobs.setCell(PreviewRow, JobList::Status, status);
+    if (rowValid(m_previewRow))
+        m_jobs.setCell(m_previewRow, JobList::Status, status);
 }
 
 void PreviewController::setPlayTime(const QString &text)
@@ -68,21 +69,21 @@ void PreviewController::showPosition(int seconds, qint64 length)
 
 qint64 PreviewController::rowSeconds() const
 {
-    if (!rowValid(PreviewRow))
+    if (!rowValid(m_previewRow))
         return 0;
-    return m_fileMode ? SecondsOf(m_jobs.OrigInfos()[PreviewRow].duration)
-                      : m_jobs.ConvertInfos()[PreviewRow].seconds;
+    return m_fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration)
+                      : m_jobs.ConvertInfos()[m_previewRow].seconds;
 }
 
-void PreviewController::bt_playClick()
+void PreviewController::play()
 {
     if (m_state.bFileMode)
-        StartFilePreview();
+        startFilePreview();
     else
-        StartDiscPreview();
+        startDiscPreview();
 }
 
-void PreviewController::StartFilePreview()
+void PreviewController::startFilePreview()
 {
     if (m_jobs.count() == 0)
         return;
@@ -96,14 +97,14 @@ void PreviewController::StartFilePreview()
         return;
     }
     if (m_paused)
-        TogglePause();
+        togglePause();
     if (m_state.bPreviewing)
         return;
 
     m_state.bPreviewing = true;
     m_fileMode = true;
     m_host.showPreviewPanel();
-    PreviewRow = row;
+    m_previewRow = row;
     m_host.ApplyAvailability();
     m_playSecs = 0;
     m_fileStartSecs = 0;
@@ -130,7 +131,7 @@ void PreviewController::PlayFile(const QString &path)
     m_file.Play(m_playPath);
 }
 
-void PreviewController::StartDiscPreview()
+void PreviewController::startDiscPreview()
 {
     if (m_jobs.count() == 0)
         return;
@@ -144,20 +145,20 @@ void PreviewController::StartDiscPreview()
         return;
     }
     if (m_paused)
-        TogglePause();
+        togglePause();
     if (m_state.bPreviewing || !rowValid(row))
         return;
 
     m_state.bPreviewing = true;
     m_fileMode = false;
     const PreviewWindow window = m_host.showPreviewPanel();
-    PreviewRow = row;
+    m_previewRow = row;
     m_playSecs = 0;
     setStatus(QStringLiteral("play"));
     m_disc.InitPreviewWindow(window);
     // The preview plays the row's whole range; the marks only shape the conversion.
-    const TConvertInfo &convert = m_jobs.ConvertInfos()[row];
-    TJobSpan whole;
+    const DiscJob &convert = m_jobs.ConvertInfos()[row];
+    JobSpan whole;
     whole.beginlba = convert.beginlba;
     whole.endlba = convert.endlba;
     m_playPath = discInputText(convert, whole);
@@ -165,7 +166,7 @@ void PreviewController::StartDiscPreview()
     m_host.ApplyAvailability();
 }
 
-void PreviewController::StopPreview()
+void PreviewController::stop()
 {
     if (!m_state.bPreviewing)
         return;
@@ -175,8 +176,8 @@ void PreviewController::StopPreview()
         m_disc.Stop();
     m_state.bPreviewing = false;
     m_paused = false;
-    play_time.stop();
-    BluRayplay_time.stop();
+    m_discTimer.stop();
+    m_fileTimer.stop();
     m_host.hidePreviewPanel();
     emit playBarPositionChanged(0);
     emit playFillChanged(0);
@@ -187,7 +188,7 @@ void PreviewController::StopPreview()
         setStatus(QStringLiteral("Stop"));
 }
 
-void PreviewController::TogglePause()
+void PreviewController::togglePause()
 {
     if (!m_state.bPreviewing)
         return;
@@ -197,24 +198,24 @@ void PreviewController::TogglePause()
     else
         m_disc.Pause();
     setStatus(m_paused ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    QTimer &timer = m_fileMode ? BluRayplay_time : play_time;
+    QTimer &timer = m_fileMode ? m_fileTimer : m_discTimer;
     if (m_paused)
         timer.stop();
     else
         timer.start();
 }
 
-void PreviewController::play_timeTimer()
+void PreviewController::discTick()
 {
     ++m_playSecs;
     if (m_disc.GetBeginLBA() < 0) {
-        StopPreview();
+        stop();
         return;
     }
     showTick();
 }
 
-void PreviewController::BluRayplay_timeTimer()
+void PreviewController::fileTick()
 {
     if (m_firstPosition && m_filePosition > 0) {
         m_fileStartSecs = qRound(m_filePosition);
@@ -235,7 +236,7 @@ void PreviewController::showTick()
     if (m_playSecs < seconds)
         showPosition(m_playSecs, seconds);
     else
-        StopPreview();
+        stop();
 }
 
 void PreviewController::discPlaybackStarted()
@@ -244,7 +245,7 @@ void PreviewController::discPlaybackStarted()
         return;
     emit playBarVisibleChanged(true);
     if (!m_paused)
-        enable(play_time);
+        enable(m_discTimer);
 }
 
 void PreviewController::filePositionReported(double seconds)
@@ -254,43 +255,43 @@ void PreviewController::filePositionReported(double seconds)
     emit playBarVisibleChanged(true);
     m_filePosition = seconds;
     if (!m_paused)
-        enable(BluRayplay_time);
+        enable(m_fileTimer);
 }
 
 void PreviewController::discPlayEnded()
 {
     if (m_state.bPreviewing && !m_fileMode)
-        StopPreview();
+        stop();
 }
 
 void PreviewController::filePlayEnded()
 {
     if (m_state.bPreviewing && m_fileMode)
-        StopPreview();
+        stop();
 }
 
-void PreviewController::play_barMouseDown()
+void PreviewController::beginSeekDrag()
 {
     m_seekDrag = true;
 }
 
-void PreviewController::Skin1ScrollTrack(int position)
+void PreviewController::dragSeekTo(int position)
 {
-    if (!m_seekDrag || m_jobs.count() == 0 || !rowValid(PreviewRow))
+    if (!m_seekDrag || m_jobs.count() == 0 || !rowValid(m_previewRow))
         return;
     m_barPos = std::clamp(position, 0, 10000);
     const bool fileMode = m_state.bPreviewing ? m_fileMode : m_state.bFileMode;
-    const qint64 length = fileMode ? SecondsOf(m_jobs.OrigInfos()[PreviewRow].duration)
-                                   : m_jobs.ConvertInfos()[PreviewRow].seconds;
+    const qint64 length = fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration)
+                                   : m_jobs.ConvertInfos()[m_previewRow].seconds;
     if (!fileMode || !m_state.bPreviewing)
         setPlayTime(TimeText(m_barPos * length / 10000));
     emit playFillChanged(m_barPos);
 }
 
-void PreviewController::Skin1MouseUp(int position)
+void PreviewController::seekTo(int position)
 {
     m_seekDrag = false;
-    if (m_state.bConverting || !m_state.bPreviewing || !rowValid(PreviewRow))
+    if (m_state.bConverting || !m_state.bPreviewing || !rowValid(m_previewRow))
         return;
     m_barPos = std::clamp(position, 0, 10000);
     const qint64 length = rowSeconds();
@@ -299,12 +300,12 @@ void PreviewController::Skin1MouseUp(int position)
         emit playFillChanged(m_barPos);
         return;
     }
-    if (!play_time.isActive())
+    if (!m_discTimer.isActive())
         return;
-    play_time.stop();
+    m_discTimer.stop();
     m_playSecs = std::max<int>(1, static_cast<int>(m_barPos * length / 10000));
     if (m_playSecs > length || m_disc.Seek(m_playSecs) < 0)
-        StopPreview();
+        stop();
     else
         emit playFillChanged(m_barPos);
 }
@@ -318,25 +319,25 @@ bool PreviewController::markAllowed(bool inOrder)
 
 void PreviewController::showConversionTime(int row)
 {
-    const TJobSpan &span = m_jobs.JobSpans()[row];
+    const JobSpan &span = m_jobs.JobSpans()[row];
     m_jobs.setCell(row, JobList::ConversionTime, TimeText(span.endtime - span.begintime));
 }
 
-void PreviewController::bt_beginClick()
+void PreviewController::markBegin()
 {
     setMark(false);
 }
 
-void PreviewController::bt_endClick()
+void PreviewController::markEnd()
 {
     setMark(true);
 }
 
 void PreviewController::setMark(bool end)
 {
-    if (!rowValid(PreviewRow))
+    if (!rowValid(m_previewRow))
         return;
-    TJobSpan &span = m_jobs.jobSpan(PreviewRow);
+    JobSpan &span = m_jobs.jobSpan(m_previewRow);
     const int seconds = SecondsOf(m_playTime);
     std::int32_t lba = end ? span.endlba : span.beginlba;
     if (!m_state.bFileMode) {
@@ -354,7 +355,7 @@ void PreviewController::setMark(bool end)
         emit endTimeChanged(m_playTime);
     else
         emit beginTimeChanged(m_playTime);
-    showConversionTime(PreviewRow);
+    showConversionTime(m_previewRow);
 }
 
 void PreviewController::stepTo(int seconds)
@@ -365,12 +366,12 @@ void PreviewController::stepTo(int seconds)
         m_file.Seek(seconds + m_fileStartSecs);
         return;
     }
-    play_time.stop();
+    m_discTimer.stop();
     if (m_disc.Seek(seconds) < 0)
-        StopPreview();
+        stop();
 }
 
-void PreviewController::bt_backClick()
+void PreviewController::stepBack()
 {
     if (!m_state.bPreviewing)
         return;
@@ -380,7 +381,7 @@ void PreviewController::bt_backClick()
     stepTo(t - kStepSeconds);
 }
 
-void PreviewController::bt_nextClick()
+void PreviewController::stepForward()
 {
     if (!m_state.bPreviewing)
         return;
@@ -390,9 +391,9 @@ void PreviewController::bt_nextClick()
     stepTo(t + kStepSeconds);
 }
 
-void PreviewController::bt_imagesClick()
+void PreviewController::takeSnapshot()
 {
-    if (m_jobs.count() == 0 || !rowValid(PreviewRow))
+    if (m_jobs.count() == 0 || !rowValid(m_previewRow))
         return;
     QString folder = m_host.outputFolderText().trimmed();
     if (folder.isEmpty()) {
@@ -407,7 +408,7 @@ void PreviewController::bt_imagesClick()
     if (!folder.endsWith(u'/'))
         folder.append(u'/');
     m_state.OutputDir = folder;
-    const QString path = chooseOutputName(folder, m_jobs.row(PreviewRow).title, QStringLiteral(".bmp"), true,
+    const QString path = chooseOutputName(folder, m_jobs.row(m_previewRow).title, QStringLiteral(".bmp"), true,
                                           m_snapshotNames);
     if (!m_state.bFileMode) {
         if (!m_disc.CatchPicture(path))
@@ -416,7 +417,7 @@ void PreviewController::bt_imagesClick()
     }
     m_snapshotNames.insert(path);
     m_snapshotQueue.append(
-        snapshotRecord(m_jobs.OrigInfos()[PreviewRow].filename, path, m_host.currentChoices(), m_playTime));
+        snapshotRecord(m_jobs.OrigInfos()[m_previewRow].filename, path, m_host.currentChoices(), m_playTime));
     if (!m_snapshotRunning)
         startNextSnapshot();
 }

@@ -2,9 +2,9 @@
 
 #include "PreviewPlayers.h"
 #include "conversion/CommandLine.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
-#include "shell/UserPrompts.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 
 #include <QObject>
 #include <QSet>
@@ -36,7 +36,7 @@ public:
     virtual QString outputFolderText() = 0;
     // Runs the file encoder once with this record (slot 0); the window hands
     // its end back through snapshotEnded.
-    virtual void startSnapshot(const intputrec &rec) = 0;
+    virtual void startSnapshot(const EncoderRecord &rec) = 0;
 };
 
 // Plays the previewed job in the panel, keeps the position display, and
@@ -54,41 +54,42 @@ public:
 
     // The row the preview, the marks and the snapshot work on; the list
     // click sets it, and each start.
-    int PreviewRow = -1;
+    int previewRow() const { return m_previewRow; }
+    void setPreviewRow(int row) { m_previewRow = row; }
 
     // Play, Stop and Pause as the buttons and skin objects call them.
-    void bt_playClick();
-    void StartFilePreview();
-    void StartDiscPreview();
-    void StopPreview();
-    void TogglePause();
+    void play();
+    void startFilePreview();
+    void startDiscPreview();
+    void stop();
+    void togglePause();
 
     // The scroll bar play_bar: pressed, dragged to a position (0..10000),
     // released at a position.
-    void play_barMouseDown();
-    void Skin1ScrollTrack(int position);
-    void Skin1MouseUp(int position);
+    void beginSeekDrag();
+    void dragSeekTo(int position);
+    void seekTo(int position);
 
     // Begin and end marks, 30 seconds back and forward, a still picture.
-    void bt_beginClick();
-    void bt_endClick();
-    void bt_backClick();
-    void bt_nextClick();
-    void bt_imagesClick();
+    void markBegin();
+    void markEnd();
+    void stepBack();
+    void stepForward();
+    void takeSnapshot();
     // The end of a file encoder run started for a picture.
     void snapshotEnded(const QString &output, bool ok);
 
-    // The one-second position timers of disc and file previews.
-    QTimer play_time;
-    QTimer BluRayplay_time;
-    void play_timeTimer();
-    void BluRayplay_timeTimer();
+    // The one-second position ticks of disc and file previews.
+    void discTick();
+    void fileTick();
+    bool discTimerActive() const { return m_discTimer.isActive(); }
+    bool fileTimerActive() const { return m_fileTimer.isActive(); }
 
     bool paused() const { return m_paused; }
     bool seekDragging() const { return m_seekDrag; }
-    int PlaySecs() const { return m_playSecs; }
-    int FileStartSecs() const { return m_fileStartSecs; }
-    const QString &PlayPath() const { return m_playPath; }
+    int playSecs() const { return m_playSecs; }
+    int fileStartSecs() const { return m_fileStartSecs; }
+    const QString &playPath() const { return m_playPath; }
     // The text of play_time: the position the marks and pictures take.
     const QString &playTimeText() const { return m_playTime; }
 
@@ -124,6 +125,9 @@ private:
     void discPlayEnded();
     void filePlayEnded();
 
+    QTimer m_discTimer;
+    QTimer m_fileTimer;
+    int m_previewRow = -1;
     SharedState &m_state;
     JobList &m_jobs;
     PreviewHost &m_host;
@@ -143,7 +147,7 @@ private:
 
     // File pictures wait for the encoder one at a time; their names stay
     // taken until each is written.
-    QList<intputrec> m_snapshotQueue;
+    QList<EncoderRecord> m_snapshotQueue;
     bool m_snapshotRunning = false;
     QSet<QString> m_snapshotNames;
 };

@@ -2,8 +2,8 @@
 
 #include "ProfileCatalog.h"
 #include "ProfileTokens.h"
-#include "shell/JobList.h"
-#include "shell/TimeText.h"
+#include "jobs/JobList.h"
+#include "platform/TimeText.h"
 
 #include <QLocale>
 #include <cmath>

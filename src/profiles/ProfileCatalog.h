@@ -31,6 +31,7 @@ struct PickerPanel {
     const char *panel;          // pl_video1 ...
     int category;               // 1..13, 0 for the single-format panels
     const char *categoryImage;  // img_gvideo1 ..., empty for category 0
+    const char *categoryFile;   // its picture in images/main/general and move, empty for category 0
     int firstImage;             // btim_<first> .. btim_<last> lie on this panel
     int lastImage;
 };

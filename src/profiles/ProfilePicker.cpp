@@ -1,6 +1,6 @@
 #include "ProfilePicker.h"
 
-#include "shell/SharedState.h"
+#include "jobs/SharedState.h"
 
 namespace tw {
 

@@ -4,8 +4,7 @@
 #include "ProfilesPop.h"
 #include "ProfileTokens.h"
 #include "platform/IniFile.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/SharedState.h"
 
 namespace tw {
 
@@ -38,8 +37,8 @@ int defaultSizeEntry(int k)
 
 }  // namespace
 
-ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, JobList &jobs, QObject *parent)
-    : QObject(parent), m_state(state), m_lists(lists), m_jobs(jobs)
+ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, QObject *parent)
+    : QObject(parent), m_state(state), m_lists(lists)
 {
 }
 
@@ -107,7 +106,7 @@ bool ProfileSelection::ApplyProfile(int k)
     RestoreProfileChoices(k);
     AppliedProfile = k;
     m_lists.notifyChanged();
-    RefreshOutputSizes();
+    announceBitRate();
     return true;
 }
 
@@ -187,11 +186,6 @@ int ProfileSelection::ProfileBitRate() const
     in.audioQuality = m_lists.cb_audiobitrate.selected;
     in.rates = videoRates;
     return tw::ProfileBitRate(in);
-}
-
-void ProfileSelection::RefreshOutputSizes()
-{
-    tw::RefreshOutputSizes(m_jobs, ProfileBitRate());
 }
 
 }  // namespace tw

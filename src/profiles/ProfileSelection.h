@@ -9,7 +9,6 @@
 namespace tw {
 
 class IniFile;
-class JobList;
 struct SharedState;
 
 // Turns a profile index into the state the command line reads: the display
@@ -18,7 +17,7 @@ struct SharedState;
 class ProfileSelection : public QObject {
     Q_OBJECT
 public:
-    ProfileSelection(SharedState &state, SettingsLists &lists, JobList &jobs, QObject *parent = nullptr);
+    ProfileSelection(SharedState &state, SettingsLists &lists, QObject *parent = nullptr);
 
     // The choices file; until it is set nothing is stored or restored.
     void setChoicesIni(IniFile *choices) { m_choices = choices; }
@@ -31,7 +30,8 @@ public:
     bool ApplyProfile(int k);
     void SaveProfileChoices(int k);
     void RestoreProfileChoices(int k);
-    void RefreshOutputSizes();
+    // Tells the list's owner that the estimated sizes may have changed.
+    void announceBitRate() { emit bitRateChanged(ProfileBitRate()); }
 
     // kbit/s of a job under the current profile and choices; the same for
     // every job, since no rule looks at the source's own values.
@@ -48,6 +48,8 @@ public:
 signals:
     // ShowPickedProfile: the applied profile's name with the badge of a category.
     void profileShown(const QString &name, int category);
+    // The kbit/s every job is now estimated at (a profile applied, choices settled).
+    void bitRateChanged(int kbps);
 
 private:
     void FillFrameSizes(const QString &line);
@@ -56,7 +58,6 @@ private:
 
     SharedState &m_state;
     SettingsLists &m_lists;
-    JobList &m_jobs;
     IniFile *m_choices = nullptr;
     QString m_popPath;
 };

@@ -1,7 +1,7 @@
 #include "OutputFolder.h"
 
 #include "platform/IniFile.h"
-#include "shell/UserPrompts.h"
+#include "jobs/UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Tfm_dir.h"
+#include "OutputFolderDialog.h"
 
 #include <QDir>
 #include <QFileSystemModel>
@@ -10,9 +10,9 @@
 
 namespace tw {
 
-Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
+OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tfm_dir"));
+    setObjectName(QStringLiteral("OutputFolderDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(360, 420);
 
@@ -39,8 +39,8 @@ Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
-    connect(ok, &QPushButton::clicked, this, &Tfm_dir::btn_okClick);
-    connect(cancel, &QPushButton::clicked, this, &Tfm_dir::btn_cancelClick);
+    connect(ok, &QPushButton::clicked, this, &OutputFolderDialog::acceptFolder);
+    connect(cancel, &QPushButton::clicked, this, &OutputFolderDialog::cancelFolder);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -53,14 +53,14 @@ Tfm_dir::Tfm_dir(QWidget *parent) : QDialog(parent)
     selectFolder(QDir::homePath());
 }
 
-QString Tfm_dir::choose(const QString &caption)
+QString OutputFolderDialog::choose(const QString &caption)
 {
     setWindowTitle(caption);
     exec();
     return m_result;
 }
 
-void Tfm_dir::selectFolder(const QString &path)
+void OutputFolderDialog::selectFolder(const QString &path)
 {
     const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->index(path);
     m_tree->setCurrentIndex(index);
@@ -68,7 +68,7 @@ void Tfm_dir::selectFolder(const QString &path)
         m_tree->scrollTo(index);
 }
 
-void Tfm_dir::btn_okClick()
+void OutputFolderDialog::acceptFolder()
 {
     const QModelIndex current = m_tree->currentIndex();
     m_result = current.isValid() ? m_model->filePath(current) : QString();
@@ -76,7 +76,7 @@ void Tfm_dir::btn_okClick()
         accept();
 }
 
-void Tfm_dir::btn_cancelClick()
+void OutputFolderDialog::cancelFolder()
 {
     m_result.clear();
     reject();

@@ -11,10 +11,10 @@ namespace tw {
 // The output-folder dialog: a tree of folders. Its result is the folder
 // chosen with "Ok", empty after "Cancel"; closing it any other way leaves
 // the result of the previous use.
-class Tfm_dir : public QDialog {
+class OutputFolderDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_dir(QWidget *parent = nullptr);
+    explicit OutputFolderDialog(QWidget *parent = nullptr);
 
     // Sets the caption, shows the dialog modally and returns the result.
     QString choose(const QString &caption);
@@ -24,8 +24,8 @@ public:
     // Selects a folder in the tree, as a click on it would.
     void selectFolder(const QString &path);
 
-    void btn_okClick();
-    void btn_cancelClick();
+    void acceptFolder();
+    void cancelFolder();
 
 private:
     QFileSystemModel *m_model = nullptr;

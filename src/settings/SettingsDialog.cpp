@@ -1,12 +1,12 @@
-#include "Tfm_set.h"
+#include "SettingsDialog.h"
 
 #include "OutputFolder.h"
-#include "Tfm_dir.h"
+#include "OutputFolderDialog.h"
 #include "presentation/HintFile.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
-#include "shell/SharedState.h"
-#include "shell/UserPrompts.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -53,9 +53,9 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 }  // namespace
 
-Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
+SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tfm_set"));
+    setObjectName(QStringLiteral("SettingsDialog"));
     setWindowTitle(QStringLiteral("Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -104,8 +104,8 @@ Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
     auto *open = makeButton(this, "Button4", QStringLiteral("Open"));
     browse->hide();
     open->hide();
-    connect(browse, &QPushButton::clicked, this, &Tfm_set::Button3Click);
-    connect(open, &QPushButton::clicked, this, &Tfm_set::Button4Click);
+    connect(browse, &QPushButton::clicked, this, &SettingsDialog::browseOutputFolder);
+    connect(open, &QPushButton::clicked, this, &SettingsDialog::openOutputFolder);
 
     m_chk1 = new QCheckBox(QStringLiteral("Show hint"), this);
     m_chk1->setObjectName(QStringLiteral("chk1"));
@@ -117,8 +117,8 @@ Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
     auto *ok = makeButton(this, "Button1", QStringLiteral("OK"));
     auto *cancel = makeButton(this, "Button2", QStringLiteral("Cancel"));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &Tfm_set::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &Tfm_set::Button2Click);
+    connect(ok, &QPushButton::clicked, this, &SettingsDialog::acceptChoices);
+    connect(cancel, &QPushButton::clicked, this, &SettingsDialog::cancelChoices);
 
     auto *checks = new QHBoxLayout;
     checks->addWidget(m_chk1);
@@ -148,19 +148,19 @@ Tfm_set::Tfm_set(QWidget *parent) : QDialog(parent)
     });
 }
 
-void Tfm_set::attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
-                     Tfm_dir *dir)
+void SettingsDialog::attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
+                     OutputFolderDialog *dir)
 {
     m_state = &state;
     m_lists = &lists;
     m_selection = &selection;
     m_prompts = &prompts;
     m_dir = dir;
-    connect(&lists, &SettingsLists::changed, this, &Tfm_set::showLists);
+    connect(&lists, &SettingsLists::changed, this, &SettingsDialog::showLists);
     showLists();
 }
 
-void Tfm_set::showLists()
+void SettingsDialog::showLists()
 {
     if (!m_lists)
         return;
@@ -180,7 +180,7 @@ void Tfm_set::showLists()
     m_showing = false;
 }
 
-void Tfm_set::takeChoice(QComboBox *box, int index)
+void SettingsDialog::takeChoice(QComboBox *box, int index)
 {
     if (m_showing || !m_lists || index < 0)
         return;
@@ -191,24 +191,24 @@ void Tfm_set::takeChoice(QComboBox *box, int index)
     list.select(index);
 }
 
-int Tfm_set::finishChoice() const
+int SettingsDialog::finishChoice() const
 {
     return m_finish->checkedId();
 }
 
-void Tfm_set::setFinishChoice(int item)
+void SettingsDialog::setFinishChoice(int item)
 {
     if (QAbstractButton *button = m_finish->button(item))
         button->setChecked(true);
 }
 
-void Tfm_set::showEvent(QShowEvent *event)
+void SettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormShow();
 }
 
-void Tfm_set::FormShow()
+void SettingsDialog::FormShow()
 {
     if (!m_state)
         return;
@@ -221,7 +221,7 @@ void Tfm_set::FormShow()
     m_chk2->setChecked(m_state->bShowLogDlg);
 }
 
-void Tfm_set::Button1Click()
+void SettingsDialog::acceptChoices()
 {
     if (m_state) {
         if (finishChoice() >= 0)
@@ -231,18 +231,18 @@ void Tfm_set::Button1Click()
             m_state->ThCount = m_threads->currentIndex();
     }
     if (m_selection) {
-        m_selection->RefreshOutputSizes();
+        m_selection->announceBitRate();
         m_selection->SaveProfileChoices(m_selection->AppliedProfile);
     }
     accept();
 }
 
-void Tfm_set::Button2Click()
+void SettingsDialog::cancelChoices()
 {
     reject();
 }
 
-void Tfm_set::Button3Click()
+void SettingsDialog::browseOutputFolder()
 {
     if (!m_state || !m_dir)
         return;
@@ -255,13 +255,13 @@ void Tfm_set::Button3Click()
     emit outputDirChanged(folder);
 }
 
-void Tfm_set::Button4Click()
+void SettingsDialog::openOutputFolder()
 {
     if (m_state)
         QDesktopServices::openUrl(QUrl::fromLocalFile(m_state->OutputDir));
 }
 
-void Tfm_set::cb_sizeExit()
+void SettingsDialog::checkFrameSize()
 {
     if (!m_prompts)
         return;
@@ -271,7 +271,7 @@ void Tfm_set::cb_sizeExit()
         m_prompts->warning(text);
 }
 
-void Tfm_set::chk1MouseDown()
+void SettingsDialog::tipsSwitchPressed()
 {
     const bool show = !m_chk1->isChecked();
     if (m_state && m_state->PagesIni)
@@ -282,7 +282,7 @@ void Tfm_set::chk1MouseDown()
     }
 }
 
-void Tfm_set::chk2MouseDown()
+void SettingsDialog::playHintSwitchPressed()
 {
     if (!m_state)
         return;
@@ -291,17 +291,17 @@ void Tfm_set::chk2MouseDown()
         m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), m_state->bShowLogDlg ? 1 : 0);
 }
 
-bool Tfm_set::eventFilter(QObject *watched, QEvent *event)
+bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         if (watched == m_chk1)
-            chk1MouseDown();
+            tipsSwitchPressed();
         else if (watched == m_chk2)
-            chk2MouseDown();
+            playHintSwitchPressed();
     } else if (event->type() == QEvent::FocusOut && watched == m_size->lineEdit()) {
         // Opening the drop-down list takes the focus too, but the box is not left.
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            cb_sizeExit();
+            checkFrameSize();
     }
     return QDialog::eventFilter(watched, event);
 }

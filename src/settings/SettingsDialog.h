@@ -11,21 +11,21 @@ namespace tw {
 
 class ProfileSelection;
 class SettingsLists;
-class Tfm_dir;
+class OutputFolderDialog;
 class UserPrompts;
 struct SharedState;
 
 // The settings dialog: the four format lists of the applied profile, the
 // number of parallel encoders, the action after a conversion, and the two
 // tips and log switches of pages.ini.
-class Tfm_set : public QDialog {
+class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tfm_set(QWidget *parent = nullptr);
+    explicit SettingsDialog(QWidget *parent = nullptr);
 
     // What the dialog works on; set once before it is first shown.
     void attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
-                Tfm_dir *dir);
+                OutputFolderDialog *dir);
 
     QComboBox *cb_size() const { return m_size; }
     QComboBox *cb_videobitrate() const { return m_video; }
@@ -38,11 +38,11 @@ public:
     int finishChoice() const;
     void setFinishChoice(int item);
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void cb_sizeExit();
+    void acceptChoices();
+    void cancelChoices();
+    void browseOutputFolder();
+    void openOutputFolder();
+    void checkFrameSize();
 
 signals:
     // chk1 was switched on: the main window starts its tips timer.
@@ -56,8 +56,8 @@ protected:
 
 private:
     void FormShow();
-    void chk1MouseDown();
-    void chk2MouseDown();
+    void tipsSwitchPressed();
+    void playHintSwitchPressed();
     void showLists();
     void takeChoice(QComboBox *box, int index);
 
@@ -65,7 +65,7 @@ private:
     SettingsLists *m_lists = nullptr;
     ProfileSelection *m_selection = nullptr;
     UserPrompts *m_prompts = nullptr;
-    Tfm_dir *m_dir = nullptr;
+    OutputFolderDialog *m_dir = nullptr;
     bool m_showing = false;  // the boxes are being filled from the lists
 
     QComboBox *m_size = nullptr;

@@ -2,7 +2,7 @@
 
 #include "profiles/ProfilePicker.h"
 #include "profiles/ProfileSelection.h"
-#include "shell/SharedState.h"
+#include "jobs/SharedState.h"
 
 #include <QStandardPaths>
 #include <algorithm>

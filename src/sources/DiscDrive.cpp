@@ -86,12 +86,12 @@ bool SystemDriveQuery::queryVolume(const QString &path)
     return statvfs(QFile::encodeName(path).constData(), &fs) == 0;
 }
 
-TDVDROMisOPEN::TDVDROMisOPEN(DriveQuery &query, QString path, QObject *parent)
+DrivePollThread::DrivePollThread(DriveQuery &query, QString path, QObject *parent)
     : QThread(parent), m_query(query), m_path(std::move(path))
 {
 }
 
-void TDVDROMisOPEN::run()
+void DrivePollThread::run()
 {
     emit answered(m_query.queryVolume(m_path));
 }
@@ -100,8 +100,8 @@ bool WaitForDrive(DriveQuery &query, const QString &path)
 {
     bool ok = false;
     QEventLoop loop;
-    TDVDROMisOPEN thread(query, path);
-    QObject::connect(&thread, &TDVDROMisOPEN::answered, &loop, [&ok](bool answer) { ok = answer; },
+    DrivePollThread thread(query, path);
+    QObject::connect(&thread, &DrivePollThread::answered, &loop, [&ok](bool answer) { ok = answer; },
                      Qt::QueuedConnection);
     QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread.start();

@@ -39,10 +39,10 @@ public:
 
 // The one volume query of a disc discovery, on a thread of its own; its
 // answer arrives as answered() on the thread that started it.
-class TDVDROMisOPEN : public QThread {
+class DrivePollThread : public QThread {
     Q_OBJECT
 public:
-    TDVDROMisOPEN(DriveQuery &query, QString path, QObject *parent = nullptr);
+    DrivePollThread(DriveQuery &query, QString path, QObject *parent = nullptr);
 
 signals:
     void answered(bool ok);

@@ -1,6 +1,6 @@
 #include "FileImport.h"
 
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -146,7 +146,7 @@ FileImporter::Outcome FileImporter::ImportFile(const QString &path)
         return Outcome::Unreadable;
 
     const SettledRates rates = settleRates(probe);
-    Toriginalinfo info;
+    SourceInfo info;
     info.filename = path;
     info.resolution = rates.resolution;
     info.duration = probe.duration;
@@ -157,7 +157,7 @@ FileImporter::Outcome FileImporter::ImportFile(const QString &path)
     info.audioformat = probe.audioFormat;
     info.sample = probe.sample;
     info.channels = probe.channels;
-    TJobSpan span;
+    JobSpan span;
     span.endtime = SecondsOf(probe.duration);
 
     const QString status = m_state.LangIni

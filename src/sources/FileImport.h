@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MediaProbe.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 
 #include <QStringList>
 #include <functional>

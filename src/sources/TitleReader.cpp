@@ -1,7 +1,7 @@
 #include "TitleReader.h"
 
 #include "TrackChoice.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
 {
 }
 
-std::optional<IfoFile> TitleReader::openEntry(TIFOSelint &entry)
+std::optional<IfoFile> TitleReader::openEntry(TitleSetRows &entry)
 {
     std::optional<IfoFile> ifo = m_open(entry.ifopath);
     if (!ifo)
@@ -79,25 +79,25 @@ std::optional<IfoFile> TitleReader::openEntry(TIFOSelint &entry)
     return ifo;
 }
 
-TConvertInfo TitleReader::convertBase(const TIFOSelint &entry) const
+DiscJob TitleReader::convertBase(const TitleSetRows &entry) const
 {
-    TConvertInfo c;
+    DiscJob c;
     c.audioid = entry.audiocount > 0 ? TrackId(entry.audiodesc.value(0)) : QStringLiteral("0");
     c.subid = QStringLiteral("0");
     c.ifopath = entry.ifopath;
     return c;
 }
 
-Toriginalinfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
+SourceInfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
 {
-    Toriginalinfo info;
+    SourceInfo info;
     info.resolution = secondWord(ifo.ifoGetVideoDesc());
     info.duration = TimeText(seconds);
     return info;
 }
 
-void TitleReader::appendRow(const QString &caption, qint64 seconds, const Toriginalinfo &info,
-                            const TJobSpan &jobSpan, const TConvertInfo &convert)
+void TitleReader::appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
+                            const JobSpan &jobSpan, const DiscJob &convert)
 {
     JobList::Row row;
     row.title = caption;
@@ -124,7 +124,7 @@ void TitleReader::ReadIfoChapters(const QString &ifoPath)
     readChapters(IfoList.last());
 }
 
-void TitleReader::readTitles(TIFOSelint &entry)
+void TitleReader::readTitles(TitleSetRows &entry)
 {
     m_state.bFileMode = false;
     entry.firstrow = m_jobs.count();
@@ -140,7 +140,7 @@ void TitleReader::readTitles(TIFOSelint &entry)
         if (seconds < kMinTitleSeconds || cells.isEmpty())
             continue;
 
-        TConvertInfo convert = convertBase(entry);
+        DiscJob convert = convertBase(entry);
         // Without a long cell the title is read from its first sector: an
         // offset from sector 0 would hand the encoder the title set's
         // earlier titles instead of this one.
@@ -162,7 +162,7 @@ void TitleReader::readTitles(TIFOSelint &entry)
         bool replacesAbove = false;
         const int above = m_jobs.count() - 1;
         if (above >= entry.firstrow && above >= 0) {
-            const TConvertInfo &prev = m_jobs.ConvertInfos().at(above);
+            const DiscJob &prev = m_jobs.ConvertInfos().at(above);
             if (prev.endlba == convert.endlba) {
                 if (prev.beginlba == convert.beginlba
                     || static_cast<std::uint32_t>(convert.beginlba) <= static_cast<std::uint32_t>(prev.beginlba))
@@ -179,14 +179,14 @@ void TitleReader::readTitles(TIFOSelint &entry)
         convert.begintime = 0;
         convert.endtime = seconds;
 
-        TJobSpan jobSpan;
+        JobSpan jobSpan;
         jobSpan.istitle = 1;
         jobSpan.begintime = 0;
         jobSpan.endtime = seconds;
         jobSpan.beginlba = convert.beginlba;
         jobSpan.endlba = static_cast<std::int32_t>(cells.last().lastSector);
 
-        Toriginalinfo info = infoBase(*ifo, seconds);
+        SourceInfo info = infoBase(*ifo, seconds);
         info.videoformat = firstWord(ifo->ifoGetVideoDesc());
         info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
 
@@ -195,7 +195,7 @@ void TitleReader::readTitles(TIFOSelint &entry)
     entry.lastrow = m_jobs.count();
 }
 
-void TitleReader::readChapters(TIFOSelint &entry)
+void TitleReader::readChapters(TitleSetRows &entry)
 {
     entry.firstrow = m_jobs.count();
     const std::optional<IfoFile> ifo = openEntry(entry);
@@ -210,13 +210,13 @@ void TitleReader::readChapters(TIFOSelint &entry)
             || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
             continue;
 
-        TConvertInfo title = convertBase(entry);
+        DiscJob title = convertBase(entry);
         title.beginlba = static_cast<std::int32_t>(cells.first().firstSector);
         title.endlba = static_cast<std::int32_t>(cells.last().lastSector);
         title.seconds = seconds;
         title.begintime = 0;
         title.endtime = seconds;
-        const TJobSpan titleSpan {title.beginlba, title.endlba, 0, seconds, 1};
+        const JobSpan titleSpan {title.beginlba, title.endlba, 0, seconds, 1};
         appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
                   infoBase(*ifo, seconds), titleSpan, title);
 
@@ -228,13 +228,13 @@ void TitleReader::readChapters(TIFOSelint &entry)
             offset += cellSeconds;
             if (cellSeconds == 0 || span(cell.firstSector, cell.lastSector) < kMinSectors)
                 continue;
-            TConvertInfo chapter = convertBase(entry);
+            DiscJob chapter = convertBase(entry);
             chapter.beginlba = static_cast<std::int32_t>(cell.firstSector);
             chapter.endlba = static_cast<std::int32_t>(cell.lastSector);
             chapter.seconds = cellSeconds;
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
-            const TJobSpan chapterSpan {chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
+            const JobSpan chapterSpan {chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
             appendRow(numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
                       infoBase(*ifo, cellSeconds), chapterSpan, chapter);
         }
@@ -244,7 +244,7 @@ void TitleReader::readChapters(TIFOSelint &entry)
 
 bool TitleReader::ReadIfo(const QString &ifoPath)
 {
-    TIFOSelint entry;
+    TitleSetRows entry;
     entry.ifopath = ifoPath;
     IfoList.append(entry);
     if (bTitlesOnly) {
@@ -259,7 +259,7 @@ int TitleReader::LongestRow() const
 {
     int best = 0;
     qint64 bestSpan = 0;
-    const QList<TConvertInfo> &infos = m_jobs.ConvertInfos();
+    const QList<DiscJob> &infos = m_jobs.ConvertInfos();
     for (int row = 0; row < infos.size(); ++row) {
         const qint64 s = static_cast<qint64>(infos.at(row).endlba) - infos.at(row).beginlba;
         if (s > bestSpan) {
@@ -303,7 +303,7 @@ int TitleReader::ToggleTitleView()
 {
     bTitlesOnly = !bTitlesOnly;
     m_jobs.clear();
-    for (TIFOSelint &entry : IfoList) {
+    for (TitleSetRows &entry : IfoList) {
         if (bTitlesOnly)
             readTitles(entry);
         else

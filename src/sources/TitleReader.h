@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dvd/IfoFile.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@
 namespace tw {
 
 // One title-set IFO file that has been read, with the rows it gave.
-struct TIFOSelint {
+struct TitleSetRows {
     std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
     std::int32_t lastrow = 0;    // rows after its last row; -1 while a titles read runs or failed
     std::int32_t audiocount = 0;
@@ -22,7 +22,7 @@ struct TIFOSelint {
     QStringList subdesc;
     QString ifopath;
 };
-using TIFOAS = QList<TIFOSelint>;
+using TitleSetList = QList<TitleSetRows>;
 
 // Turns title-set IFO files into job-list rows, in one of two views: one
 // row per title (short and duplicate titles left out), or each title
@@ -33,7 +33,7 @@ class TitleReader {
 public:
     TitleReader(JobList &jobs, SharedState &state, IfoOpener opener = ifoOpen);
 
-    TIFOAS IfoList;
+    TitleSetList IfoList;
     bool bTitlesOnly = true;
     QList<bool> TitleChecks;
     QList<bool> ChapterChecks;
@@ -83,13 +83,13 @@ public:
     int EntryOfRow(int row) const;
 
 private:
-    void readTitles(TIFOSelint &entry);
-    void readChapters(TIFOSelint &entry);
-    std::optional<IfoFile> openEntry(TIFOSelint &entry);
-    void appendRow(const QString &caption, qint64 seconds, const Toriginalinfo &info,
-                   const TJobSpan &span, const TConvertInfo &convert);
-    TConvertInfo convertBase(const TIFOSelint &entry) const;
-    Toriginalinfo infoBase(const IfoFile &ifo, qint64 seconds) const;
+    void readTitles(TitleSetRows &entry);
+    void readChapters(TitleSetRows &entry);
+    std::optional<IfoFile> openEntry(TitleSetRows &entry);
+    void appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
+                   const JobSpan &span, const DiscJob &convert);
+    DiscJob convertBase(const TitleSetRows &entry) const;
+    SourceInfo infoBase(const IfoFile &ifo, qint64 seconds) const;
     void tickAll(QList<bool> &checks);
 
     JobList &m_jobs;

@@ -1,6 +1,6 @@
 #include "TrackChoice.h"
 
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 namespace tw {
 
@@ -32,7 +32,7 @@ std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
     const int at = m_reader.EntryOfRow(row);
     if (at < 0 || row >= JobList::kMaxJobs)
         return std::nullopt;
-    const TIFOSelint &entry = m_reader.IfoList.at(at);
+    const TitleSetRows &entry = m_reader.IfoList.at(at);
     Lists lists;
     for (int j = 0; j < entry.audiodesc.size() && j < kSubtitleSlots; ++j) {
         lists.audioItems.append(TrackLabel(entry.audiodesc.at(j)));
@@ -48,7 +48,7 @@ std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
     return lists;
 }
 
-void TrackChoice::cb_audioChange(int row, int item)
+void TrackChoice::chooseAudio(int row, int item)
 {
     if (m_state.bFileMode || row < 0 || row >= m_jobs.count() || item < 0 || item >= kSubtitleSlots)
         return;
@@ -56,7 +56,7 @@ void TrackChoice::cb_audioChange(int row, int item)
     m_jobs.convertInfo(row).audioid = TrackId(TrackTexts[item]);
 }
 
-void TrackChoice::cb_subtitleChange(int row, int item)
+void TrackChoice::chooseSubtitle(int row, int item)
 {
     if (m_state.bFileMode || row < 0 || row >= m_jobs.count() || item < 0
         || kSubtitleSlots + item >= static_cast<int>(TrackTexts.size()))

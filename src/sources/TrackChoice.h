@@ -37,8 +37,8 @@ public:
     std::optional<Lists> ShowRowTracks(int row);
 
     // A choice in a list while `row` is selected; ignored in file mode.
-    void cb_audioChange(int row, int item);
-    void cb_subtitleChange(int row, int item);
+    void chooseAudio(int row, int item);
+    void chooseSubtitle(int row, int item);
 
     // The list-click handling. `handled` false: previewing or converting,
     // nothing changes. Otherwise previewRow is the selected row (-1: none,

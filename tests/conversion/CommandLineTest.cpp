@@ -24,18 +24,18 @@ EncoderChoices mp4Choices()
     return c;
 }
 
-TJobSpan fileSpan(int begin, int end)
+JobSpan fileSpan(int begin, int end)
 {
-    TJobSpan span;
+    JobSpan span;
     span.begintime = begin;
     span.endtime = end;
     return span;
 }
 
-intputrec fileRecord(const EncoderChoices &choices, const QString &channels = "stereo",
-                     const TJobSpan &span = fileSpan(0, 600))
+EncoderRecord fileRecord(const EncoderChoices &choices, const QString &channels = "stereo",
+                     const JobSpan &span = fileSpan(0, 600))
 {
-    intputrec rec;
+    EncoderRecord rec;
     rec.encoder = "/opt/tw/register.dat";
     rec.input = "/clips/holiday.avi";
     rec.output = "/out/holiday.mp4";
@@ -47,7 +47,7 @@ intputrec fileRecord(const EncoderChoices &choices, const QString &channels = "s
 
 TEST(CommandLine, FileModeTextMatchesTheKnownLayout)
 {
-    const intputrec rec = fileRecord(mp4Choices());
+    const EncoderRecord rec = fileRecord(mp4Choices());
     EXPECT_EQ(commandText(rec, EncoderMode::File).toStdString(),
               "/opt/tw/register.dat -y  -ss 00:00:00 -i /clips/holiday.avi -r 25 -b 1598000 -ab 128000 -ac 2"
               " -aspect 1.3333 -t 00:10:00 -s 640x480  -ar 44100  -f mp4 -vcodec mpeg4 -acodec aac  -sn "
@@ -62,7 +62,7 @@ TEST(CommandLine, FileModeTextMatchesTheKnownLayout)
 
 TEST(CommandLine, PathsWithBlanksAreQuotedInTextAndWholeInArguments)
 {
-    intputrec rec = fileRecord(mp4Choices());
+    EncoderRecord rec = fileRecord(mp4Choices());
     rec.encoder = "/opt/my apps/register.dat";
     rec.input = "/clips/-it's \"my\" clip.avi";
     rec.output = "/out/Ünï cödé.mp4";
@@ -81,41 +81,41 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
         const char *name;
         std::function<void(EncoderChoices &)> change;
         QString channels;
-        TJobSpan span;
-        std::function<void(const intputrec &)> check;
+        JobSpan span;
+        std::function<void(const EncoderRecord &)> check;
     };
     const Case cases[] = {
         {"3gp at Normal uses the AMR rate, 8 kHz, mono",
          [](EncoderChoices &c) { c.extension = ".3gp"; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.arateopt, " -ab 7400");
              EXPECT_EQ(r.srateopt, " -ar 8000 ");
              EXPECT_EQ(r.chanopt, " -ac 1 ");
          }},
         {"Higher Quality audio", [](EncoderChoices &c) { c.audioQuality = 0; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.arateopt, " -ab 320000");
              EXPECT_EQ(r.srateopt, " -ar 48000 ");
          }},
         {"Low Quality audio", [](EncoderChoices &c) { c.audioQuality = 3; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) { EXPECT_EQ(r.srateopt, " -ar 22050 "); }},
+         [](const EncoderRecord &r) { EXPECT_EQ(r.srateopt, " -ar 22050 "); }},
         {"six channels from a 5.1 source are folded to stereo",
          [](EncoderChoices &c) { c.channel = 2; }, " 5.1(side)", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.chanopt, " -ac 2 ");
              EXPECT_EQ(r.srateopt, " -ar 48000 ");
          }},
         {"six channels from a mono source", [](EncoderChoices &c) { c.channel = 2; }, " mono",
-         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.chanopt, " -ac 6 "); }},
+         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.chanopt, " -ac 6 "); }},
         {"mono", [](EncoderChoices &c) { c.channel = 0; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) { EXPECT_EQ(r.chanopt, " -ac 1"); }},
+         [](const EncoderRecord &r) { EXPECT_EQ(r.chanopt, " -ac 1"); }},
         {"DVD target with PAL keeps only the channels",
          [](EncoderChoices &c) {
              c.profile = 114;
              c.sizeText = "PAL";
          },
          "stereo", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.formatopt, " -target pal-dvd ");
              EXPECT_EQ(r.sizeopt, "");
              EXPECT_EQ(r.aspectopt, "");
@@ -125,9 +125,9 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
              EXPECT_EQ(r.chanopt, " -ac 2");
          }},
         {"VCD target with NTSC", [](EncoderChoices &c) { c.profile = 112; c.sizeText = "NTSC"; }, "stereo",
-         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.formatopt, " -target ntsc-vcd "); }},
+         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.formatopt, " -target ntsc-vcd "); }},
         {"trimmed file job", [](EncoderChoices &) {}, "stereo", fileSpan(60, 210),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.startopt, " -ss 00:01:00");
              EXPECT_EQ(r.lengthopt, " -t 00:02:30");
              EXPECT_EQ(r.jobseconds, 150);
@@ -137,27 +137,27 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
              c.profile = 20;
              c.videoQuality = 1;
          },
-         "stereo", fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.vrateopt, " -r 25 -b 1200000"); }},
+         "stereo", fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.vrateopt, " -r 25 -b 1200000"); }},
         {"audio-only profile has no video rate",
          [](EncoderChoices &c) {
              c.profile = 30;
              c.videoRates = {"*", "*", "*", "*", "*"};
          },
-         "stereo", fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.vrateopt, ""); }},
+         "stereo", fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.vrateopt, ""); }},
         {"a labelled size passes only its numbers",
          [](EncoderChoices &c) { c.sizeText = "720x480(NTSC)"; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.sizeopt, " -s 720x480");
              EXPECT_EQ(r.aspectopt, " -aspect 1.5000");
          }},
         {"a disabled size gives neither size nor aspect",
          [](EncoderChoices &c) { c.sizeEnabled = false; }, "stereo", fileSpan(0, 60),
-         [](const intputrec &r) {
+         [](const EncoderRecord &r) {
              EXPECT_EQ(r.sizeopt, "");
              EXPECT_EQ(r.aspectopt, "");
          }},
         {"wide frame aspect", [](EncoderChoices &c) { c.sizeText = "1920x1080"; }, "stereo",
-         fileSpan(0, 60), [](const intputrec &r) { EXPECT_EQ(r.aspectopt, " -aspect 1.7778"); }},
+         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.aspectopt, " -aspect 1.7778"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,18 +169,18 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
 
 TEST(CommandLine, DiscModeAddressAndLayout)
 {
-    TConvertInfo convert;
+    DiscJob convert;
     convert.ifopath = "/media/My Film/video_ts/VTS_03_0.IFO";
     convert.audioid = "0x81";
     convert.subid = "0x20";
     convert.begintime = 0;
     convert.endtime = 95;
-    TJobSpan span;
+    JobSpan span;
     span.beginlba = 1234;
     span.endlba = 56789;
     EXPECT_EQ(discInputText(convert, span), "vts://03*1234*56789*0x81*0x20*//media/My Film");
 
-    intputrec rec;
+    EncoderRecord rec;
     rec.encoder = "/opt/tw/mydvd.dll";
     rec.input = discInputText(convert, span);
     rec.output = "/out/Title_1.mp4";
@@ -198,10 +198,10 @@ TEST(CommandLine, DiscModeAddressAndLayout)
 TEST(CommandLine, SnapshotRecordLeavesTheFormatOptionsAlone)
 {
     EncoderChoices choices = mp4Choices();
-    const intputrec shot = snapshotRecord("/clips/a.mp4", "/out/a.bmp", choices, "00:00:05");
+    const EncoderRecord shot = snapshotRecord("/clips/a.mp4", "/out/a.bmp", choices, "00:00:05");
     EXPECT_EQ(commandText(shot, EncoderMode::File),
               " -y  -ss 00:00:05 -i /clips/a.mp4 -t 0.01 -s 640x480  -f image2  -sn  /out/a.bmp");
-    const intputrec next = fileRecord(choices);
+    const EncoderRecord next = fileRecord(choices);
     EXPECT_EQ(next.formatopt, choices.formatOptions);
 }
 

@@ -61,11 +61,11 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     const QStringList sources{"clip.avi", "with blank.mp4", "-leading-dash.mp4", "Ünïcödé ß.mp4",
                               "it's \"quoted\".mp4", "broken.mp4"};
     for (const QString &name : sources) {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = test::fixture(name);
         info.duration = "00:00:02";
         info.channels = " stereo";
-        TJobSpan span;
+        JobSpan span;
         span.endtime = 2;
         jobs.append({QFileInfo(name).completeBaseName(), "00:00:02", "00:00:02", "", "Status"}, info, span);
     }
@@ -77,7 +77,7 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
             percentages << status;
     });
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(test::waitUntil([&] {
         mostRunning = std::max(mostRunning, runner.runningEncoders());
         return !state.bConverting;
@@ -107,19 +107,19 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     state.ThCount = 1;
     JobList jobs;
     for (int i = 0; i < 3; ++i) {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = test::fixture("long.mp4");
         info.duration = "00:00:30";
-        TJobSpan span;
+        JobSpan span;
         span.endtime = 30;
         jobs.append({QStringLiteral("long%1").arg(i), "00:00:30", "00:00:30", "", "Status"}, info, span);
     }
     // Large frames keep the encoders busy long enough to be stopped.
     host.size = "1920x1080";
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(test::waitUntil([&] { return jobs.cell(0, JobList::Status).endsWith('%'); }, 60000));
-    runner.Bt_ConvertstopClick();
+    runner.stop();
     ASSERT_TRUE(test::waitUntil([&] { return runner.runningEncoders() == 0; }, 10000));
     EXPECT_EQ(jobs.cell(0, JobList::Status).toStdString(), "Stop");
     EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");

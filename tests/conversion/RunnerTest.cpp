@@ -2,7 +2,7 @@
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,20 +89,20 @@ protected:
     }
     void addFile(const QString &title, const QString &source = {})
     {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = source.isEmpty() ? "/src/" + title + ".mp4" : source;
         info.duration = "00:00:03";
-        TJobSpan span;
+        JobSpan span;
         span.endtime = 3;
         jobs.append({title, "00:00:03", "00:00:03", "", "Status"}, info, span);
     }
     void addDiscRow(const QString &title)
     {
-        TConvertInfo convert;
+        DiscJob convert;
         convert.ifopath = "/media/dvd/VIDEO_TS/VTS_01_0.IFO";
         convert.audioid = "0x80";
         convert.endtime = 4;
-        TJobSpan span;
+        JobSpan span;
         span.beginlba = 100;
         span.endlba = 5000;
         jobs.append({title, "00:00:04", "00:00:04", "", "Status"}, {}, span, convert);
@@ -145,7 +145,7 @@ TEST_F(RunnerTest, FiveJobsInTwoSlotsEachTakingTheNextQueuedJob)
     state.ThCount = 1;
     state.FinishSelcet = 1;
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     EXPECT_TRUE(state.bConverting);
     EXPECT_EQ(runner.TopSlot(), 1);
     ASSERT_TRUE(waitIdle(runner));
@@ -167,7 +167,7 @@ TEST_F(RunnerTest, ManySlotsStartOnlyAsManyEncodersAsJobs)
     addFile("b");
     state.ThCount = 10;
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     EXPECT_EQ(runner.TopSlot(), 1);
     EXPECT_EQ(runner.runningEncoders(), 2);
     ASSERT_TRUE(waitIdle(runner));
@@ -181,7 +181,7 @@ TEST_F(RunnerTest, AFailedJobIsMarkedAndTheBatchGoesOn)
     addFile("good2");
     state.FinishSelcet = 2;
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Failed");
@@ -200,7 +200,7 @@ TEST_F(RunnerTest, SameTitlesGetTheirOwnFilesAndNothingIsOverwritten)
     addFile("clip", "/src/two.mp4");
     state.ThCount = 1;
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_EQ(runner.JobRecs().size(), 2);
     EXPECT_EQ(runner.JobRecs()[0].output, out.filePath("clip_1.mp4"));
     EXPECT_EQ(runner.JobRecs()[1].output, out.filePath("clip_2.mp4"));
@@ -218,13 +218,13 @@ TEST_F(RunnerTest, StopEndsEveryEncoderWithoutTheCompletionAction)
     state.ThCount = 1;
     state.FinishSelcet = 2;
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(test::waitUntil([&] { return traceLines().size() == 2; }));
     host.fakePrompts.answer = false;
-    runner.Bt_ConvertstopClick();
+    runner.stop();
     EXPECT_TRUE(state.bConverting);
     host.fakePrompts.answer = true;
-    runner.Bt_ConvertstopClick();
+    runner.stop();
     EXPECT_TRUE(host.fakePrompts.questions.last().startsWith("Are you sure to sop converting?"));
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
@@ -237,30 +237,30 @@ TEST_F(RunnerTest, StopEndsEveryEncoderWithoutTheCompletionAction)
 TEST_F(RunnerTest, StartIsRefusedWithAReasonAndNeverLeftHalfway)
 {
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     EXPECT_EQ(host.fakePrompts.informations.value(0), "Please add blu-ray movie.");
 
     addFile("a");
     state.bPreviewing = true;
-    runner.bt_startClick();
+    runner.start();
     EXPECT_EQ(host.fakePrompts.warnings.value(0), "hint 27");
     state.bPreviewing = false;
 
     jobs.setAllChecked(false);
-    runner.bt_startClick();
+    runner.start();
     EXPECT_EQ(host.fakePrompts.informations.value(1), "Please select one file.");
     jobs.setAllChecked(true);
 
     host.choices.sizeText = "640x";
-    runner.bt_startClick();
+    runner.start();
     host.choices.sizeText = "320x240";
     host.output = "  ";
-    runner.bt_startClick();
+    runner.start();
     host.output = "/proc/not-here";
-    runner.bt_startClick();
+    runner.start();
     host.output = out.path();
     QFile::remove(app.filePath("register.dat"));
-    runner.bt_startClick();
+    runner.start();
 
     EXPECT_EQ(host.fakePrompts.warnings.size(), 5);
     EXPECT_TRUE(host.fakePrompts.warnings[1].contains("640x"));
@@ -296,7 +296,7 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     ConversionRunner runner(state, jobs, host);
     QList<int> bar;
     QObject::connect(&runner, &ConversionRunner::progressShown, [&](int v) { bar << v; });
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(waitIdle(runner, 30000));
 
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
@@ -307,7 +307,7 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     EXPECT_EQ(host.discRuns, (QList<bool>{true, true}));  // both got past 2 seconds
     EXPECT_EQ(host.recorder.calls.size(), 1);
     // Pseudo-progress while the encoder prepared, then the real progress on top of it.
-    EXPECT_GE(runner.PrepTicks, 2);
+    EXPECT_GE(runner.prepTicks(), 2);
     EXPECT_TRUE(statuses[0].contains("00.01%"));
     EXPECT_TRUE(bar.contains(0));
 
@@ -325,7 +325,7 @@ TEST_F(RunnerTest, OnlyAFailedDiscRunCountsAsOneThatWentWrong)
     addDiscRow("Title_2");
     jobs.convertInfo(1).ifopath = "/media/dvd-fail/VIDEO_TS/VTS_01_0.IFO";
     ConversionRunner runner(state, jobs, host);
-    runner.bt_startClick();
+    runner.start();
     ASSERT_TRUE(waitIdle(runner, 30000));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
     EXPECT_NE(jobs.cell(1, JobList::Status), "Finish");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dvd/IfoFile.h"
-#include "shell/JobList.h"
+#include "jobs/JobList.h"
 
 #include <QMap>
 #include <QString>

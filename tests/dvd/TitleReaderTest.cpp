@@ -54,7 +54,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_FALSE(state.bFileMode);
 
     const QList<IfoCell> &t1 = set1.chains[0].cells;
-    const TConvertInfo &c0 = jobs.ConvertInfos()[0];
+    const DiscJob &c0 = jobs.ConvertInfos()[0];
     // The first cell of more than 8 seconds is the third; 300 sectors in.
     EXPECT_EQ(c0.beginlba, int(t1[2].firstSector + 300));
     EXPECT_EQ(c0.endlba, int(t1[2].lastSector));
@@ -64,7 +64,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(c0.seconds, 13);
     EXPECT_EQ(c0.begintime, 0);
     EXPECT_EQ(c0.endtime, 13);
-    EXPECT_EQ(jobs.JobSpans()[0], (TJobSpan {c0.beginlba, int(t1[2].lastSector), 0, 13, 1}));
+    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan {c0.beginlba, int(t1[2].lastSector), 0, 13, 1}));
 
     // Without a long cell a title starts at its own first sector.
     const IfoCell &t3 = set1.chains[2].cells[0];
@@ -73,7 +73,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(jobs.ConvertInfos()[2].ifopath, discIfo(2));
     EXPECT_EQ(jobs.ConvertInfos()[2].endlba, int(set2.chains[0].cells.last().lastSector));
 
-    const Toriginalinfo &info = jobs.OrigInfos()[0];
+    const SourceInfo &info = jobs.OrigInfos()[0];
     EXPECT_EQ(info.resolution, "720x576");
     EXPECT_EQ(info.duration, "00:00:13");
     EXPECT_EQ(info.videoformat, "MPEG-2 ");
@@ -122,9 +122,9 @@ TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
         {10, 0, 1, 5, v2[1], v2[1]},
     };
     for (const Row &e : expected) {
-        const TJobSpan &span = jobs.JobSpans()[e.row];
-        const TConvertInfo &c = jobs.ConvertInfos()[e.row];
-        EXPECT_EQ(span, (TJobSpan {int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime,
+        const JobSpan &span = jobs.JobSpans()[e.row];
+        const DiscJob &c = jobs.ConvertInfos()[e.row];
+        EXPECT_EQ(span, (JobSpan {int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime,
                                    std::uint8_t(e.istitle)})) << e.row;
         EXPECT_EQ(c.beginlba, span.beginlba) << e.row;
         EXPECT_EQ(c.endlba, span.endlba) << e.row;
@@ -198,7 +198,7 @@ struct ReaderRules : ::testing::Test {
     QList<QPair<int, int>> ranges() const
     {
         QList<QPair<int, int>> out;
-        for (const TConvertInfo &c : jobs.ConvertInfos())
+        for (const DiscJob &c : jobs.ConvertInfos())
             out.append({c.beginlba, c.endlba});
         return out;
     }
@@ -294,7 +294,7 @@ TEST_F(ReaderRules, ChaptersViewRules)
     for (int r = 0; r < jobs.count(); ++r)
         captions.append(jobs.row(r).title);
     EXPECT_EQ(captions, (QStringList {"Title_01", "  Chapter_01", "Title_03", "  Chapter_01", "  Chapter_03"}));
-    EXPECT_EQ(jobs.JobSpans()[4], (TJobSpan {9501, 12000, 10, 40, 0}));
+    EXPECT_EQ(jobs.JobSpans()[4], (JobSpan {9501, 12000, 10, 40, 0}));
     EXPECT_EQ(jobs.ConvertInfos()[2].beginlba, 6000);
 }
 

@@ -75,8 +75,8 @@ TEST_F(Tracks, ListsTheStreamsOfTheRowsIfo)
 TEST_F(Tracks, AChoiceIsRememberedPerRowAndWritesTheIds)
 {
     choice.ShowRowTracks(2);
-    choice.cb_audioChange(2, 1);
-    choice.cb_subtitleChange(2, 2);
+    choice.chooseAudio(2, 1);
+    choice.chooseSubtitle(2, 2);
     EXPECT_EQ(jobs.ConvertInfos()[2].audioid, "0x81");
     EXPECT_EQ(jobs.ConvertInfos()[2].subid, "0x21");
     EXPECT_EQ(jobs.ConvertInfos()[1].audioid, "0x80");
@@ -86,13 +86,13 @@ TEST_F(Tracks, AChoiceIsRememberedPerRowAndWritesTheIds)
     EXPECT_EQ(back.tracks->audioIndex, 1);
     EXPECT_EQ(back.tracks->subtitleIndex, 2);
 
-    choice.cb_subtitleChange(2, 0);
+    choice.chooseSubtitle(2, 0);
     EXPECT_EQ(jobs.ConvertInfos()[2].subid, "0");
     EXPECT_EQ(jobs.SubtitleChoice[2], 0);
 
     // Out-of-range items (an emptied list reports -1) change nothing.
-    choice.cb_audioChange(2, -1);
-    choice.cb_audioChange(9, 0);
+    choice.chooseAudio(2, -1);
+    choice.chooseAudio(9, 0);
     EXPECT_EQ(jobs.AudioChoice[2], 1);
 }
 
@@ -121,7 +121,7 @@ TEST_F(Tracks, TheListClick)
     const TrackChoice::Click file = choice.lvClick(0);
     EXPECT_EQ(file.previewRow, 0);
     EXPECT_FALSE(file.tracks);
-    choice.cb_audioChange(0, 2);
+    choice.chooseAudio(0, 2);
     EXPECT_EQ(jobs.ConvertInfos()[0].audioid, "0x80");
     EXPECT_EQ(jobs.AudioChoice[0], 0);
 }

@@ -1,4 +1,4 @@
-#include "shell/Availability.h"
+#include "jobs/Availability.h"
 
 #include <gtest/gtest.h>
 

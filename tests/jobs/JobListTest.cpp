@@ -1,4 +1,4 @@
-#include "shell/JobList.h"
+#include "jobs/JobList.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace {
 void addJobs(JobList &jobs, int n)
 {
     for (int i = 0; i < n; ++i) {
-        tw::Toriginalinfo info;
+        tw::SourceInfo info;
         info.filename = QStringLiteral("/v/clip%1.mp4").arg(i);
-        tw::TJobSpan span;
+        tw::JobSpan span;
         span.endtime = 100 + i;
-        tw::TConvertInfo convert;
+        tw::DiscJob convert;
         convert.beginlba = i * 1000;
         const int row = jobs.count();
         ASSERT_TRUE(jobs.append({QStringLiteral("clip%1").arg(i), "00:01:40", "00:01:40", "1.00MB", "Status"},

@@ -4,8 +4,8 @@
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
-#include "shell/AppWindows.h"
-#include "shell/Tfm_main.h"
+#include "app/AppWindows.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>

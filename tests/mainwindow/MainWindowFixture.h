@@ -3,13 +3,13 @@
 #include "FakePrompts.h"
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
-#include "online/Tfrm_log_send.h"
+#include "online/SendLogWindow.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
-#include "presentation/Tfm_add.h"
-#include "shell/AppWindows.h"
-#include "shell/Tfm_main.h"
-#include "shell/TimeText.h"
+#include "presentation/WaitWindow.h"
+#include "app/AppWindows.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/TimeText.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ protected:
         for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             qunsetenv(variable);
     }
-    Tfm_main &main() { return windows->main(); }
+    MainWindow &main() { return windows->main(); }
     // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
     void keepPicture(const QString &name, QWidget *window = nullptr)
     {
@@ -71,7 +71,7 @@ protected:
     }
     void answerPlayHint()
     {
-        Tfm_add *hint = main().windows().add;
+        WaitWindow *hint = main().windows().add;
         if (!waitUntil([hint] { return hint->isVisible(); }, 5000))
             return;
         sawPlayHint = true;

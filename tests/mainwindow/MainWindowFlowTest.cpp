@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "conversion/ConversionLog.h"
-#include "settings/Tfm_set.h"
+#include "settings/SettingsDialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -142,14 +142,14 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);  // the 13-second title
-    const TJobSpan whole = main().jobs().jobSpan(0);
+    const JobSpan whole = main().jobs().jobSpan(0);
 
     playWithTheButton();
     ASSERT_TRUE(main().state().bPreviewing);
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
     const int beginShown = shownSeconds();
     button("bt_begin")->click();
-    const TJobSpan begun = main().jobs().jobSpan(0);
+    const JobSpan begun = main().jobs().jobSpan(0);
     EXPECT_GT(begun.beginlba, whole.beginlba);
     EXPECT_EQ(begun.endlba, whole.endlba);
 
@@ -164,7 +164,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     ASSERT_TRUE(waitForShown(paused + 2));
     const int endShown = shownSeconds();
     button("bt_end")->click();
-    const TJobSpan marked = main().jobs().jobSpan(0);
+    const JobSpan marked = main().jobs().jobSpan(0);
     EXPECT_GT(marked.endlba, marked.beginlba);
     EXPECT_LT(marked.endlba, whole.endlba);
     keepPicture("preview-dvd");

@@ -1,7 +1,7 @@
 // The main window on a real X display (the test command's Xvfb): native
 // windows, and mpv drawing the preview into the window's panel.
 #include "MainWindowFixture.h"
-#include "presentation/TForm1.h"
+#include "presentation/TipsWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #include "FakePrompts.h"
 #include "TestSupport.h"
-#include "presentation/TForm1.h"
-#include "shell/AppWindows.h"
-#include "shell/Tfm_main.h"
+#include "presentation/TipsWindow.h"
+#include "app/AppWindows.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using tw::JobList;
-using tw::Tfm_main;
+using tw::MainWindow;
 
 namespace {
 
@@ -51,16 +51,16 @@ protected:
         windows->main().show();
         return windows;
     }
-    static void addJobs(Tfm_main &main, int n)
+    static void addJobs(MainWindow &main, int n)
     {
         for (int i = 0; i < n; ++i) {
-            tw::Toriginalinfo info;
+            tw::SourceInfo info;
             info.filename = QStringLiteral("/v/job%1.mp4").arg(i);
             main.jobs().append({QStringLiteral("job%1").arg(i), "00:00:03", "00:00:03", "0.05MB", "Status"},
                                info, {});
         }
     }
-    static void select(Tfm_main &main, const QList<int> &rows)
+    static void select(MainWindow &main, const QList<int> &rows)
     {
         auto *selection = main.lv()->selectionModel();
         selection->clear();
@@ -79,7 +79,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
 {
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     EXPECT_EQ(main.windowTitle(), "Tarnwick");
     EXPECT_TRUE(main.state().VerStamp.startsWith("Ver:"));
     EXPECT_EQ(main.state().LogPath, dir.filePath("state") + "/yrlogfg");
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, PagesFileSwitchesTheTipsAndTheLogOffer)
 TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
 {
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     addJobs(main, 2);
     EXPECT_TRUE(main.lv()->isVisible());
     const QString exeName = main.state().ExeName;
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
 TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
 {
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     addJobs(main, 5);
     select(main, {1, 3});
     main.Remove();
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
 {
     writeHints();
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     addJobs(main, 2);
     select(main, {0});
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, ClearAsksFirst)
 {
     writeHints();
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     addJobs(main, 3);
     prompts->answer = false;
     main.Clear();
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ClearAsksFirst)
 TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
 {
     auto windows = start();
-    Tfm_main &main = windows->main();
+    MainWindow &main = windows->main();
     addJobs(main, 2);
     select(main, {1});
     main.Rename();

@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
-#include "online/Tfrm_log_send.h"
-#include "shell/UserPrompts.h"
+#include "online/SendLogWindow.h"
+#include "jobs/UserPrompts.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -63,7 +63,7 @@ protected:
     QString logPath;
     QStringList warnings;
     LocalHttpServer server;
-    Tfrm_log_send window;
+    SendLogWindow window;
 };
 
 TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)

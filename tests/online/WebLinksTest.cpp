@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "RecordingOpener.h"
 #include "online/WebAddresses.h"
 #include "platform/IniFile.h"
@@ -47,15 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"http:///no-host", nullptr},
                       OpenCase{"", nullptr}));
 
-QString writeIni(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("Skin.ini"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
-    return path;
-}
-
 TEST(WebAddresses, BuiltInAddressesAreHttpsAndFollowTheVersionSwitch)
 {
     for (const QString &address :
@@ -78,7 +70,7 @@ TEST(WebAddresses, BuiltInAddressesAreHttpsAndFollowTheVersionSwitch)
         EXPECT_EQ(WebAddresses::usageReport(skin), WebAddresses::homePage());
     }
 
-    const IniFile older(writeIni(dir, "[version]\nversion=0\n"));
+    const IniFile older(test::writeFile(dir, "Skin.ini", "[version]\nversion=0\n"));
     EXPECT_EQ(WebAddresses::support(&older), WebAddresses::supportPage());
     EXPECT_EQ(WebAddresses::about(&older), WebAddresses::aboutPage());
 }
@@ -86,7 +78,7 @@ TEST(WebAddresses, BuiltInAddressesAreHttpsAndFollowTheVersionSwitch)
 TEST(WebAddresses, KeysOfTheDataFilesWin)
 {
     QTemporaryDir dir;
-    const IniFile skin(writeIni(dir, "[webhelp]\nweb=https://h.example/guide\n"
+    const IniFile skin(test::writeFile(dir, "Skin.ini", "[webhelp]\nweb=https://h.example/guide\n"
                                      "[Support]\nweb=https://s.example/contact\n"
                                      "[About]\nweb=https://a.example/about\n"
                                      "[website]\nweb=https://w.example/\n"

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "platform/IniFile.h"
 
 #include <QFile>
@@ -7,15 +8,6 @@
 using tw::IniFile;
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("test.ini"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
-    return path;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -29,7 +21,7 @@ QByteArray readFile(const QString &path)
 TEST(IniFile, ReadsWithoutRegardToCaseAndFallsBackToDefaults)
 {
     QTemporaryDir dir;
-    IniFile ini(writeFile(dir, "; comment\r\n[Main]\r\n Title = Hello World \r\nquoted=\"  x  \"\r\n"
+    IniFile ini(tw::test::writeFile(dir, "test.ini", "; comment\r\n[Main]\r\n Title = Hello World \r\nquoted=\"  x  \"\r\n"
                                "[main]\r\ntitle=second\r\n[Other]\r\nkey=v\r\n"));
     EXPECT_EQ(ini.readString("MAIN", "TITLE", "d"), "Hello World");  // first match wins
     EXPECT_EQ(ini.readString("main", "quoted", "d"), "  x  ");
@@ -58,7 +50,7 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
     QByteArray text = "[n]\n";
     for (size_t i = 0; i < std::size(cases); ++i)
         text += "k" + QByteArray::number(static_cast<int>(i)) + "=" + cases[i].text + "\n";
-    IniFile ini(writeFile(dir, text));
+    IniFile ini(tw::test::writeFile(dir, "test.ini", text));
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(ini.readInt("n", QStringLiteral("k%1").arg(i), 99), cases[i].expected)
             << "value " << cases[i].text;
@@ -69,7 +61,7 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
 TEST(IniFile, WritesKeepEveryOtherLineAndTheirOrder)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "; settings of the program\n[First]\nA=1\n; keep me\nB=2\n\n"
+    const QString path = tw::test::writeFile(dir, "test.ini", "; settings of the program\n[First]\nA=1\n; keep me\nB=2\n\n"
                                         "[Second]\nC=3\n");
     IniFile ini(path);
     ASSERT_TRUE(ini.writeString("first", "b", "20"));       // replaced in place
@@ -91,7 +83,7 @@ TEST(IniFile, WriteCreatesTheFile)
 TEST(IniFile, AValueWithALineBreakCannotAddALine)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "[s]\nk=old\n");
+    const QString path = tw::test::writeFile(dir, "test.ini", "[s]\nk=old\n");
     IniFile ini(path);
     ASSERT_TRUE(ini.writeString("s", "k", "a\r\n[evil]\ninjected=1\rz"));
     EXPECT_FALSE(ini.hasKey("evil", "injected"));
@@ -103,10 +95,10 @@ TEST(IniFile, AValueWithALineBreakCannotAddALine)
 TEST(IniFile, SeesEditsMadeOnDisk)
 {
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "[s]\nk=1\n");
+    const QString path = tw::test::writeFile(dir, "test.ini", "[s]\nk=1\n");
     IniFile ini(path);
     EXPECT_EQ(ini.readInt("s", "k", 0), 1);
-    writeFile(dir, "[s]\nk=2\n");  // same size, written at once
+    tw::test::writeFile(dir, "test.ini", "[s]\nk=2\n");  // same size, written at once
     EXPECT_EQ(ini.readInt("s", "k", 0), 2);
     QFile::remove(path);
     EXPECT_EQ(ini.readInt("s", "k", 0), 0);
@@ -116,7 +108,7 @@ TEST(IniFile, AnOverlayTakesTheWritesAndWinsTheReadsWhileTheShippedFileStays)
 {
     QTemporaryDir dir, user;
     const QByteArray shipped = "[ini]\ncount=6\nindex=0\nbshow=1\n";
-    const QString path = writeFile(dir, shipped);
+    const QString path = tw::test::writeFile(dir, "test.ini", shipped);
     IniFile ini(path);
     ini.setOverlay(user.filePath("pages.ini"));
 

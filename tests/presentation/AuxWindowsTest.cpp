@@ -2,8 +2,8 @@
 #include "platform/IniFile.h"
 #include "presentation/PagesTimer.h"
 #include "presentation/SkinView.h"
-#include "presentation/TForm1.h"
-#include "presentation/Tfm_add.h"
+#include "presentation/TipsWindow.h"
+#include "presentation/WaitWindow.h"
 #include "presentation/TipsPages.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +19,6 @@
 using namespace tw;
 
 namespace {
-
-QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &text)
-{
-    const QString path = dir.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
-    return path;
-}
 
 const QByteArray kThreePages = "[ini]\ncount=3\nindex=%1\n"
                                "[1]\n1=first\n2=a\n3=b\n4=c\n5=d\n"
@@ -54,24 +45,24 @@ TEST(TipsPages, PagesTurnRoundAndTheLastOneIsRemembered)
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " pages, index " << c.index << ", step " << c.direction);
-        IniFile pages(writeFile(dir, "pages.ini",
+        IniFile pages(test::writeFile(dir, "pages.ini",
                                 QStringLiteral("[ini]\ncount=%1\nindex=%2\n").arg(c.count).arg(c.index).toUtf8()));
         EXPECT_EQ(TipsPages::step(pages, c.direction), c.page);
         EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("index"), -99), c.page);
     }
-    IniFile pages(writeFile(dir, "pages.ini", threePages(1)));
+    IniFile pages(test::writeFile(dir, "pages.ini", threePages(1)));
     EXPECT_EQ(TipsPages::lines(pages, 3), (QStringList{"third", "x", "end!no", "end!no", "end!no"}));
     EXPECT_EQ(TipsPages::lines(pages, 0), QStringList(5, QStringLiteral("end!no")));
 }
 
-TEST(TForm1, ShowsThePagesAndItsButtonsTurnThem)
+TEST(TipsWindow, ShowsThePagesAndItsButtonsTurnThem)
 {
     QTemporaryDir dir;
-    IniFile pages(writeFile(dir, "pages.ini", threePages(3) + "[ini]\n"));
+    IniFile pages(test::writeFile(dir, "pages.ini", threePages(3) + "[ini]\n"));
     // The skin is found beside the program whatever the current folder.
     const QString before = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    TForm1 tips;
+    TipsWindow tips;
     tips.setAppFolder(test::appFolder());
     QDir::setCurrent(before);
     ASSERT_TRUE(tips.hasSkin()) << tips.skinError().toStdString();
@@ -84,13 +75,13 @@ TEST(TForm1, ShowsThePagesAndItsButtonsTurnThem)
     // bshow is missing: the box reads as checked.
     EXPECT_TRUE(tips.findChild<QCheckBox *>(QStringLiteral("chk1"))->isChecked());
 
-    tips.skn1Click(QStringLiteral("next"));
+    tips.skinClicked(QStringLiteral("next"));
     EXPECT_EQ(tips.page(), 1);
     EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("index"), 0), 1);
     EXPECT_EQ(tips.pageLines(), (QStringList{"first", "a", "b", "c", "d"}));
-    tips.skn1Click(QStringLiteral("pp"));
+    tips.skinClicked(QStringLiteral("pp"));
     EXPECT_EQ(tips.page(), 3);
-    tips.skn1Click(QStringLiteral("Next"));
+    tips.skinClicked(QStringLiteral("Next"));
     EXPECT_EQ(tips.page(), 3);
 
     // Unchecking and checking the box writes the switch at once; the window stays.
@@ -102,16 +93,16 @@ TEST(TForm1, ShowsThePagesAndItsButtonsTurnThem)
     EXPECT_TRUE(tips.isVisible());
 
     // "chk" closes the window and leaves the switch alone.
-    tips.skn1Click(QStringLiteral("chk"));
+    tips.skinClicked(QStringLiteral("chk"));
     EXPECT_FALSE(tips.isVisible());
     EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 0);
 }
 
-TEST(TForm1, WithoutItsSkinThePagesShowInAPlainWindow)
+TEST(TipsWindow, WithoutItsSkinThePagesShowInAPlainWindow)
 {
     QTemporaryDir dir;
-    IniFile pages(writeFile(dir, "pages.ini", threePages(1)));
-    TForm1 tips;
+    IniFile pages(test::writeFile(dir, "pages.ini", threePages(1)));
+    TipsWindow tips;
     tips.setAppFolder(dir.path());
     tips.setPagesIni(&pages);
     EXPECT_FALSE(tips.hasSkin());
@@ -129,7 +120,7 @@ TEST(PagesTimer, ShowsTheTipsOnlyWhenTheSwitchIsOn)
     QTemporaryDir dir;
     for (const auto &[text, on] : {std::pair{QByteArray("[ini]\ncount=1\n"), true},
                                    std::pair{QByteArray("[ini]\nbshow=0\n"), false}}) {
-        auto pages = std::make_unique<IniFile>(writeFile(dir, "pages.ini", text));
+        auto pages = std::make_unique<IniFile>(test::writeFile(dir, "pages.ini", text));
         bool tipsSwitch = !on;
         PagesTimer timer(pages, tipsSwitch);
         QSignalSpy shown(&timer, &PagesTimer::showTips);
@@ -141,11 +132,11 @@ TEST(PagesTimer, ShowsTheTipsOnlyWhenTheSwitchIsOn)
     }
 }
 
-TEST(Tfm_add, EachFormOfTheWaitWindowAndItsHintBox)
+TEST(WaitWindow, EachFormOfTheWaitWindowAndItsHintBox)
 {
     QTemporaryDir dir;
-    IniFile skinIni(writeFile(dir, "Skin.ini", "[Play]\npos=292\n"));
-    Tfm_add wait;
+    IniFile skinIni(test::writeFile(dir, "Skin.ini", "[Play]\npos=292\n"));
+    WaitWindow wait;
     wait.setAppFolder(test::appFolder());
     wait.setSkinIni(&skinIni);
     QCheckBox *box = wait.playHintBox();
@@ -179,11 +170,11 @@ TEST(Tfm_add, EachFormOfTheWaitWindowAndItsHintBox)
 TEST(AuxWindows, TheWaitAndTipsWindowsSpeakTheLanguageOfLugIni)
 {
     QTemporaryDir dir;
-    const IniFile lug(writeFile(dir, "lug.ini",
+    const IniFile lug(test::writeFile(dir, "lug.ini",
                                 "[Texts]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
                                 "Not display the message any more=Nicht mehr zeigen\nNext ›=Weiter ›\n"
                                 "Next >=Weiter >\nDon't show this again.=Nie wieder\n"));
-    Tfm_add wait;
+    WaitWindow wait;
     wait.setLangIni(&lug);
     wait.setAppFolder(test::appFolder());
     wait.show();
@@ -192,7 +183,7 @@ TEST(AuxWindows, TheWaitAndTipsWindowsSpeakTheLanguageOfLugIni)
     EXPECT_EQ(wait.playHintBox()->text(), QStringLiteral("Nicht mehr zeigen"));
 
     for (const QString &folder : {test::appFolder(), dir.path()}) {
-        TForm1 tips;
+        TipsWindow tips;
         tips.setLangIni(&lug);
         tips.setAppFolder(folder);
         EXPECT_EQ(tips.findChild<QCheckBox *>(QStringLiteral("chk1"))->text(), QStringLiteral("Nie wieder"));

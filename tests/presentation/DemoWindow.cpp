@@ -20,7 +20,7 @@ namespace tw::test {
 
 DemoWindow::DemoWindow(const QString &appFolder)
 {
-    setObjectName(QStringLiteral("Tfm_main"));
+    setObjectName(QStringLiteral("MainWindow"));
     for (const char *name : {"bt_dvdopen", "btn_openfolder", "bt_open", "bt_ifo", "bt_all", "bt_none",
                              "bt_remove", "bt_clear", "bt_chapte", "bt_set", "bt_back", "bt_play", "bt_begin",
                              "bt_end", "bt_next", "bt_playstop", "bt_images", "bt_start", "Bt_Convertstop",

@@ -1,6 +1,7 @@
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "presentation/PickerImage.h"
+#include "profiles/ProfileCatalog.h"
 #include "presentation/PickerTable.h"
 #include "presentation/PickerVisuals.h"
 #include "presentation/SkinBinding.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 using namespace tw;
 
@@ -60,6 +62,25 @@ TEST(PickerTable, EveryControlShowsItsPictureAndPicturesOfTwoPanelsAreShared)
     EXPECT_EQ(PickerTable::normalPicture(134), QStringLiteral("images/sub/general/down.bmp"));
     EXPECT_EQ(PickerTable::highlightPicture(7), QStringLiteral("images/sub/move/7.bmp"));
     EXPECT_EQ(PickerTable::categoryPicture(13, true), QStringLiteral("images/main/move/img_animation.bmp"));
+}
+
+TEST(PickerTable, EveryControlAndCategoryLiesWhereTheCatalogPlacesIt)
+{
+    ASSERT_EQ(PickerTable::controls().size(), kPickerImages);
+    for (const PickerTable::Control &c : PickerTable::controls()) {
+        const PickerPanel *panel = panelOfPickerImage(c.number);
+        ASSERT_NE(panel, nullptr) << c.number;
+        EXPECT_EQ(c.panel, QLatin1String(panel->panel)) << c.number;
+    }
+    ASSERT_EQ(PickerTable::categories().size(), 13);
+    for (const PickerTable::Category &c : PickerTable::categories()) {
+        const auto panel = std::find_if(kPickerPanels.begin(), kPickerPanels.end(),
+                                        [&](const PickerPanel &p) { return p.category == c.number; });
+        ASSERT_NE(panel, kPickerPanels.end()) << c.number;
+        EXPECT_EQ(c.panel, QLatin1String(panel->panel));
+        EXPECT_EQ(c.imageControl, QLatin1String(panel->categoryImage));
+    }
+    EXPECT_EQ(PickerTable::category(1)->fileName, QStringLiteral("img_video1.bmp"));
 }
 
 TEST_F(PickerVisualsTest, StartsHiddenWithEveryNormalPictureStacked)

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "presentation/SkinView.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 using namespace tw;
 
 namespace {
-
-QString writeSkin(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("test.skn"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
-    return path;
-}
 
 void mouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton)
 {
@@ -43,7 +35,7 @@ TEST(SkinView, ReportsEachPointerEventWithTheObjectUnderIt)
     QTemporaryDir dir;
     QWidget window;
     SkinView view;
-    ASSERT_TRUE(view.loadSkin(writeSkin(dir, kSkin)));
+    ASSERT_TRUE(view.loadSkin(test::writeFile(dir, "test.skn", kSkin)));
     view.applyTo(&window);
     ASSERT_TRUE(view.selectForm(QStringLiteral("main")));
     EXPECT_EQ(window.size(), QSize(300, 200));
@@ -84,7 +76,7 @@ TEST(SkinView, DraggingAScrollBarTracksItsPosition)
 {
     QTemporaryDir dir;
     SkinView view;
-    ASSERT_TRUE(view.loadSkin(writeSkin(dir, kSkin)));
+    ASSERT_TRUE(view.loadSkin(test::writeFile(dir, "test.skn", kSkin)));
     ASSERT_TRUE(view.selectForm(QStringLiteral("main")));
     QSignalSpy tracked(&view, &SkinView::scrollTracked);
 
@@ -108,8 +100,8 @@ TEST(SkinView, AMalformedSkinIsRefusedWithItsFileAndLineAndTheOldOneStays)
 {
     QTemporaryDir dir;
     SkinView view;
-    ASSERT_TRUE(view.loadSkin(writeSkin(dir, kSkin)));
-    const QString bad = writeSkin(dir, "form main\n  size 10 10\ntext t 1 2 3\n");
+    ASSERT_TRUE(view.loadSkin(test::writeFile(dir, "test.skn", kSkin)));
+    const QString bad = test::writeFile(dir, "test.skn", "form main\n  size 10 10\ntext t 1 2 3\n");
     EXPECT_FALSE(view.loadSkin(bad));
     EXPECT_EQ(view.errorText(), bad + QStringLiteral(":3: expected \"text NAME LEFT TOP WIDTH HEIGHT\""));
     EXPECT_TRUE(view.selectForm(QStringLiteral("second")));

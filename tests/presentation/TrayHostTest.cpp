@@ -93,7 +93,7 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
     window.show();
     // No icon of its own: a stock one stands in, or nothing could be shown.
     auto tray = std::make_unique<TrayIcon>(&window);
-    tray->RunBackground1Click();
+    tray->hideToTray();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(tray->iconShown());
 
@@ -107,7 +107,7 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
     EXPECT_FALSE(tray->iconShown());
 
     // Leaving the program with the window hidden takes the icon away too.
-    tray->RunBackground1Click();
+    tray->hideToTray();
     EXPECT_TRUE(tray->iconShown());
     tray.reset();
 }

@@ -14,7 +14,7 @@ TEST(TrayIcon, WithoutANotificationAreaTheWindowIsMinimisedNotHidden)
     QWidget window;
     window.show();
     TrayIcon tray(&window, QIcon());
-    tray.RunBackground1Click();
+    tray.hideToTray();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isMinimized());
     EXPECT_FALSE(tray.iconShown());

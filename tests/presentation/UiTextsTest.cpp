@@ -41,7 +41,7 @@ struct Windows {
 
     Windows()
     {
-        main.setObjectName(QStringLiteral("Tfm_main"));
+        main.setObjectName(QStringLiteral("MainWindow"));
         file->setObjectName(QStringLiteral("zm_popup_file"));
         for (const char *name : {"AddFiles2", "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1", "AddFolder2",
                                  "RunBackground1", "Exit2"})
@@ -73,21 +73,12 @@ struct Windows {
     }
 };
 
-QString writeLug(const QTemporaryDir &dir, const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("lug.ini"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(text);
-    return path;
-}
-
 }  // namespace
 
 TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
 {
     QTemporaryDir dir;
-    const IniFile lug(writeLug(dir, "[file]\nADD FILE=Disc hinzu\n[Hint]\nOpen=Hinzufügen\n[lv]\nColumns2=Dauer\n"
+    const IniFile lug(test::writeFile(dir, "lug.ini", "[file]\nADD FILE=Disc hinzu\n[Hint]\nOpen=Hinzufügen\n[lv]\nColumns2=Dauer\n"
                                     "[Settings]\nCancel=Abbrechen\nAudio Quality:=Tonqualität:\n"
                                     "[Output Settings]\nOpen the target folder after conversion finished=Ordner öffnen\n"
                                     "[Video Quality]\nNormal=Mittel\n[channel]\nMono=Einkanal\n[Help]\nvideo=0\n"));
@@ -125,7 +116,7 @@ TEST(UiTexts, TheEditionChoosesWhichAddItemsTheFileMenuShows)
     QTemporaryDir dir;
     for (const bool video : {false, true}) {
         SCOPED_TRACE(video);
-        const IniFile lug(writeLug(dir, video ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
+        const IniFile lug(test::writeFile(dir, "lug.ini", video ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
         EXPECT_EQ(VideoEdition(&lug), video);
         Windows w;
         EXPECT_EQ(ApplyUiTexts(&lug, w.targets()), video);

@@ -101,7 +101,7 @@ public:
     void showPlayHint() override { ++playHints; }
     EncoderChoices currentChoices() override { return choices; }
     QString outputFolderText() override { return folder; }
-    void startSnapshot(const intputrec &rec) override { snapshots.append(rec); }
+    void startSnapshot(const EncoderRecord &rec) override { snapshots.append(rec); }
 
     RecordingPrompts prompter;
     QList<int> hints;
@@ -109,7 +109,7 @@ public:
     bool panelShown = false;
     EncoderChoices choices;
     QString folder;
-    QList<intputrec> snapshots;
+    QList<EncoderRecord> snapshots;
 };
 
 }  // namespace tw::test

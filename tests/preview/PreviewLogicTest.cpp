@@ -1,5 +1,5 @@
 #include "PreviewFakes.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,17 +30,17 @@ struct PreviewLogic : ::testing::Test {
 
     void addFile(const QString &title, int seconds)
     {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = "/videos/" + title + ".mp4";
         info.duration = TimeText(seconds);
-        TJobSpan span;
+        JobSpan span;
         span.endtime = seconds;
         jobs.append({title, info.duration, info.duration, "", "Status"}, info, span);
     }
     void addDisc(const QString &title, int seconds)
     {
         state.bFileMode = false;
-        TConvertInfo convert;
+        DiscJob convert;
         convert.audioid = "0x81";
         convert.subid = "0x20";
         convert.beginlba = 500;
@@ -48,7 +48,7 @@ struct PreviewLogic : ::testing::Test {
         convert.ifopath = "/media/dvd/VIDEO_TS/VTS_02_0.IFO";
         convert.seconds = seconds;
         convert.endtime = seconds;
-        TJobSpan span {500, 9000, 0, seconds, 0};
+        JobSpan span {500, 9000, 0, seconds, 0};
         jobs.append({title, TimeText(seconds), TimeText(seconds), "", "Status"}, {}, span, convert);
     }
     QString status(int row = 0) const { return jobs.cell(row, JobList::Status); }
@@ -56,18 +56,18 @@ struct PreviewLogic : ::testing::Test {
     void fileAt(double seconds)
     {
         file.report(seconds);
-        preview.BluRayplay_timeTimer();
+        preview.fileTick();
     }
     void discTicks(int n)
     {
         for (int i = 0; i < n; ++i)
-            preview.play_timeTimer();
+            preview.discTick();
     }
     // A disc preview of row 0 that has begun to play.
     void playingDisc(int seconds)
     {
         addDisc("Title_01", seconds);
-        preview.bt_playClick();
+        preview.play();
         disc.start();
     }
 };
@@ -78,7 +78,7 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
 {
     addFile("a", 100);
     addFile("b", 100);
-    preview.bt_playClick();
+    preview.play();
     EXPECT_EQ(host.selected, 0);  // nothing was selected
     EXPECT_TRUE(state.bPreviewing);
     EXPECT_EQ(file.played, QStringList {"/videos/a.mp4"});
@@ -86,7 +86,7 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
     EXPECT_EQ(host.playHints, 1);
     EXPECT_TRUE(host.panelShown);
 
-    preview.bt_playClick();  // already playing
+    preview.play();  // already playing
     EXPECT_EQ(file.played.size(), 1);
 
     fileAt(3.2);
@@ -97,15 +97,15 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
     EXPECT_EQ(preview.playTimeText(), "00:00:00");
     EXPECT_FALSE(host.panelShown);
     EXPECT_FALSE(barVisible);
-    EXPECT_FALSE(preview.BluRayplay_time.isActive());
+    EXPECT_FALSE(preview.fileTimerActive());
 }
 
 TEST_F(PreviewLogic, NoPreviewStartsWhileConverting)
 {
     addFile("a", 100);
     state.bConverting = true;
-    preview.StartFilePreview();
-    preview.StartDiscPreview();
+    preview.startFilePreview();
+    preview.startDiscPreview();
     EXPECT_EQ(host.prompter.warnings, (QStringList {"hint 26", "hint 26"}));
     EXPECT_TRUE(file.played.isEmpty());
     EXPECT_TRUE(disc.played.isEmpty());
@@ -115,16 +115,16 @@ TEST_F(PreviewLogic, NoPreviewStartsWhileConverting)
 TEST_F(PreviewLogic, FilePositionsCountFromTheFirstReportAndSeeksAddItBack)
 {
     addFile("a", 100);
-    preview.bt_playClick();
+    preview.play();
     fileAt(1.4);
     EXPECT_EQ(preview.playTimeText(), "00:00:00");
     fileAt(11.4);
     EXPECT_EQ(preview.playTimeText(), "00:00:10");
 
-    preview.play_barMouseDown();
-    preview.Skin1ScrollTrack(5000);
+    preview.beginSeekDrag();
+    preview.dragSeekTo(5000);
     EXPECT_EQ(preview.playTimeText(), "00:00:10");  // a playing file shows where it plays
-    preview.Skin1MouseUp(5000);
+    preview.seekTo(5000);
     EXPECT_EQ(file.seeks, (QList<int> {51}));
     EXPECT_FALSE(preview.seekDragging());
 
@@ -135,31 +135,31 @@ TEST_F(PreviewLogic, FilePositionsCountFromTheFirstReportAndSeeksAddItBack)
 TEST_F(PreviewLogic, PausingAndResumingBothKinds)
 {
     addFile("a", 100);
-    preview.bt_playClick();
+    preview.play();
     fileAt(2);
-    preview.TogglePause();
+    preview.togglePause();
     EXPECT_EQ(status(), "Pause");
     EXPECT_EQ(file.pauses, 1);
-    EXPECT_FALSE(preview.BluRayplay_time.isActive());
+    EXPECT_FALSE(preview.fileTimerActive());
     file.report(2.0);  // a late report does not restart the clock
-    EXPECT_FALSE(preview.BluRayplay_time.isActive());
-    preview.bt_playClick();  // Play resumes
+    EXPECT_FALSE(preview.fileTimerActive());
+    preview.play();  // Play resumes
     EXPECT_EQ(status(), "Play");
     EXPECT_EQ(file.pauses, 2);
-    EXPECT_TRUE(preview.BluRayplay_time.isActive());
-    preview.StopPreview();
+    EXPECT_TRUE(preview.fileTimerActive());
+    preview.stop();
 
     jobs.clear();
     playingDisc(600);
-    preview.TogglePause();
+    preview.togglePause();
     EXPECT_EQ(status(), "Pause");
-    EXPECT_FALSE(preview.play_time.isActive());
-    preview.StopPreview();
+    EXPECT_FALSE(preview.discTimerActive());
+    preview.stop();
     EXPECT_FALSE(preview.paused());
-    preview.bt_playClick();
+    preview.play();
     EXPECT_EQ(disc.played.size(), 2);
     EXPECT_EQ(status(), "play");
-    preview.TogglePause();
+    preview.togglePause();
     EXPECT_TRUE(preview.paused());
     EXPECT_EQ(disc.pauses, 2);
 }
@@ -170,13 +170,13 @@ TEST_F(PreviewLogic, DiscPreviewPlaysTheWholeRowAndStopsAfterItsLength)
     addDisc("Title_02", 90);
     host.longest = 1;
     jobs.jobSpan(1) = {2000, 3000, 10, 20, 0};  // marks do not narrow the preview
-    preview.bt_playClick();
+    preview.play();
     EXPECT_EQ(host.selected, 1);
     EXPECT_EQ(disc.played, QStringList {"vts://02*500*9000*0x81*0x20*//media/dvd"});
     EXPECT_EQ(status(1), "play");
-    EXPECT_FALSE(preview.play_time.isActive());
+    EXPECT_FALSE(preview.discTimerActive());
     disc.start();
-    EXPECT_TRUE(preview.play_time.isActive());
+    EXPECT_TRUE(preview.discTimerActive());
     EXPECT_TRUE(barVisible);
 
     discTicks(89);
@@ -185,7 +185,7 @@ TEST_F(PreviewLogic, DiscPreviewPlaysTheWholeRowAndStopsAfterItsLength)
     discTicks(1);
     EXPECT_FALSE(state.bPreviewing);
     EXPECT_EQ(status(1), "Stop");
-    EXPECT_FALSE(preview.play_time.isActive());
+    EXPECT_FALSE(preview.discTimerActive());
 }
 
 TEST_F(PreviewLogic, DiscPreviewStopsWhenNothingPlaysOrPlaybackEnds)
@@ -196,7 +196,7 @@ TEST_F(PreviewLogic, DiscPreviewStopsWhenNothingPlaysOrPlaybackEnds)
     discTicks(1);
     EXPECT_FALSE(state.bPreviewing);
 
-    preview.bt_playClick();
+    preview.play();
     disc.start();
     disc.end();
     EXPECT_FALSE(state.bPreviewing);
@@ -206,23 +206,23 @@ TEST_F(PreviewLogic, DiscPreviewStopsWhenNothingPlaysOrPlaybackEnds)
 TEST_F(PreviewLogic, DraggingTheBarSeeksTheDisc)
 {
     playingDisc(600);
-    preview.play_barMouseDown();
-    preview.Skin1ScrollTrack(12000);  // counts as the end
+    preview.beginSeekDrag();
+    preview.dragSeekTo(12000);  // counts as the end
     EXPECT_EQ(preview.playTimeText(), "00:10:00");
-    preview.Skin1ScrollTrack(5000);
+    preview.dragSeekTo(5000);
     EXPECT_EQ(preview.playTimeText(), "00:05:00");
     discTicks(1);  // the timer does not move the display while dragging
     EXPECT_EQ(preview.playTimeText(), "00:05:00");
-    preview.Skin1MouseUp(5000);
+    preview.seekTo(5000);
     EXPECT_EQ(disc.seeks, (QList<int> {300}));
-    EXPECT_EQ(preview.PlaySecs(), 300);
-    EXPECT_FALSE(preview.play_time.isActive());
+    EXPECT_EQ(preview.playSecs(), 300);
+    EXPECT_FALSE(preview.discTimerActive());
     disc.start();  // playing again after the seek
-    EXPECT_TRUE(preview.play_time.isActive());
+    EXPECT_TRUE(preview.discTimerActive());
 
     disc.seekResult = -1;
-    preview.play_barMouseDown();
-    preview.Skin1MouseUp(2000);
+    preview.beginSeekDrag();
+    preview.seekTo(2000);
     EXPECT_FALSE(state.bPreviewing);
 }
 
@@ -230,15 +230,15 @@ TEST_F(PreviewLogic, ReleasingTheBarWithoutAPreviewEndsTheDrag)
 {
     addFile("a", 100);
     host.selected = 0;
-    preview.PreviewRow = 0;
-    preview.play_barMouseDown();
-    preview.Skin1ScrollTrack(2500);
+    preview.setPreviewRow(0);
+    preview.beginSeekDrag();
+    preview.dragSeekTo(2500);
     EXPECT_EQ(preview.playTimeText(), "00:00:25");
-    preview.Skin1MouseUp(2500);
+    preview.seekTo(2500);
     EXPECT_FALSE(preview.seekDragging());
     EXPECT_TRUE(file.seeks.isEmpty());
 
-    preview.bt_playClick();
+    preview.play();
     fileAt(0.04);
     fileAt(7.0);
     EXPECT_EQ(preview.playTimeText(), "00:00:07");
@@ -247,30 +247,30 @@ TEST_F(PreviewLogic, ReleasingTheBarWithoutAPreviewEndsTheDrag)
 TEST_F(PreviewLogic, FileMarksGiveTheEncoderItsStartAndLength)
 {
     addFile("a", 300);
-    preview.bt_playClick();
+    preview.play();
     fileAt(0.04);
     fileAt(60.2);
-    preview.bt_beginClick();
+    preview.markBegin();
     fileAt(210.0);
-    preview.bt_endClick();
+    preview.markEnd();
 
-    const TJobSpan &span = jobs.JobSpans()[0];
+    const JobSpan &span = jobs.JobSpans()[0];
     EXPECT_EQ(span.begintime, 60);
     EXPECT_EQ(span.endtime, 210);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:02:30");
     EXPECT_EQ(beginTexts, QStringList {"00:01:00"});
     EXPECT_EQ(endTexts, QStringList {"00:03:30"});
 
-    intputrec rec;
+    EncoderRecord rec;
     fillOptionPieces(rec, EncoderChoices {}, EncoderMode::File, " stereo", span, {});
     EXPECT_EQ(rec.startopt, " -ss 00:01:00");
     EXPECT_EQ(rec.lengthopt, " -t 00:02:30");
 
     // An end before the begin, or a begin after the end, is refused and not stored.
     fileAt(30.0);
-    preview.bt_endClick();
+    preview.markEnd();
     fileAt(250.0);
-    preview.bt_beginClick();
+    preview.markBegin();
     EXPECT_EQ(host.prompter.warnings.size(), 2);
     EXPECT_EQ(jobs.JobSpans()[0], span);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:02:30");
@@ -281,12 +281,12 @@ TEST_F(PreviewLogic, DiscMarksStoreTheSectorsBeingPlayed)
     playingDisc(600);
     discTicks(20);
     disc.lba = 1500;
-    preview.bt_beginClick();
+    preview.markBegin();
     discTicks(40);
     disc.lba = 2500;
-    preview.bt_endClick();
+    preview.markEnd();
 
-    const TJobSpan &span = jobs.JobSpans()[0];
+    const JobSpan &span = jobs.JobSpans()[0];
     EXPECT_EQ(span.beginlba, 1500);
     EXPECT_EQ(span.endlba, 2500);
     EXPECT_EQ(span.begintime, 20);
@@ -299,29 +299,29 @@ TEST_F(PreviewLogic, StepsOfThirtySeconds)
 {
     playingDisc(100);
     discTicks(25);
-    preview.bt_backClick();
+    preview.stepBack();
     EXPECT_TRUE(disc.seeks.isEmpty());
     discTicks(15);
-    preview.bt_backClick();
+    preview.stepBack();
     EXPECT_EQ(disc.seeks, (QList<int> {10}));
     EXPECT_EQ(preview.playTimeText(), "00:00:10");
-    EXPECT_FALSE(preview.play_time.isActive());
+    EXPECT_FALSE(preview.discTimerActive());
     disc.start();
     discTicks(70);  // 20 s left
-    preview.bt_nextClick();
+    preview.stepForward();
     EXPECT_EQ(disc.seeks.size(), 1);
     disc.seekResult = -1;
-    preview.bt_backClick();
+    preview.stepBack();
     EXPECT_FALSE(state.bPreviewing);
 
     jobs.clear();
     state.bFileMode = true;
     addFile("a", 100);
-    preview.bt_playClick();
+    preview.play();
     fileAt(2.0);
     fileAt(42.0);
-    preview.bt_nextClick();
-    preview.bt_backClick();
+    preview.stepForward();
+    preview.stepBack();
     EXPECT_EQ(file.seeks, (QList<int> {72, 42}));  // the file's own clock starts at 2
     EXPECT_TRUE(state.bPreviewing);
 }
@@ -332,13 +332,13 @@ TEST_F(PreviewLogic, FilePicturesRunTheEncoderOneAfterTheOtherUnderNewNames)
     host.folder = out.path() + "/pictures";
     host.choices.sizeText = "320x240";
     addFile("holiday", 300);
-    preview.bt_playClick();
+    preview.play();
     fileAt(0.04);
     fileAt(125.0);
-    preview.bt_imagesClick();
-    preview.bt_imagesClick();
+    preview.takeSnapshot();
+    preview.takeSnapshot();
     ASSERT_EQ(host.snapshots.size(), 1);  // the second waits for the first
-    const intputrec &first = host.snapshots[0];
+    const EncoderRecord &first = host.snapshots[0];
     EXPECT_EQ(first.input, "/videos/holiday.mp4");
     EXPECT_EQ(first.output, host.folder + "/holiday.bmp");
     EXPECT_EQ(first.startopt, " -ss 00:02:05");
@@ -360,10 +360,10 @@ TEST_F(PreviewLogic, DiscPicturesKeepTheCaptionInNumberedNames)
     QTemporaryDir out;
     host.folder = out.path();
     addDisc("  Chapter_03", 60);
-    preview.bt_playClick();
+    preview.play();
     disc.start();
-    preview.bt_imagesClick();
-    preview.bt_imagesClick();
+    preview.takeSnapshot();
+    preview.takeSnapshot();
     EXPECT_TRUE(QFileInfo::exists(out.path() + "/Chapter_03.bmp"));
     EXPECT_TRUE(QFileInfo::exists(out.path() + "/  Chapter_03_1.bmp"));
     EXPECT_TRUE(host.snapshots.isEmpty());

@@ -4,7 +4,7 @@
 #include "preview/DvdPlayStream.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 #include "sources/TitleReader.h"
 
 #include <QElapsedTimer>
@@ -35,7 +35,7 @@ double durationOf(const QString &path)
 }
 
 // Runs an encoder of the app folder to its end; its exit code.
-int runEncoder(intputrec rec, EncoderMode mode)
+int runEncoder(EncoderRecord rec, EncoderMode mode)
 {
     rec.encoder = appFolder() + (mode == EncoderMode::File ? "/register.dat" : "/mydvd.dll");
     rec.workdir = appFolder();
@@ -73,7 +73,7 @@ public:
     QString outputFolderText() override { return FakeHost::outputFolderText(); }
     EncoderChoices choicesFor(int) override { return choices; }
     CompletionActions &completion() override { return nothing; }
-    void startSnapshot(const intputrec &rec) override
+    void startSnapshot(const EncoderRecord &rec) override
     {
         FakeHost::startSnapshot(rec);
         runner->startSnapshot(rec);
@@ -109,15 +109,15 @@ struct Playback : ::testing::Test {
         host.choices = mp4Choices();
         state.AppFolder = appFolder();
     }
-    ~Playback() override { preview.StopPreview(); }
+    ~Playback() override { preview.stop(); }
 
     void addFile(const QString &name, int seconds)
     {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = fixture(name);
         info.duration = TimeText(seconds);
         info.channels = " stereo";
-        TJobSpan span;
+        JobSpan span;
         span.endtime = seconds;
         jobs.append({QFileInfo(name).completeBaseName(), info.duration, info.duration, "", "Status"}, info, span);
     }
@@ -142,8 +142,8 @@ TEST(DvdPlayStream, ServesExactlyTheRangeAndFindsItsVobus)
     for (int r = 0; r < jobs.count() && row < 0; ++r)
         row = jobs.row(r).title.trimmed() == "Chapter_03" ? r : -1;
     ASSERT_GE(row, 0);
-    const TConvertInfo &convert = jobs.ConvertInfos()[row];
-    const TJobSpan whole {convert.beginlba, convert.endlba, 0, 0, 0};
+    const DiscJob &convert = jobs.ConvertInfos()[row];
+    const JobSpan whole {convert.beginlba, convert.endlba, 0, 0, 0};
 
     auto index = std::make_shared<DvdNavIndex>();
     DvdPlayStream stream(index);
@@ -170,18 +170,18 @@ TEST(DvdPlayStream, ServesExactlyTheRangeAndFindsItsVobus)
 TEST_F(Playback, FilePreviewReportsPositionsSeeksAndStopsAtTheEnd)
 {
     addFile("long.mp4", 30);
-    preview.bt_playClick();
+    preview.play();
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Play");
     ASSERT_TRUE(waitForShown(1)) << "no position shown";
-    EXPECT_TRUE(preview.BluRayplay_time.isActive());
+    EXPECT_TRUE(preview.fileTimerActive());
 
-    preview.play_barMouseDown();
-    preview.Skin1MouseUp(5000);
+    preview.beginSeekDrag();
+    preview.seekTo(5000);
     ASSERT_TRUE(waitForShown(15, 5000)) << "the seek did not move the preview";
     EXPECT_LT(shownSeconds(), 19);
 
-    preview.play_barMouseDown();
-    preview.Skin1MouseUp(9000);
+    preview.beginSeekDrag();
+    preview.seekTo(9000);
     ASSERT_TRUE(waitUntil([&] { return !state.bPreviewing; }, 15000)) << "the preview did not end by itself";
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
     EXPECT_EQ(preview.playTimeText(), "00:00:00");
@@ -195,13 +195,13 @@ TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
     for (int r = 0; r < jobs.count() && host.selected < 0; ++r)
         host.selected = jobs.row(r).title.trimmed() == "Chapter_01" ? r : -1;
     ASSERT_GE(host.selected, 0);
-    const TConvertInfo convert = jobs.ConvertInfos()[host.selected];
+    const DiscJob convert = jobs.ConvertInfos()[host.selected];
     ASSERT_EQ(convert.seconds, 3);
 
     state.bFileMode = false;
-    preview.bt_playClick();
+    preview.play();
     EXPECT_EQ(jobs.cell(host.selected, JobList::Status), "play");
-    ASSERT_TRUE(waitUntil([&] { return preview.play_time.isActive(); })) << "playback did not start";
+    ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); })) << "playback did not start";
     QElapsedTimer playing;
     playing.start();
     const std::int32_t lba = disc.GetBeginLBA();
@@ -217,22 +217,22 @@ TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
 TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
 {
     addFile("long.mp4", 30);
-    preview.bt_playClick();
+    preview.play();
     ASSERT_TRUE(waitForShown(1));
-    preview.play_barMouseDown();
-    preview.Skin1MouseUp(3000);
+    preview.beginSeekDrag();
+    preview.seekTo(3000);
     ASSERT_TRUE(waitForShown(10));
-    preview.bt_beginClick();
-    preview.bt_imagesClick();
-    preview.bt_imagesClick();
+    preview.markBegin();
+    preview.takeSnapshot();
+    preview.takeSnapshot();
     ASSERT_TRUE(waitForShown(SecondsOf(preview.playTimeText()) + 4));
-    preview.bt_endClick();
+    preview.markEnd();
 
-    const TJobSpan span = jobs.JobSpans()[0];
+    const JobSpan span = jobs.JobSpans()[0];
     const int length = span.endtime - span.begintime;
     EXPECT_GE(span.begintime, 10);
     EXPECT_GE(length, 4);
-    intputrec rec;
+    EncoderRecord rec;
     fillOptionPieces(rec, mp4Choices(), EncoderMode::File, " stereo", span, {});
     EXPECT_EQ(rec.startopt, " -ss " + TimeText(span.begintime));
     EXPECT_EQ(rec.lengthopt, " -t " + TimeText(length));
@@ -241,7 +241,7 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
     EXPECT_TRUE(host.prompter.warnings.isEmpty()) << host.prompter.warnings.join('|').toStdString();
     EXPECT_FALSE(QImage(out.path() + "/long.bmp").isNull());
     EXPECT_FALSE(QImage(out.path() + "/long_1.bmp").isNull());
-    preview.StopPreview();
+    preview.stop();
 
     rec.input = fixture("long.mp4");
     rec.output = out.path() + "/part.mp4";
@@ -255,18 +255,18 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
     host.selected = 0;  // Title_01
     jobs.convertInfo(0).audioid = "0x81";  // German
     jobs.convertInfo(0).subid = "0x20";
-    const TConvertInfo convert = jobs.ConvertInfos()[0];
-    preview.bt_playClick();
+    const DiscJob convert = jobs.ConvertInfos()[0];
+    preview.play();
     ASSERT_TRUE(waitForShown(1));
     EXPECT_EQ(disc.playingStreams().audio, 0x81);
     EXPECT_EQ(disc.playingStreams().subtitle, 0x20);
-    preview.bt_beginClick();
-    preview.bt_imagesClick();
+    preview.markBegin();
+    preview.takeSnapshot();
     ASSERT_TRUE(waitForShown(5));
-    preview.bt_imagesClick();
-    preview.bt_endClick();
+    preview.takeSnapshot();
+    preview.markEnd();
 
-    const TJobSpan span = jobs.JobSpans()[0];
+    const JobSpan span = jobs.JobSpans()[0];
     EXPECT_GE(span.beginlba, convert.beginlba);
     EXPECT_GT(span.endlba, span.beginlba);
     EXPECT_LE(span.endlba, convert.endlba);
@@ -278,9 +278,9 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
     EXPECT_FALSE(first.isNull());
     EXPECT_FALSE(second.isNull());
     EXPECT_NE(first, second);  // a later picture of the moving test image
-    preview.StopPreview();
+    preview.stop();
 
-    intputrec rec;
+    EncoderRecord rec;
     fillOptionPieces(rec, mp4Choices(), EncoderMode::Disc, {}, span, convert);
     rec.input = address;
     rec.output = out.path() + "/part.mp4";
@@ -292,7 +292,7 @@ TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
 {
     ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
     host.selected = 0;  // Title_01, 13 s
-    const TConvertInfo convert = jobs.ConvertInfos()[0];
+    const DiscJob convert = jobs.ConvertInfos()[0];
     // Where each second of the row lies, read the way the player reads it.
     auto index = std::make_shared<DvdNavIndex>();
     DvdPlayStream stream(index);
@@ -302,12 +302,12 @@ TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
     }
     const double start = index->startSeconds().value_or(0);
 
-    preview.bt_playClick();
+    preview.play();
     ASSERT_TRUE(waitForShown(1));
-    preview.play_barMouseDown();
-    preview.Skin1MouseUp(5000);
-    EXPECT_EQ(preview.PlaySecs(), 6);
-    ASSERT_TRUE(waitUntil([&] { return preview.play_time.isActive(); }, 5000)) << "no playback after the seek";
+    preview.beginSeekDrag();
+    preview.seekTo(5000);
+    EXPECT_EQ(preview.playSecs(), 6);
+    ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); }, 5000)) << "no playback after the seek";
     const std::int32_t lba = disc.GetBeginLBA();
     EXPECT_GE(lba, index->sectorAt(start + 5.5, -1));
     EXPECT_LE(lba, index->sectorAt(start + 7.5, -1));

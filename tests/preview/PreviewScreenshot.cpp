@@ -5,7 +5,7 @@
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "preview/PreviewPanel.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 #include "sources/TitleReader.h"
 
 #include <QApplication>
@@ -65,15 +65,15 @@ int main(int argc, char **argv)
             jobs.convertInfo(0).subid = QString::fromLatin1(argv[4]);
         }
     } else {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = source;
         info.duration = TimeText(3600);
         jobs.append({QStringLiteral("file"), {}, {}, {}, {}}, info, {0, 0, 0, 3600, 0});
     }
     host.selected = 0;
-    QTimer::singleShot(300, &preview, &PreviewController::bt_playClick);
+    QTimer::singleShot(300, &preview, &PreviewController::play);
     QTimer::singleShot(seconds * 1000, &app, [&] {
-        preview.StopPreview();
+        preview.stop();
         app.quit();
     });
     return app.exec();

@@ -1,5 +1,5 @@
 #include "profiles/BitRates.h"
-#include "shell/JobList.h"
+#include "jobs/JobList.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +91,12 @@ TEST(FormatSizeMB, FiveSignificantDigitsTwoDecimals)
 TEST(RefreshOutputSizes, EveryRowFromItsDuration)
 {
     JobList jobs;
-    Toriginalinfo a, b, c;
+    SourceInfo a, b, c;
     a.duration = QStringLiteral("00:01:00");
     b.duration = QStringLiteral("01:00:00");
     c.duration = QStringLiteral("garbage");
     for (const auto &info : {a, b, c})
-        jobs.append(titled("t"), info, TJobSpan {});
+        jobs.append(titled("t"), info, JobSpan {});
     RefreshOutputSizes(jobs, 128);
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), QStringLiteral("0.92MB"));
     EXPECT_EQ(jobs.cell(1, JobList::OutputSize), QStringLiteral("54.93MB"));

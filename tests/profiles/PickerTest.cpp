@@ -1,5 +1,5 @@
 #include "profiles/ProfilePicker.h"
-#include "shell/SharedState.h"
+#include "jobs/SharedState.h"
 
 #include <gtest/gtest.h>
 

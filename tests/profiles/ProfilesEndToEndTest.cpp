@@ -4,8 +4,8 @@
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSelection.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -127,18 +127,18 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     SettingsLists lists;
     JobList jobs;
     IniFile choices(dir.filePath(QStringLiteral("pro tarnwick.ini")));
-    ProfileSelection selection(state, lists, jobs);
+    ProfileSelection selection(state, lists);
     selection.setChoicesIni(&choices);
     ASSERT_TRUE(selection.ApplyProfile(k));
 
     // The profile at its default choices, as the settings lists hold them.
     const EncoderChoices c = currentChoices(state, selection, lists);
 
-    intputrec rec;
+    EncoderRecord rec;
     rec.input = test::fixture(QStringLiteral("clip.mp4"));
     rec.output = dir.filePath(QStringLiteral("out") + c.extension);
     rec.encoder = encoder;
-    TJobSpan span;
+    JobSpan span;
     span.endtime = kClipSeconds;
     fillOptionPieces(rec, c, EncoderMode::File, QStringLiteral("stereo"), span, {});
     const QStringList arguments = commandArguments(rec, EncoderMode::File);

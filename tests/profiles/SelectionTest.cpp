@@ -2,8 +2,8 @@
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSelection.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,6 +35,9 @@ protected:
         choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
         selection.setChoicesIni(choices.get());
         selection.bSettingsLoaded = true;
+        // As the window does: the list's owner writes the sizes.
+        QObject::connect(&selection, &ProfileSelection::bitRateChanged, &selection,
+                         [this](int kbps) { RefreshOutputSizes(jobs, kbps); });
     }
 
     // The picker's highlight sets CurProfile before the click applies it.
@@ -56,7 +59,7 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists, jobs};
+    ProfileSelection selection {state, lists};
     std::unique_ptr<IniFile> choices;
 };
 
@@ -150,7 +153,7 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
     SharedState fresh;
     fresh.AppFolder = test::appFolder();
     fresh.CurProfile = 134;
-    ProfileSelection first {fresh, lists, jobs};
+    ProfileSelection first {fresh, lists};
     ASSERT_TRUE(first.ApplyProfile(134));
     EXPECT_EQ(first.extension(), QString());
     EXPECT_EQ(first.formatopt, QString());
@@ -160,9 +163,9 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
 {
     writePop("label\n320x240 640x480 a\n300 500 800 1000 1500\n -f mp4 \n"
              "label\n 320x240\n*\n\n");
-    Toriginalinfo info;
+    SourceInfo info;
     info.duration = QStringLiteral("00:01:00");
-    jobs.append(titled("clip"), info, TJobSpan {});
+    jobs.append(titled("clip"), info, JobSpan {});
 
     state.CurProfile = 1;
     ASSERT_TRUE(selection.ApplyProfile(1));

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileSelection.h"
-#include "settings/Tfm_dir.h"
-#include "settings/Tfm_set.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
-#include "shell/UserPrompts.h"
+#include "settings/OutputFolderDialog.h"
+#include "settings/SettingsDialog.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,7 @@ void pressMouseOn(QWidget *widget)
     QCoreApplication::sendEvent(widget, &press);
 }
 
-class SettingsDialog : public ::testing::Test {
+class SettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,16 +55,16 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists, jobs};
+    ProfileSelection selection {state, lists};
     std::unique_ptr<IniFile> choices;
     RecordedPrompts prompts;
-    Tfm_dir folders;
-    Tfm_set set;
+    OutputFolderDialog folders;
+    SettingsDialog set;
 };
 
 }  // namespace
 
-TEST_F(SettingsDialog, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
+TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
 {
     EXPECT_EQ(set.cb_size()->count(), lists.cb_size.entries.size());
     EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("320x240"));
@@ -82,7 +82,7 @@ TEST_F(SettingsDialog, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     EXPECT_EQ(lists.cb_size.text(), QStringLiteral("240x180"));
     set.CB_NT()->setCurrentIndex(7);
     set.setFinishChoice(2);
-    set.Button1Click();
+    set.acceptChoices();
     EXPECT_FALSE(set.isVisible());
     EXPECT_EQ(state.ThCount, 7);
     EXPECT_EQ(state.FinishSelcet, 2);
@@ -92,7 +92,7 @@ TEST_F(SettingsDialog, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     // Cancel keeps the values; an audio profile disables the size and quality boxes.
     set.show();
     set.CB_NT()->setCurrentIndex(1);
-    set.Button2Click();
+    set.cancelChoices();
     EXPECT_EQ(state.ThCount, 7);
     state.CurProfile = 17;
     ASSERT_TRUE(selection.ApplyProfile(17));
@@ -100,11 +100,11 @@ TEST_F(SettingsDialog, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     EXPECT_EQ(set.cb_videobitrate()->currentText(), QStringLiteral("No Video"));
 }
 
-TEST_F(SettingsDialog, LeavingTheSizeBoxWarnsPerBadNumber)
+TEST_F(SettingsDialogTest, LeavingTheSizeBoxWarnsPerBadNumber)
 {
     set.cb_size()->setEditText(QStringLiteral("640x"));
     EXPECT_EQ(lists.cb_size.selected, -1);
-    set.cb_sizeExit();
+    set.checkFrameSize();
     EXPECT_EQ(prompts.warnings.size(), 1);
     EXPECT_EQ(prompts.warnings[0],
               QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
@@ -112,16 +112,16 @@ TEST_F(SettingsDialog, LeavingTheSizeBoxWarnsPerBadNumber)
     state.CurProfile = 114;
     ASSERT_TRUE(selection.ApplyProfile(114));
     prompts.warnings.clear();
-    set.cb_sizeExit();
+    set.checkFrameSize();
     EXPECT_EQ(prompts.warnings.size(), 2);  // PAL holds no "x"
     EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("PAL"));
 }
 
-TEST_F(SettingsDialog, TheSwitchesWriteOnlyOnAMousePress)
+TEST_F(SettingsDialogTest, TheSwitchesWriteOnlyOnAMousePress)
 {
     set.show();
     int tips = 0;
-    QObject::connect(&set, &Tfm_set::tipsRequested, [&] { ++tips; });
+    QObject::connect(&set, &SettingsDialog::tipsRequested, [&] { ++tips; });
     set.chk2()->setChecked(true);  // as the keyboard would
     EXPECT_FALSE(state.PagesIni->hasKey(QStringLiteral("ini"), QStringLiteral("bshowlogdlg")));
 
@@ -143,11 +143,11 @@ TEST_F(SettingsDialog, TheSwitchesWriteOnlyOnAMousePress)
 TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
 {
     QTemporaryDir dir;
-    Tfm_dir folders;
+    OutputFolderDialog folders;
     folders.show();
     folders.selectFolder(dir.path());
     ASSERT_TRUE(test::waitUntil([&] { return folders.ShellTreeView1()->currentIndex().isValid(); }));
-    folders.btn_okClick();
+    folders.acceptFolder();
     EXPECT_EQ(folders.chosenFolder(), QDir(dir.path()).absolutePath());
     EXPECT_FALSE(folders.isVisible());
 
@@ -156,13 +156,13 @@ TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
     folders.close();
     EXPECT_EQ(folders.chosenFolder(), QDir(dir.path()).absolutePath());
     folders.show();
-    folders.btn_cancelClick();
+    folders.cancelFolder();
     EXPECT_TRUE(folders.chosenFolder().isEmpty());
 
     // With nothing chosen, Ok keeps the dialog open.
     folders.show();
     folders.selectFolder(QString());
-    folders.btn_okClick();
+    folders.acceptFolder();
     EXPECT_TRUE(folders.isVisible());
     EXPECT_TRUE(folders.chosenFolder().isEmpty());
 }

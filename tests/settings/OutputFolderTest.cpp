@@ -1,5 +1,5 @@
 #include "settings/OutputFolder.h"
-#include "shell/UserPrompts.h"
+#include "jobs/UserPrompts.h"
 
 #include <QDir>
 #include <QTemporaryDir>

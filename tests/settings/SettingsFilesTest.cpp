@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 #include "profiles/ProfileSelection.h"
 #include "settings/SettingsFiles.h"
-#include "shell/JobList.h"
-#include "shell/SharedState.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists, jobs};
+    ProfileSelection selection {state, lists};
     PersistedSettings settings {dir.path(), QStringLiteral("tarnwick")};
 };
 
@@ -115,7 +115,7 @@ TEST_F(Settings, SurviveARestartByteForByte)
     SharedState next;
     next.AppFolder = test::appFolder();
     next.ExeName = state.ExeName;
-    ProfileSelection nextSelection {next, lists, jobs};
+    ProfileSelection nextSelection {next, lists};
     PersistedSettings again {dir.path(), QStringLiteral("tarnwick")};
     ASSERT_TRUE(again.LoadSettings(next, nextSelection));
     EXPECT_EQ(next.CurCategory, 4);

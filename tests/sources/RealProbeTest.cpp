@@ -17,11 +17,11 @@ protected:
         state.AppFolder = test::appFolder();
         state.LangIni = std::make_unique<IniFile>(test::appFolder() + "/lug.ini");
     }
-    Toriginalinfo import(const QString &name, FileImporter::Outcome expected = FileImporter::Outcome::Added)
+    SourceInfo import(const QString &name, FileImporter::Outcome expected = FileImporter::Outcome::Added)
     {
         const int before = jobs.count();
         EXPECT_EQ(importer.ImportFile(test::fixture(name)), expected) << name.toStdString();
-        return jobs.count() > before ? jobs.OrigInfos().last() : Toriginalinfo{};
+        return jobs.count() > before ? jobs.OrigInfos().last() : SourceInfo{};
     }
     SharedState state;
     JobList jobs;
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(RealImport, ProbesRealFilesIntoTheirRecords)
 {
-    const Toriginalinfo mp4 = import("clip.mp4");
+    const SourceInfo mp4 = import("clip.mp4");
     EXPECT_EQ(mp4.duration, "00:00:03");
     EXPECT_EQ(mp4.resolution, "640x480");
     EXPECT_EQ(mp4.videoformat, "h264");
@@ -50,20 +50,20 @@ TEST_F(RealImport, ProbesRealFilesIntoTheirRecords)
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Status");
     EXPECT_EQ(jobs.JobSpans()[0].endtime, 3);
 
-    const Toriginalinfo surround = import("surround.mkv");
+    const SourceInfo surround = import("surround.mkv");
     EXPECT_TRUE(surround.channels.startsWith(" 5.1")) << surround.channels.toStdString();
     EXPECT_EQ(surround.audioformat, "ac3");
     EXPECT_GT(surround.videobit.toInt(), 0);  // settled from the overall rate
 
-    const Toriginalinfo mpg = import("clip.mpg");
+    const SourceInfo mpg = import("clip.mpg");
     EXPECT_EQ(mpg.resolution, "720x576");
     EXPECT_EQ(mpg.videoformat, "mpeg2video");
 
-    const Toriginalinfo audio = import("audio-only.mp3");
+    const SourceInfo audio = import("audio-only.mp3");
     EXPECT_EQ(audio.videoformat, "");
     EXPECT_EQ(audio.resolution, "320x240");
 
-    const Toriginalinfo video = import("video-only.mp4");
+    const SourceInfo video = import("video-only.mp4");
     EXPECT_EQ(video.audioformat, "");
     EXPECT_EQ(video.resolution, "320x240");
 

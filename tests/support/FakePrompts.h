@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UserPrompts.h"
+#include "jobs/UserPrompts.h"
 
 #include <QStringList>
 

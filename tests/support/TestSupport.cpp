@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+#include <gtest/gtest.h>
 
 namespace tw::test {
 
@@ -35,6 +37,15 @@ QString appFolder()
 QString testData(const QString &name)
 {
     return folder("TW_TEST_DATA", TW_DEFAULT_TEST_DATA) + u'/' + name;
+}
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &text)
+{
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <ostream>
+
+class QTemporaryDir;
 
 // Lets test failures print Qt strings as text.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -25,6 +28,9 @@ QString fixture(const QString &name);
 QString appFolder();
 // Checked-in test data below tests/data.
 QString testData(const QString &name);
+
+// Writes a file into a temporary folder and gives its path.
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &text);
 
 // Runs the event loop until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
