@@ -1,7 +1,7 @@
 #include "BatchRuns.h"
 
 #include "conversion/ConversionRunner.h"
-#include "shell/TimeText.h"
+#include "platform/TimeText.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -57,11 +57,11 @@ bool runRunnerBatch(const Batch &batch, int atOnce, const QString &outFolder)
     JobList jobs;
     const QString length = TimeText(batch.seconds);
     for (const QString &clip : batch.clips) {
-        Toriginalinfo info;
+        SourceInfo info;
         info.filename = clip;
         info.duration = length;
         info.channels = QStringLiteral(" stereo");
-        TJobSpan span;
+        JobSpan span;
         span.endtime = batch.seconds;
         jobs.append({QFileInfo(clip).completeBaseName(), length, length, {}, QStringLiteral("Status")}, info, span);
     }
@@ -69,7 +69,7 @@ bool runRunnerBatch(const Batch &batch, int atOnce, const QString &outFolder)
     ConversionRunner runner(state, jobs, host);
     QEventLoop loop;
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
-    runner.bt_startClick();
+    runner.start();
     if (!state.bConverting)
         return false;
     loop.exec();
