@@ -72,7 +72,7 @@ QList<ProfileFragment> distinctProfileFragments()
             p.extension = ".mpg";
             p.container = "mpeg";
             p.videoCodec = target == "vcd" ? "mpeg1video" : "mpeg2video";
-            p.audioCodec = "mp2";
+            p.audioCodec = target == "dvd" ? "ac3" : "mp2";
         } else {
             const QString format = valueAfter(words, "-f");
             p.extension = extensions.value(format);
