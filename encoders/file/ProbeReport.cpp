@@ -49,7 +49,9 @@ std::optional<double> bitRateOf(const QJsonObject &object)
 
 std::string kbps(const std::optional<double> &bitsPerSecond)
 {
-    if (!bitsPerSecond)
+    // A rate the file makes up (a BPS tag of 1e40) fits no integer: no rate
+    // is reported rather than a wrong one.
+    if (!bitsPerSecond || !(*bitsPerSecond < 1e15))
         return "N/A";
     return std::to_string(static_cast<long long>(*bitsPerSecond / 1000)) + " kb/s";
 }
@@ -125,7 +127,7 @@ std::string audioLine(const QJsonObject &stream)
             layout = channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " channels";
     }
     return ": Audio: " + fieldText(stream.value(QLatin1String("codec_name")).toString()) + ", "
-           + (rate && *rate > 0 ? std::to_string(static_cast<long long>(*rate)) + " Hz" : std::string("N/A"))
+           + (rate && *rate > 0 && *rate < 1e9 ? std::to_string(static_cast<long long>(*rate)) + " Hz" : std::string("N/A"))
            + ", " + layout + ", " + fieldText(stream.value(QLatin1String("sample_fmt")).toString()) + ", "
            + kbps(bitRateOf(stream)) + " ";
 }
