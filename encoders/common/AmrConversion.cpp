@@ -19,11 +19,11 @@ namespace tw::encoder {
 
 namespace {
 
-constexpr std::array<int, 8> kAmrRates {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
+constexpr std::array<int, 8> kAmrRates{4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
 
 bool exists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0;
 }
 
@@ -65,7 +65,9 @@ private:
 class AmrFileWriter {
 public:
     AmrFileWriter(std::string path, bool overwrite, std::string who)
-        : m_path(std::move(path)), m_overwrite(overwrite), m_who(std::move(who))
+        : m_path(std::move(path)),
+          m_overwrite(overwrite),
+          m_who(std::move(who))
     {
     }
     AmrFileWriter(const AmrFileWriter &) = delete;
@@ -183,14 +185,13 @@ std::vector<std::string> amrMuxArguments(const std::string &videoTemp, const std
                                          const std::string &output)
 {
     // Copying our own working files raises only warnings about them.
-    std::vector<std::string> args {"-nostdin", "-hide_banner", "-loglevel", "error", "-nostats"};
+    std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-nostats"};
     if (overwrite)
         args.push_back("-y");
     if (videoTemp.empty()) {
         args.insert(args.end(), {"-i", "file:" + amrTemp, "-map", "0:a"});
     } else {
-        args.insert(args.end(),
-                    {"-i", "file:" + videoTemp, "-i", "file:" + amrTemp, "-map", "0:v", "-map", "1:a"});
+        args.insert(args.end(), {"-i", "file:" + videoTemp, "-i", "file:" + amrTemp, "-map", "0:v", "-map", "1:a"});
     }
     args.insert(args.end(), {"-c", "copy"});
     args.insert(args.end(), muxOptions.begin(), muxOptions.end());
@@ -219,8 +220,8 @@ int convertAmr(const AmrJob &job)
             return stoppedCode(1);
         ChildProcess mux;
         std::string error;
-        if (!mux.start(job.ffmpeg, amrMuxArguments(videoTemp, amrTemp, job.muxOptions, job.overwrite, job.output),
-                       {}, error))
+        if (!mux.start(job.ffmpeg, amrMuxArguments(videoTemp, amrTemp, job.muxOptions, job.overwrite, job.output), {},
+                       error))
             return fail(job.who, error);
         if (const int code = mux.wait(); code != 0)
             return stoppedCode(code);

@@ -20,13 +20,13 @@ namespace tw::encoder {
 // OUTPUT.audio-XXXXXX.amr, are removed however the run ends, short of SIGKILL.
 struct AmrJob {
     std::string ffmpeg;
-    std::string who;     // our program's name, for messages
+    std::string who;  // our program's name, for messages
     std::string output;  // absolute path
     bool overwrite = false;
     int bitRate = 12200;
-    bool amrFile = false;         // an .amr file, else a container
-    bool withVideo = false;       // a container with a video track
-    std::string videoExtension;   // of the video working file
+    bool amrFile = false;  // an .amr file, else a container
+    bool withVideo = false;  // a container with a video track
+    std::string videoExtension;  // of the video working file
     // The decode run: writes the video to videoTemp (when not empty) and the
     // audio as s16le PCM to pipe:1, its progress to kProgressFd.
     std::function<std::vector<std::string>(const std::string &videoTemp)> decodeArguments;

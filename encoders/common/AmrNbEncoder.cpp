@@ -10,7 +10,7 @@ namespace tw::encoder {
 
 namespace {
 
-constexpr std::array<int, 8> kModeRates {4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
+constexpr std::array<int, 8> kModeRates{4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
 constexpr size_t kFrameBytes = AmrNbEncoder::kFrameSamples * 2;
 // The largest frame (12.2 kbit/s) is 32 bytes with its header.
 constexpr size_t kMaxPacket = 64;
@@ -35,7 +35,7 @@ AmrNbEncoder::~AmrNbEncoder()
 
 void AmrNbEncoder::encodeFrame(const int16_t *samples, std::string &out)
 {
-    std::array<unsigned char, kMaxPacket> packet {};
+    std::array<unsigned char, kMaxPacket> packet{};
     const int size = Encoder_Interface_Encode(m_state, static_cast<Mode>(m_mode), samples, packet.data(), 0);
     if (size > 0)
         out.append(reinterpret_cast<const char *>(packet.data()), static_cast<size_t>(size));
@@ -44,7 +44,7 @@ void AmrNbEncoder::encodeFrame(const int16_t *samples, std::string &out)
 
 void AmrNbEncoder::feed(std::string_view pcm, std::string &out)
 {
-    std::array<int16_t, kFrameSamples> samples {};
+    std::array<int16_t, kFrameSamples> samples{};
     auto take = [&samples](std::string_view bytes) {
         for (size_t i = 0; i < samples.size(); ++i) {
             const auto low = static_cast<unsigned char>(bytes[2 * i]);

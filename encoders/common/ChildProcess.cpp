@@ -19,11 +19,11 @@ namespace {
 volatile sig_atomic_t g_child = 0;
 volatile sig_atomic_t g_stopSignal = 0;
 // When the stop request came, in CLOCK_MONOTONIC milliseconds.
-std::atomic<long long> g_stopAt {0};
+std::atomic<long long> g_stopAt{0};
 
 long long nowMs()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -41,7 +41,7 @@ void forwardSignal(int signal)
 
 bool isExecutableFile(const std::string &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
@@ -80,7 +80,7 @@ std::string findProgram(const char *name, const char *overrideVariable)
 
 void installSignalForwarding()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = forwardSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -105,8 +105,8 @@ ChildProcess::~ChildProcess()
     }
 }
 
-bool ChildProcess::start(const std::string &program, const std::vector<std::string> &arguments,
-                         Pipes pipes, std::string &error)
+bool ChildProcess::start(const std::string &program, const std::vector<std::string> &arguments, Pipes pipes,
+                         std::string &error)
 {
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
@@ -115,9 +115,9 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
     argv.push_back(nullptr);
     const std::string execFailed = program + ": cannot be started\n";
 
-    std::array<int, 2> in {-1, -1};
-    std::array<int, 2> out {-1, -1};
-    std::array<int, 2> extra {-1, -1};
+    std::array<int, 2> in{-1, -1};
+    std::array<int, 2> out{-1, -1};
+    std::array<int, 2> extra{-1, -1};
     const int devNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (devNull < 0 || (pipes.feedStdin && ::pipe2(in.data(), O_CLOEXEC) != 0)
         || (pipes.captureStdout && ::pipe2(out.data(), O_CLOEXEC) != 0)
@@ -148,7 +148,7 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        struct sigaction defaults {};
+        struct sigaction defaults { };
         defaults.sa_handler = SIG_DFL;
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
             ::sigaction(signal, &defaults, nullptr);
@@ -223,7 +223,7 @@ int ChildProcess::wait()
             break;
         }
         enforceStop();
-        const timespec pause {0, 10 * 1000 * 1000};
+        const timespec pause{0, 10 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
     m_pid = -1;

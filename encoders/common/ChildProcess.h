@@ -40,8 +40,7 @@ public:
     ChildProcess &operator=(const ChildProcess &) = delete;
     ~ChildProcess();
 
-    bool start(const std::string &program, const std::vector<std::string> &arguments, Pipes pipes,
-               std::string &error);
+    bool start(const std::string &program, const std::vector<std::string> &arguments, Pipes pipes, std::string &error);
     // Our ends of the pipes, or -1; closeRead() when a pipe is done.
     int stdinFd() const { return m_stdin; }
     int stdoutFd() const { return m_stdout; }

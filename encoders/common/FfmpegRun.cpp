@@ -29,9 +29,8 @@ int runFfmpeg(const std::string &ffmpeg, const std::vector<std::string> &args, P
 {
     ChildProcess child;
     std::string error;
-    const ChildProcess::Pipes pipes {.feedStdin = bool(io.feedInput),
-                                     .captureStdout = bool(io.onOutput),
-                                     .extraFd = kProgressFd};
+    const ChildProcess::Pipes pipes{
+        .feedStdin = bool(io.feedInput), .captureStdout = bool(io.onOutput), .extraFd = kProgressFd};
     if (!child.start(ffmpeg, args, pipes, error))
         return fail(who, error);
     std::thread feeder;
@@ -46,7 +45,7 @@ int runFfmpeg(const std::string &ffmpeg, const std::vector<std::string> &args, P
     std::string buffer(1 << 16, '\0');
     bool gaveUp = false;
     while (progress >= 0 || output >= 0) {
-        pollfd fds[2] {{progress, POLLIN, 0}, {output, POLLIN, 0}};
+        pollfd fds[2]{{progress, POLLIN, 0}, {output, POLLIN, 0}};
         const int ready = ::poll(fds, 2, kPollMs);
         child.enforceStop();
         if (ready < 0 && errno != EINTR)

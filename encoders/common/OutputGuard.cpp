@@ -11,7 +11,7 @@ namespace {
 bool changed(const struct stat &before, const struct stat &now)
 {
     return before.st_dev != now.st_dev || before.st_ino != now.st_ino || before.st_size != now.st_size
-           || before.st_mtim.tv_sec != now.st_mtim.tv_sec || before.st_mtim.tv_nsec != now.st_mtim.tv_nsec;
+        || before.st_mtim.tv_sec != now.st_mtim.tv_sec || before.st_mtim.tv_nsec != now.st_mtim.tv_nsec;
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ int OutputGuard::settle(int exitCode) const
 {
     if (exitCode == 0 || stopSignal() != 0)
         return exitCode;
-    struct stat now {};
+    struct stat now { };
     if (::lstat(m_output.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         return exitCode;
     if (!m_existed || changed(m_before, now))
@@ -35,10 +35,10 @@ int OutputGuard::settle(int exitCode) const
 
 bool sameFile(const std::string &a, const std::string &b)
 {
-    struct stat first {};
-    struct stat second {};
+    struct stat first { };
+    struct stat second { };
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-           && first.st_ino == second.st_ino;
+        && first.st_ino == second.st_ino;
 }
 
 }  // namespace tw::encoder

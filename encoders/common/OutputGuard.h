@@ -19,7 +19,7 @@ public:
 private:
     std::string m_output;
     bool m_existed = false;
-    struct stat m_before {};
+    struct stat m_before { };
 };
 
 // True when both paths name one existing file (after symbolic links, "..",

@@ -122,9 +122,8 @@ PictureFilters pictureFilters(const OutputPicture &output, std::optional<double>
     // scale keeps the display shape by changing the sample aspect; the frame's
     // own shape is set again once the black bars are there.
     filters.shape = "scale=" + std::to_string(width) + ":" + std::to_string(height) + ",pad="
-                    + std::to_string(output.width) + ":" + std::to_string(output.height) + ":"
-                    + std::to_string(left) + ":" + std::to_string(top) + ":black,"
-                    + (given ? "setdar=" + darText(output.aspectText) : std::string("setsar=1"));
+        + std::to_string(output.width) + ":" + std::to_string(output.height) + ":" + std::to_string(left) + ":"
+        + std::to_string(top) + ":black," + (given ? "setdar=" + darText(output.aspectText) : std::string("setsar=1"));
     return filters;
 }
 

@@ -25,7 +25,7 @@ std::optional<double> ratioOf(const std::string &text);
 // The filters that go before whatever the caller's own video filters do.
 struct PictureFilters {
     std::string deinterlace;  // "bwdif", or empty
-    std::string shape;        // scale, pad and the frame's aspect, or empty
+    std::string shape;  // scale, pad and the frame's aspect, or empty
 
     // The two joined with a comma, and then `after` if any.
     std::string chain(const std::string &after = {}) const;

@@ -29,8 +29,7 @@ std::optional<double> number(const std::map<std::string, std::string> &block, co
     return value;
 }
 
-template <typename... Args>
-std::string format(const char *pattern, Args... args)
+template <typename... Args> std::string format(const char *pattern, Args... args)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, pattern, args...);
@@ -134,13 +133,11 @@ std::string ProgressReport::lineOfBlock() const
     double seconds = micros && *micros > 0 ? *micros / 1e6 : 0.0;
     if (m_hundredths == Hundredths::CutOff && seconds > 0)
         seconds = std::floor(*micros / 1e4) / 100;
-    const double bytes = m_ownBytes ? static_cast<double>(*m_ownBytes)
-                                    : number(m_block, "total_size").value_or(0.0);
+    const double bytes = m_ownBytes ? static_cast<double>(*m_ownBytes) : number(m_block, "total_size").value_or(0.0);
     line += format("size=%8.0fkB ", bytes / 1024);
     line += format("time=%.2f ", seconds);
     if (m_ownBytes) {
-        line += seconds > 0 ? format("bitrate=%6.1fkbits/s ", bytes * 8 / seconds / 1000)
-                            : std::string("bitrate=N/A ");
+        line += seconds > 0 ? format("bitrate=%6.1fkbits/s ", bytes * 8 / seconds / 1000) : std::string("bitrate=N/A ");
     } else {
         const auto bitrate = m_block.find("bitrate");
         const std::optional<double> rate = number(m_block, "bitrate");

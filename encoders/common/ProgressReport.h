@@ -25,7 +25,7 @@ public:
     // console; each keeps the whole seconds its callers have always read.
     enum class Hundredths { Rounded, CutOff };
 
-    explicit ProgressReport(Hundredths hundredths = Hundredths::Rounded) : m_hundredths(hundredths) {}
+    explicit ProgressReport(Hundredths hundredths = Hundredths::Rounded) : m_hundredths(hundredths) { }
 
     // Feeds raw bytes from the progress pipe; returns the console text owed.
     std::string feed(std::string_view bytes);

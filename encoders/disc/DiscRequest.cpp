@@ -15,8 +15,8 @@ namespace {
 // The options of the grammar that take no value.
 bool isFlag(const QString &option)
 {
-    static const QStringList flags {QStringLiteral("-y"), QStringLiteral("-n"), QStringLiteral("-sn"),
-                                    QStringLiteral("-an"), QStringLiteral("-vn"), QStringLiteral("-dn")};
+    static const QStringList flags{QStringLiteral("-y"),  QStringLiteral("-n"),  QStringLiteral("-sn"),
+                                   QStringLiteral("-an"), QStringLiteral("-vn"), QStringLiteral("-dn")};
     return flags.contains(option);
 }
 
@@ -83,10 +83,10 @@ namespace {
 
 bool isAudioOption(const QString &name)
 {
-    static const QStringList names {QStringLiteral("-acodec"), QStringLiteral("-c:a"), QStringLiteral("-codec:a"),
-                                    QStringLiteral("-c:a:0"), QStringLiteral("-b:a"), QStringLiteral("-ar"),
-                                    QStringLiteral("-ac"), QStringLiteral("-af"), QStringLiteral("-filter:a"),
-                                    QStringLiteral("-q:a"), QStringLiteral("-aq"), QStringLiteral("-aframes")};
+    static const QStringList names{QStringLiteral("-acodec"), QStringLiteral("-c:a"), QStringLiteral("-codec:a"),
+                                   QStringLiteral("-c:a:0"),  QStringLiteral("-b:a"), QStringLiteral("-ar"),
+                                   QStringLiteral("-ac"),     QStringLiteral("-af"),  QStringLiteral("-filter:a"),
+                                   QStringLiteral("-q:a"),    QStringLiteral("-aq"),  QStringLiteral("-aframes")};
     return names.contains(name);
 }
 
@@ -99,7 +99,7 @@ bool isVideoFilterOption(const QString &name)
 bool keptForAudioDecode(const QString &name)
 {
     return name == QLatin1String("-t") || name == QLatin1String("-to") || name == QLatin1String("-af")
-           || name == QLatin1String("-filter:a");
+        || name == QLatin1String("-filter:a");
 }
 
 struct OptionWord {
@@ -113,7 +113,7 @@ QList<OptionWord> optionWords(const QStringList &options)
 {
     QList<OptionWord> words;
     for (qsizetype i = 0; i < options.size(); ++i) {
-        OptionWord word {options.at(i), {}, false};
+        OptionWord word{options.at(i), {}, false};
         if (!isFlag(word.name) && i + 1 < options.size()) {
             word.value = options.at(++i);
             word.hasValue = true;
@@ -149,18 +149,17 @@ bool hasFlag(const DiscRequest &request, const char *flag)
 
 QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, bool withSilence)
 {
-    QStringList args {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                      QStringLiteral("-nostats"), QStringLiteral("-progress"),
-                      QStringLiteral("pipe:%1").arg(encoder::kProgressFd)};
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),        QStringLiteral("-nostats"),
+                     QStringLiteral("-progress"),    QStringLiteral("pipe:%1").arg(encoder::kProgressFd)};
     if (dvdStreamId(request.address.subId) >= 0) {
         QStringList colours;
         for (std::uint32_t rgb : plan.palette)
             colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
         // A subtitle's first picture may come long after the title starts;
         // ffmpeg only knows the stream once it has seen a packet of it.
-        args << QStringLiteral("-analyzeduration") << QStringLiteral("60000000")
-             << QStringLiteral("-probesize") << QStringLiteral("100000000")
-             << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
+        args << QStringLiteral("-analyzeduration") << QStringLiteral("60000000") << QStringLiteral("-probesize")
+             << QStringLiteral("100000000") << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
     }
     args << QStringLiteral("-f") << QStringLiteral("mpeg") << QStringLiteral("-i") << QStringLiteral("pipe:0");
     if (withSilence)
@@ -194,7 +193,7 @@ QStringList videoArguments(const DiscRequest &request, const DiscPlan &plan,
             source = QStringLiteral("[dv]");
         }
         graph += source + QStringLiteral("[%1]overlay").arg(ffmpegStreamSpecifier(subId));
-        const encoder::PictureFilters after {.deinterlace = {}, .shape = plan.filters.shape};
+        const encoder::PictureFilters after{.deinterlace = {}, .shape = plan.filters.shape};
         const QString rest = QString::fromStdString(after.chain(userFilters.toStdString()));
         if (!rest.isEmpty())
             graph += u',' + rest;
@@ -251,8 +250,9 @@ DiscAudio discAudio(const DiscRequest &request)
 {
     if (dvdStreamId(request.address.audioId) < 0 || hasFlag(request, "-an"))
         return DiscAudio::Ffmpeg;
-    const QString codec = lastValue(request, {QStringLiteral("-acodec"), QStringLiteral("-c:a"),
-                                              QStringLiteral("-codec:a"), QStringLiteral("-c:a:0")});
+    const QString codec = lastValue(
+        request,
+        {QStringLiteral("-acodec"), QStringLiteral("-c:a"), QStringLiteral("-codec:a"), QStringLiteral("-c:a:0")});
     const std::string format = outputFormat(request).toStdString();
     if (!encoder::isAmrNbCodec(codec.toStdString()) && !(codec.isEmpty() && encoder::amrByDefault(format)))
         return DiscAudio::Ffmpeg;

@@ -18,7 +18,7 @@ namespace tw::disc {
 struct DiscRequest {
     DvdAddress address;
     QStringList options;  // in ffmpeg's spelling, in the order given
-    QString output;       // absolute path
+    QString output;  // absolute path
 };
 
 // The request, or an error text for the console.
@@ -36,7 +36,7 @@ QString ffmpegStreamSpecifier(int dvdId);
 // What the run adds to the request once the title is known.
 struct DiscPlan {
     // A plan of a title's subpicture colours alone: nothing else added.
-    DiscPlan(const std::array<std::uint32_t, 16> &colours = {}) : palette(colours) {}  // NOLINT(google-explicit-constructor)
+    DiscPlan(const std::array<std::uint32_t, 16> &colours = {}) : palette(colours) { }
 
     // The title's subpicture colours, used when a subtitle is burned in.
     std::array<std::uint32_t, 16> palette;
@@ -47,8 +47,8 @@ struct DiscPlan {
 
 // How the output's sound is made.
 enum class DiscAudio {
-    Ffmpeg,        // ffmpeg encodes it (or there is none)
-    AmrFile,       // an .amr file, encoded by us
+    Ffmpeg,  // ffmpeg encodes it (or there is none)
+    AmrFile,  // an .amr file, encoded by us
     AmrContainer,  // an AMR-NB track encoded by us and muxed in
 };
 

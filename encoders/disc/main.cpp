@@ -128,7 +128,8 @@ int convert(const disc::DiscRequest &request)
         if (reader.findSector(hasSub, kProbeSectors) < 0) {
             // Nothing of it to burn in here: the range starts after the
             // subtitle's last picture, or the stream is empty.
-            say(QStringLiteral("subtitle stream %1 has no picture in this range; converting without it").arg(address.subId));
+            say(QStringLiteral("subtitle stream %1 has no picture in this range; converting without it")
+                    .arg(address.subId));
             run.address.subId = QStringLiteral("0");
         } else {
             plan.palette = paletteFor(address, ifo);
@@ -137,10 +138,11 @@ int convert(const disc::DiscRequest &request)
     const bool videoWanted = !run.options.contains(QLatin1String("-vn"));
     // DVD video is interlaced.
     if (videoWanted)
-        plan.filters = encoder::pictureFilters(encoder::outputPicture(disc::outputWords(run)), displayAspect(ifo), true);
+        plan.filters =
+            encoder::pictureFilters(encoder::outputPicture(disc::outputWords(run)), displayAspect(ifo), true);
     plan.silentAudio = disc::outputFormat(run) == QLatin1String("psp") && videoWanted;
 
-    std::atomic<bool> readFailed {false};
+    std::atomic<bool> readFailed{false};
     const auto feed = [&reader, &readFailed](int fd) {
         QByteArray buffer(1 << 20, '\0');
         for (;;) {
@@ -157,7 +159,8 @@ int convert(const disc::DiscRequest &request)
     const disc::DiscAudio audio = disc::discAudio(run);
     if (audio == disc::DiscAudio::Ffmpeg) {
         encoder::ProgressReport report(kHundredths);
-        code = encoder::runFfmpeg(ffmpeg, words(disc::ffmpegArguments(run, plan)), report, {.feedInput = feed, .onOutput = {}}, kWho);
+        code = encoder::runFfmpeg(ffmpeg, words(disc::ffmpegArguments(run, plan)), report,
+                                  {.feedInput = feed, .onOutput = {}}, kWho);
     } else {
         encoder::AmrJob job;
         job.ffmpeg = ffmpeg;

@@ -18,7 +18,7 @@ constexpr const char *kWho = "register.dat";
 
 bool exists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0;
 }
 

@@ -13,14 +13,19 @@ namespace tw::encoder {
 
 namespace {
 
-const std::map<std::string, std::string> kRenamedOptions {
-    {"-b", "-b:v"}, {"-ab", "-b:a"}, {"-vcodec", "-c:v"}, {"-acodec", "-c:a"},
+const std::map<std::string, std::string> kRenamedOptions{
+    {"-b", "-b:v"},      {"-ab", "-b:a"},     {"-vcodec", "-c:v"},  {"-acodec", "-c:a"},
     {"-scodec", "-c:s"}, {"-qscale", "-q:v"}, {"-codec:a", "-c:a"}, {"-codec:v", "-c:v"},
 };
 
-const std::map<std::string, std::string> kRenamedEncoders {
-    {"xvid", "libxvid"}, {"x264", "libx264"}, {"libfaac", "aac"}, {"faac", "aac"},
-    {"vorbis", "libvorbis"}, {"libamr_nb", "libopencore_amrnb"}, {"amr_nb", "libopencore_amrnb"},
+const std::map<std::string, std::string> kRenamedEncoders{
+    {"xvid", "libxvid"},
+    {"x264", "libx264"},
+    {"libfaac", "aac"},
+    {"faac", "aac"},
+    {"vorbis", "libvorbis"},
+    {"libamr_nb", "libopencore_amrnb"},
+    {"amr_nb", "libopencore_amrnb"},
     {"amrnb", "libopencore_amrnb"},
 };
 
@@ -31,10 +36,10 @@ bool pictureExtension(const std::string &extension)
 
 bool isAudioOption(const std::string &name)
 {
-    static const std::array<std::string_view, 9> names {
-        "-c:a", "-b:a", "-ar", "-ac", "-af", "-filter:a", "-q:a", "-aq", "-aframes"};
-    return std::find(names.begin(), names.end(), name) != names.end()
-           || name.rfind("-c:a:", 0) == 0 || name.rfind("-b:a:", 0) == 0;
+    static const std::array<std::string_view, 9> names{"-c:a",      "-b:a", "-ar", "-ac",     "-af",
+                                                       "-filter:a", "-q:a", "-aq", "-aframes"};
+    return std::find(names.begin(), names.end(), name) != names.end() || name.rfind("-c:a:", 0) == 0
+        || name.rfind("-b:a:", 0) == 0;
 }
 
 // Output options that still make sense for the decoded audio of an AMR run.
@@ -119,8 +124,7 @@ std::string Request::input() const
 
 bool Request::overwrite() const
 {
-    return std::any_of(options.begin(), options.end(),
-                       [](const Option &option) { return option.name == "-y"; });
+    return std::any_of(options.begin(), options.end(), [](const Option &option) { return option.name == "-y"; });
 }
 
 bool Request::videoDisabled() const
@@ -176,8 +180,7 @@ Request makeRequest(const Invocation &invocation)
         if (option.name == "-f" && option.value) {
             request.format = *option.value;
             request.formatGiven = true;
-        }
-        else if ((option.name == "-c:a" || option.name == "-c:a:0") && option.value)
+        } else if ((option.name == "-c:a" || option.name == "-c:a:0") && option.value)
             audioCodec = *option.value;
         else if (option.name == "-b:a" && option.value)
             audioRate = *option.value;
@@ -232,8 +235,7 @@ std::vector<std::string> mediaArguments(const Request &request, int progressFd)
     return args;
 }
 
-std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd,
-                                            const std::string &videoTemp)
+std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd, const std::string &videoTemp)
 {
     std::vector<std::string> args = commonStart();
     appendProgress(args, progressFd);
@@ -261,8 +263,8 @@ std::vector<std::string> amrDecodeArguments(const Request &request, int progress
         if (keptForAudioDecode(request.options[i].name))
             append(args, request.options[i]);
     }
-    args.insert(args.end(), {"-vn", "-sn", "-dn", "-ac", "1", "-ar", "8000", "-c:a", "pcm_s16le",
-                             "-f", "s16le", "pipe:1"});
+    args.insert(args.end(),
+                {"-vn", "-sn", "-dn", "-ac", "1", "-ar", "8000", "-c:a", "pcm_s16le", "-f", "s16le", "pipe:1"});
     return args;
 }
 

@@ -10,9 +10,9 @@ namespace tw::encoder {
 
 // What kind of run the output asks for.
 enum class OutputKind {
-    Media,         // ffmpeg writes it alone
-    Picture,       // a single still picture (image2)
-    AmrFile,       // an .amr file: the frames are encoded here
+    Media,  // ffmpeg writes it alone
+    Picture,  // a single still picture (image2)
+    AmrFile,  // an .amr file: the frames are encoded here
     AmrContainer,  // a container whose AMR-NB track is encoded here and muxed in
 };
 
@@ -57,8 +57,7 @@ Request makeRequest(const Invocation &invocation);
 std::vector<std::string> mediaArguments(const Request &request, int progressFd);
 // One run that writes the video (if videoTemp is not empty) and decodes the
 // audio to 8 kHz mono s16le PCM on standard output.
-std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd,
-                                            const std::string &videoTemp);
+std::vector<std::string> amrDecodeArguments(const Request &request, int progressFd, const std::string &videoTemp);
 // The mux run's output options besides the stream copy.
 std::vector<std::string> amrMuxOptions(const Request &request);
 

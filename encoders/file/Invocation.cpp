@@ -8,13 +8,44 @@ namespace tw::encoder {
 
 namespace {
 
-constexpr std::array<std::string_view, 37> kStandalone {
-    "-y", "-n", "-an", "-vn", "-sn", "-dn", "-shortest", "-nostdin", "-stdin",
-    "-hide_banner", "-stats", "-nostats", "-copyts", "-start_at_zero", "-re",
-    "-benchmark", "-benchmark_all", "-dump", "-hex", "-ignore_unknown",
-    "-copy_unknown", "-debug_ts", "-xerror", "-accurate_seek", "-noaccurate_seek",
-    "-autorotate", "-noautorotate", "-autoscale", "-noautoscale", "-bitexact",
-    "-intra", "-psnr", "-vstats", "-report", "-deinterlace", "-sameq", "-same_quant",
+constexpr std::array<std::string_view, 37> kStandalone{
+    "-y",
+    "-n",
+    "-an",
+    "-vn",
+    "-sn",
+    "-dn",
+    "-shortest",
+    "-nostdin",
+    "-stdin",
+    "-hide_banner",
+    "-stats",
+    "-nostats",
+    "-copyts",
+    "-start_at_zero",
+    "-re",
+    "-benchmark",
+    "-benchmark_all",
+    "-dump",
+    "-hex",
+    "-ignore_unknown",
+    "-copy_unknown",
+    "-debug_ts",
+    "-xerror",
+    "-accurate_seek",
+    "-noaccurate_seek",
+    "-autorotate",
+    "-noautorotate",
+    "-autoscale",
+    "-noautoscale",
+    "-bitexact",
+    "-intra",
+    "-psnr",
+    "-vstats",
+    "-report",
+    "-deinterlace",
+    "-sameq",
+    "-same_quant",
 };
 
 }  // namespace
@@ -54,8 +85,8 @@ std::optional<Invocation> parseInvocation(const std::vector<std::string> &args, 
     }
     if (!result.hasInput()) {
         error = result.options.empty() && !result.output
-                    ? std::string("Usage: register.dat [options] -i INPUT [options] OUTPUT")
-                    : std::string("No input given: use -i INPUT");
+            ? std::string("Usage: register.dat [options] -i INPUT [options] OUTPUT")
+            : std::string("No input given: use -i INPUT");
         return std::nullopt;
     }
     return result;

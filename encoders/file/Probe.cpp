@@ -17,8 +17,7 @@ std::optional<QJsonObject> probeInput(const std::string &ffprobe, const std::str
 {
     ChildProcess child;
     std::string error;
-    const std::vector<std::string> args {"-v", "error", "-print_format", "json", "-show_format",
-                                         "-show_streams", input};
+    const std::vector<std::string> args{"-v", "error", "-print_format", "json", "-show_format", "-show_streams", input};
     if (!child.start(ffprobe, args, {.captureStdout = true}, error)) {
         writeErr("register.dat: " + error + "\n");
         return std::nullopt;
@@ -37,7 +36,7 @@ std::optional<QJsonObject> probeInput(const std::string &ffprobe, const std::str
     child.closeRead(fd);
     if (child.wait() != 0)
         return std::nullopt;
-    QJsonParseError parseError {};
+    QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         writeErr("register.dat: ffprobe gave no readable description\n");
@@ -61,7 +60,8 @@ std::optional<double> ratio(const QString &text)
 // A picture turned by a quarter (phones) is shown, and converted, upright.
 bool quarterTurned(const QJsonObject &stream)
 {
-    double rotation = stream.value(QLatin1String("tags")).toObject().value(QLatin1String("rotate")).toString().toDouble();
+    double rotation =
+        stream.value(QLatin1String("tags")).toObject().value(QLatin1String("rotate")).toString().toDouble();
     for (const QJsonValue &data : stream.value(QLatin1String("side_data_list")).toArray()) {
         if (data.toObject().contains(QLatin1String("rotation")))
             rotation = data.toObject().value(QLatin1String("rotation")).toDouble();
@@ -94,8 +94,8 @@ SourceFacts sourceFacts(const QJsonObject &ffprobe)
             aspect = 1 / aspect;
         facts.displayAspect = aspect;
         const QString order = stream.value(QLatin1String("field_order")).toString();
-        facts.interlaced = order == QLatin1String("tt") || order == QLatin1String("bb")
-                           || order == QLatin1String("tb") || order == QLatin1String("bt");
+        facts.interlaced = order == QLatin1String("tt") || order == QLatin1String("bb") || order == QLatin1String("tb")
+            || order == QLatin1String("bt");
     }
     return facts;
 }

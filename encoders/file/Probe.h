@@ -18,7 +18,7 @@ struct SourceFacts {
     bool video = false;  // other than cover art
     bool audio = false;
     std::optional<double> displayAspect;  // of the first video stream, as shown
-    bool interlaced = false;              // its field order says so
+    bool interlaced = false;  // its field order says so
 };
 SourceFacts sourceFacts(const QJsonObject &ffprobe);
 

@@ -91,8 +91,8 @@ std::string durationText(const QJsonObject &format)
     // Rounded to hundredths like ffmpeg's own report.
     const long long centis = std::llround(*seconds * 100);
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld.%02lld", centis / 360000,
-                  centis / 6000 % 60, centis / 100 % 60, centis % 100);
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld.%02lld", centis / 360000, centis / 6000 % 60,
+                  centis / 100 % 60, centis % 100);
     return buffer;
 }
 
@@ -113,9 +113,9 @@ std::string videoLine(const QJsonObject &stream)
     if (!fps)
         fps = tbr;
     return ": Video: " + fieldText(stream.value(QLatin1String("codec_name")).toString()) + ", "
-           + fieldText(stream.value(QLatin1String("pix_fmt")).toString()) + ", " + size + ", "
-           + kbps(bitRateOf(stream)) + ", " + (fps ? rateText(*fps) + " fps" : std::string("N/A"))
-           + ", " + (tbr ? rateText(*tbr) + " tbr" : std::string("N/A")) + " ";
+        + fieldText(stream.value(QLatin1String("pix_fmt")).toString()) + ", " + size + ", " + kbps(bitRateOf(stream))
+        + ", " + (fps ? rateText(*fps) + " fps" : std::string("N/A")) + ", "
+        + (tbr ? rateText(*tbr) + " tbr" : std::string("N/A")) + " ";
 }
 
 std::string audioLine(const QJsonObject &stream)
@@ -127,9 +127,9 @@ std::string audioLine(const QJsonObject &stream)
             layout = channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " channels";
     }
     return ": Audio: " + fieldText(stream.value(QLatin1String("codec_name")).toString()) + ", "
-           + (rate && *rate > 0 && *rate < 1e9 ? std::to_string(static_cast<long long>(*rate)) + " Hz" : std::string("N/A"))
-           + ", " + layout + ", " + fieldText(stream.value(QLatin1String("sample_fmt")).toString()) + ", "
-           + kbps(bitRateOf(stream)) + " ";
+        + (rate && *rate > 0 && *rate < 1e9 ? std::to_string(static_cast<long long>(*rate)) + " Hz" : std::string("N/A")) + ", "
+        + layout + ", " + fieldText(stream.value(QLatin1String("sample_fmt")).toString()) + ", "
+        + kbps(bitRateOf(stream)) + " ";
 }
 
 }  // namespace

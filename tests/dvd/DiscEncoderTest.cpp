@@ -44,18 +44,23 @@ TEST(DvdAddress, ReadsAndWritesTheDiscInput)
 
 TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
 {
-    const QStringList args {"-y", "-i", "vts://02*100*5000*0xC1*0x22*//media/my dvd", "-r", "25", "-b", "1200000",
-                            "-ab", "128000", "-ac", "2", "-t", "00:01:00", "-s", "640x480", "-ar", "44100",
-                            "-target", "pal-dvd", "-sn", "out dir/-film.mpg"};
+    const QStringList args{"-y",       "-i",    "vts://02*100*5000*0xC1*0x22*//media/my dvd",
+                           "-r",       "25",    "-b",
+                           "1200000",  "-ab",   "128000",
+                           "-ac",      "2",     "-t",
+                           "00:01:00", "-s",    "640x480",
+                           "-ar",      "44100", "-target",
+                           "pal-dvd",  "-sn",   "out dir/-film.mpg"};
     QString error;
     const std::optional<disc::DiscRequest> r = disc::parseDiscRequest(args, &error);
     ASSERT_TRUE(r) << qPrintable(error);
     EXPECT_EQ(r->address.root, "/media/my dvd");
-    EXPECT_EQ(r->options, (QStringList {"-y", "-r", "25", "-b:v", "1200000", "-b:a", "128000", "-ac", "2", "-t",
-                                        "00:01:00", "-s", "640x480", "-ar", "44100", "-target", "pal-dvd", "-sn"}));
+    EXPECT_EQ(r->options,
+              (QStringList{"-y", "-r", "25", "-b:v", "1200000", "-b:a", "128000", "-ac", "2", "-t", "00:01:00", "-s",
+                           "640x480", "-ar", "44100", "-target", "pal-dvd", "-sn"}));
     EXPECT_EQ(r->output, QDir::current().absoluteFilePath("out dir/-film.mpg"));
 
-    std::array<std::uint32_t, 16> palette {};
+    std::array<std::uint32_t, 16> palette{};
     palette[1] = 0xff0000;
     const QStringList ff = disc::ffmpegArguments(*r, palette);
     const QString line = ff.join(' ');
@@ -75,16 +80,17 @@ TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
     EXPECT_EQ(disc::ffmpegStreamSpecifier(0x88), "0:i:0x88");
     EXPECT_EQ(disc::ffmpegStreamSpecifier(0x20), "0:i:0x20");
 
-    for (const QStringList &bad : {QStringList {}, QStringList {"-y", "out.mp4"}, QStringList {"-i", "x.vob", "out.mp4"},
-                                   QStringList {"-i", "vts://01*0*10*0*0*//d", "-b"},
-                                   QStringList {"-i", "vts://01*0*10*0*0*//d", "stray", "out.mp4"}})
+    for (const QStringList &bad : {QStringList{}, QStringList{"-y", "out.mp4"}, QStringList{"-i", "x.vob", "out.mp4"},
+                                   QStringList{"-i", "vts://01*0*10*0*0*//d", "-b"},
+                                   QStringList{"-i", "vts://01*0*10*0*0*//d", "stray", "out.mp4"}})
         EXPECT_FALSE(disc::parseDiscRequest(bad, &error)) << qPrintable(bad.join(' '));
 }
 
 TEST(ProgressBlocks, WritesSecondsAndBitRateLinesInPlace)
 {
     encoder::ProgressReport blocks(encoder::ProgressReport::Hundredths::CutOff);
-    const std::string first = blocks.feed("frame=250\nfps=62.5\nbitrate=1677.7kbits/s\ntotal_size=2097152\nout_time_us=10");
+    const std::string first =
+        blocks.feed("frame=250\nfps=62.5\nbitrate=1677.7kbits/s\ntotal_size=2097152\nout_time_us=10");
     EXPECT_EQ(first, "");
     const std::string line = blocks.feed("005000\nspeed=2.5x\nprogress=continue\n");
     EXPECT_EQ(line, "frame=  250 fps=62.5 q=0.0 size=    2048kB time=10.00 bitrate=1677.7kbits/s speed=2.5x\r");
@@ -115,7 +121,7 @@ EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
 QByteArray ffmpegOut(const QStringList &args)
 {
     QProcess p;
-    p.start("ffmpeg", QStringList {"-v", "error"} + args);
+    p.start("ffmpeg", QStringList{"-v", "error"} + args);
     p.waitForFinished(60000);
     return p.readAllStandardOutput();
 }
@@ -148,8 +154,8 @@ double toneOf(const QString &file)
 // Gray pixels of the picture's lower part, where the subtitle bar lies.
 QByteArray lowerPicture(const QString &file, double at)
 {
-    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf", "crop=iw:ih/4:0:ih*3/4,scale=80:15",
-                      "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf",
+                      "crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
 }
 
 double meanDifference(const QByteArray &a, const QByteArray &b)
@@ -176,12 +182,32 @@ struct DiscConversion : ::testing::Test {
     QString address(const IfoCell &from, const IfoCell &to, const char *audio, const char *sub,
                     const QString &root = dvdFixture("disc")) const
     {
-        return QStringLiteral("vts://01*%1*%2*%3*%4*/%5").arg(from.firstSector).arg(to.lastSector).arg(audio, sub, root);
+        return QStringLiteral("vts://01*%1*%2*%3*%4*/%5")
+            .arg(from.firstSector)
+            .arg(to.lastSector)
+            .arg(audio, sub, root);
     }
     QStringList command(const QString &input, const QString &output) const
     {
-        return {"-y", "-i", input, "-r", "25", "-b", "800000", "-ab", "128000", "-ac", "2", "-t", "00:00:13",
-                "-s", "320x240", "-ar", "44100", "-sn", out.filePath(output)};
+        return {"-y",
+                "-i",
+                input,
+                "-r",
+                "25",
+                "-b",
+                "800000",
+                "-ab",
+                "128000",
+                "-ac",
+                "2",
+                "-t",
+                "00:00:13",
+                "-s",
+                "320x240",
+                "-ar",
+                "44100",
+                "-sn",
+                out.filePath(output)};
     }
 };
 
@@ -221,8 +247,9 @@ TEST_F(DiscConversion, BurnsInTheChosenSubtitle)
     const EncoderRun burned = mydvd(command(address(t1[0], t1[2], "0x80", "0x20"), "burned.mp4"));
     ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);
     for (double at : {1.0, 7.0}) {
-        EXPECT_GT(meanDifference(lowerPicture(out.filePath("plain.mp4"), at), lowerPicture(out.filePath("burned.mp4"), at)),
-                  20)
+        EXPECT_GT(
+            meanDifference(lowerPicture(out.filePath("plain.mp4"), at), lowerPicture(out.filePath("burned.mp4"), at)),
+            20)
             << at;
     }
     // The upper part of the picture is the same.

@@ -21,7 +21,8 @@ struct DiscRun {
     QString console;
 };
 
-DiscRun runMydvd(const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+DiscRun runMydvd(const QStringList &args,
+                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
                  qint64 fileSizeLimit = 0)
 {
     QProcess p;
@@ -29,7 +30,7 @@ DiscRun runMydvd(const QStringList &args, const QProcessEnvironment &environment
     p.setProcessEnvironment(environment);
     if (fileSizeLimit > 0) {
         p.setChildProcessModifier([fileSizeLimit] {
-            const rlimit small {static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            const rlimit small{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             ::setrlimit(RLIMIT_FSIZE, &small);
         });
     }
@@ -69,7 +70,7 @@ struct Disc : ::testing::Test {
     // "-sn" and the output.
     QStringList command(const QString &input, const QStringList &options, const QString &output) const
     {
-        return QStringList {"-y", "-i", input} + options + QStringList {"-sn", out.filePath(output)};
+        return QStringList{"-y", "-i", input} + options + QStringList{"-sn", out.filePath(output)};
     }
 };
 
@@ -114,11 +115,11 @@ TEST_F(Disc, AnotherShapeGetsBlackBarsInsideTheFrame)
     const std::optional<IfoFile> wideIfo = ifoOpen(dvdFixture("wide/VIDEO_TS/VTS_01_0.IFO"));
     ASSERT_TRUE(wideIfo);
     const QList<IfoCell> wide = wideIfo->contents().chains[0].cells;
-    const QStringList mp4 {"-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac"};
+    const QStringList mp4{"-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac"};
 
-    const DiscRun pillar = runMydvd(command(address(title1[0], title1[0]),
-                                            QStringList {"-t", "00:00:02", "-s", "640x360", "-aspect", "1.7778"} + mp4,
-                                            "pillar.mp4"));
+    const DiscRun pillar =
+        runMydvd(command(address(title1[0], title1[0]),
+                         QStringList{"-t", "00:00:02", "-s", "640x360", "-aspect", "1.7778"} + mp4, "pillar.mp4"));
     ASSERT_EQ(pillar.exitCode, 0) << qPrintable(pillar.console);
     const GrayPicture columns = grayPicture(out.filePath("pillar.mp4"), 1.0);
     ASSERT_EQ(columns.width, 640);
@@ -127,9 +128,9 @@ TEST_F(Disc, AnotherShapeGetsBlackBarsInsideTheFrame)
     EXPECT_GT(columns.columnsMean(84, 556), 40);
     EXPECT_GT(columns.columnsMean(84, 90), 40);
 
-    const DiscRun letter = runMydvd(command(address(wide.first(), wide.last(), dvdFixture("wide")),
-                                            QStringList {"-t", "00:00:02", "-s", "320x240", "-aspect", "1.3333"} + mp4,
-                                            "letter.mp4"));
+    const DiscRun letter =
+        runMydvd(command(address(wide.first(), wide.last(), dvdFixture("wide")),
+                         QStringList{"-t", "00:00:02", "-s", "320x240", "-aspect", "1.3333"} + mp4, "letter.mp4"));
     ASSERT_EQ(letter.exitCode, 0) << qPrintable(letter.console);
     const GrayPicture rows = grayPicture(out.filePath("letter.mp4"), 1.0);
     ASSERT_EQ(rows.height, 240);
@@ -158,9 +159,9 @@ TEST_F(Disc, DeinterlacesUnlessTheTargetKeepsFields)
         SCOPED_TRACE(c.output);
         QTemporaryDir logFolder;
         const LoggingFfmpeg ffmpeg(logFolder);
-        const DiscRun run = runMydvd(
-            command(address(title1[0], title1[0]), QStringList {"-t", "00:00:01"} + c.options, c.output),
-            ffmpeg.environment());
+        const DiscRun run =
+            runMydvd(command(address(title1[0], title1[0]), QStringList{"-t", "00:00:01"} + c.options, c.output),
+                     ffmpeg.environment());
         ASSERT_EQ(run.exitCode, 0) << qPrintable(run.console);
         const QStringList commands = ffmpeg.commandLines();
         ASSERT_EQ(commands.size(), 1);
@@ -185,10 +186,10 @@ TEST_F(Disc, AChapterKeepsItsLastFractionOfASecond)
     const double full = durationOf(sectors.fileName());
     ASSERT_GT(full, 9.3);
 
-    const DiscRun run = runMydvd(command(address(chapter, chapter),
-                                         {"-r", "25", "-t", "00:00:09", "-s", "320x240", "-f", "mp4", "-vcodec",
-                                          "mpeg4", "-acodec", "aac"},
-                                         "chapter.mp4"));
+    const DiscRun run = runMydvd(
+        command(address(chapter, chapter),
+                {"-r", "25", "-t", "00:00:09", "-s", "320x240", "-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac"},
+                "chapter.mp4"));
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.console);
     EXPECT_NEAR(durationOf(out.filePath("chapter.mp4")), full, 0.2);
 }
@@ -197,9 +198,9 @@ TEST_F(Disc, AChapterKeepsItsLastFractionOfASecond)
 // output, a failed one leaves none.
 TEST_F(Disc, EndingsLeaveNoWorkingFilesAndOnlyStoppedOutput)
 {
-    const QStringList amr {"-filter:v", "realtime", "-ab", "12200", "-ac", "1", "-ar", "8000", "-s", "176x144",
-                           "-f", "3gp", "-vcodec", "mpeg4", "-acodec", "libopencore_amrnb"};
-    const QStringList mp4 {"-filter:v", "realtime", "-s", "320x240", "-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac"};
+    const QStringList amr{"-filter:v", "realtime", "-ab", "12200", "-ac",     "1",     "-ar",     "8000",
+                          "-s",        "176x144",  "-f",  "3gp",   "-vcodec", "mpeg4", "-acodec", "libopencore_amrnb"};
+    const QStringList mp4{"-filter:v", "realtime", "-s", "320x240", "-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac"};
     struct Case {
         QStringList options;
         const char *output;
@@ -218,10 +219,12 @@ TEST_F(Disc, EndingsLeaveNoWorkingFilesAndOnlyStoppedOutput)
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(mydvdProgram(), command(address(title1[0], title1[2]), c.options, c.output));
         QByteArray console;
-        ASSERT_TRUE(waitUntil([&] {
-            console += p.readAll();
-            return console.contains("time=1");
-        }, 30000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                console += p.readAll();
+                return console.contains("time=1");
+            },
+            30000));
         const QList<qint64> ffmpeg = childrenOf(p.processId());
         if (c.options == amr) {
             EXPECT_EQ(workingFiles(out.path()).size(), 2);
@@ -239,8 +242,8 @@ TEST_F(Disc, EndingsLeaveNoWorkingFilesAndOnlyStoppedOutput)
     for (const QStringList &options : {amr.mid(2), mp4.mid(2)}) {
         QTemporaryDir full;
         const QString output = full.filePath(options.contains("3gp") ? "full.3gp" : "full.mp4");
-        const DiscRun run = runMydvd(QStringList {"-y", "-i", address(title1[0], title1[2])} + options
-                                         + QStringList {"-b", "4000000", "-sn", output},
+        const DiscRun run = runMydvd(QStringList{"-y", "-i", address(title1[0], title1[2])} + options
+                                         + QStringList{"-b", "4000000", "-sn", output},
                                      QProcessEnvironment::systemEnvironment(), 128 * 1024);
         EXPECT_NE(run.exitCode, 0);
         EXPECT_TRUE(QDir(full.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << qPrintable(run.console);

@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QtEndian>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -66,25 +66,32 @@ TEST(Conversion, ConvertsToContainersAndCodecs)
         const char *audioCodec;
         int sampleRate, channels;
     };
-    const QStringList common {"-r", "25", "-b", "600000", "-ab", "128000", "-ac", "2", "-aspect", "1.3333",
-                              "-t", "00:00:03", "-s", "320x240", "-ar", "44100"};
+    const QStringList common{"-r",      "25",     "-b", "600000",   "-ab", "128000",  "-ac", "2",
+                             "-aspect", "1.3333", "-t", "00:00:03", "-s",  "320x240", "-ar", "44100"};
     const Case cases[] = {
         {"clip.avi", common + QStringList{"-vcodec", "libx264", "-acodec", "aac"}, "a.mp4", "h264", 320, 240, "aac",
          44100, 2},
         {"clip.mp4", common + QStringList{"-vcodec", "mpeg4", "-acodec", "libmp3lame", "-ac", "1", "-s", "640x480"},
          "b.avi", "mpeg4", 640, 480, "mp3", 44100, 1},
-        {"surround.mkv", {"-ab", "192000", "-ac", "2", "-ar", "22050", "-vn", "-acodec", "libmp3lame"}, "c.mp3",
-         nullptr, 0, 0, "mp3", 22050, 2},
+        {"surround.mkv",
+         {"-ab", "192000", "-ac", "2", "-ar", "22050", "-vn", "-acodec", "libmp3lame"},
+         "c.mp3",
+         nullptr,
+         0,
+         0,
+         "mp3",
+         22050,
+         2},
         {"clip.wmv", {"-ac", "2", "-target", "pal-vcd"}, "d.mpg", "mpeg1video", 352, 288, "mp2", 44100, 2},
-        {"clip.flv", common + QStringList{"-vcodec", "wmv2", "-acodec", "wmav2"}, "e.wmv", "wmv2", 320, 240,
-         "wmav2", 44100, 2},
+        {"clip.flv", common + QStringList{"-vcodec", "wmv2", "-acodec", "wmav2"}, "e.wmv", "wmv2", 320, 240, "wmav2",
+         44100, 2},
     };
     QTemporaryDir out;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.output);
         const QString target = out.filePath(c.output);
-        const EncoderResult result = runEncoder(QStringList{"-y", "-ss", "00:00:00", "-i", fixture(c.source)}
-                                                + c.pieces + QStringList{"-sn", target});
+        const EncoderResult result = runEncoder(QStringList{"-y", "-ss", "00:00:00", "-i", fixture(c.source)} + c.pieces
+                                                + QStringList{"-sn", target});
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         const QJsonObject made = tw::test::ffprobe(target);
         const QJsonObject video = tw::test::streamOf(made, "video");
@@ -107,9 +114,9 @@ TEST(Conversion, ProgressLinesCarryDecimalSecondsAndRewriteInPlace)
 {
     QTemporaryDir out;
     // A short report period gives many lines from a quick run.
-    const EncoderResult result = runEncoder({"-y", "-ss", "00:00:00", "-i", fixture("long.mp4"), "-stats_period",
-                                             "0.1", "-vcodec", "mpeg4", "-acodec", "libmp3lame", "-sn",
-                                             out.filePath("long.avi")});
+    const EncoderResult result =
+        runEncoder({"-y", "-ss", "00:00:00", "-i", fixture("long.mp4"), "-stats_period", "0.1", "-vcodec", "mpeg4",
+                    "-acodec", "libmp3lame", "-sn", out.filePath("long.avi")});
     ASSERT_EQ(result.exitCode, 0) << result.output.constData();
 
     static const QRegularExpression progressForm(QStringLiteral("time=(\\d+\\.\\d\\d) bitrate="));
@@ -146,8 +153,8 @@ TEST(Conversion, ASnapshotIsExactlyOneBmpPicture)
     for (const QString name : {"holiday.bmp", "shot %d.bmp"}) {
         QTemporaryDir out;
         const QString target = out.filePath(name);
-        const EncoderResult result = runEncoder({"-y", "-ss", "00:00:01", "-i", fixture("clip.mp4"), "-t", "0.01",
-                                                 "-s", "320x240", "-f", "image2", "-sn", target});
+        const EncoderResult result = runEncoder({"-y", "-ss", "00:00:01", "-i", fixture("clip.mp4"), "-t", "0.01", "-s",
+                                                 "320x240", "-f", "image2", "-sn", target});
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         ASSERT_EQ(filesIn(out.path()), QStringList{name});
         QFile picture(target);
@@ -165,8 +172,8 @@ TEST(Conversion, ASnapshotIsExactlyOneBmpPicture)
 
     // A position past the end gives no picture, and says so.
     QTemporaryDir out;
-    const EncoderResult late = runEncoder({"-y", "-ss", "00:01:00", "-i", fixture("clip.mp4"), "-t", "0.01",
-                                           "-f", "image2", "-sn", out.filePath("late.bmp")});
+    const EncoderResult late = runEncoder({"-y", "-ss", "00:01:00", "-i", fixture("clip.mp4"), "-t", "0.01", "-f",
+                                           "image2", "-sn", out.filePath("late.bmp")});
     EXPECT_NE(late.exitCode, 0);
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
 }
@@ -175,9 +182,9 @@ TEST(Conversion, AmrNbToAmrAnd3gp)
 {
     QTemporaryDir out;
     const QString amr = out.filePath("voice.amr");
-    const EncoderResult plain = runEncoder({"-y", "-ss", "00:00:00", "-i", fixture("clip.mp4"), "-ab", "7400",
-                                            "-ac", "1", "-ar", "8000", "-acodec", "libopencore_amrnb", "-f", "amr",
-                                            "-sn", amr});
+    const EncoderResult plain =
+        runEncoder({"-y", "-ss", "00:00:00", "-i", fixture("clip.mp4"), "-ab", "7400", "-ac", "1", "-ar", "8000",
+                    "-acodec", "libopencore_amrnb", "-f", "amr", "-sn", amr});
     ASSERT_EQ(plain.exitCode, 0) << plain.output.constData();
     EXPECT_TRUE(plain.output.contains("time=3.0")) << plain.output.constData();
     QFile file(amr);
@@ -198,8 +205,11 @@ TEST(Conversion, AmrNbToAmrAnd3gp)
         bool video;
     };
     const Case cases[] = {
-        {"clip.mp4", {"-r", "25", "-b", "300000", "-ab", "12200", "-ac", "1", "-t", "00:00:03", "-s", "176x144",
-                      "-ar", "8000", "-vcodec", "h263", "-acodec", "libopencore_amrnb", "-f", "3gp"}, "phone.3gp",
+        {"clip.mp4",
+         {"-r",       "25", "-b",      "300000", "-ab",  "12200",   "-ac",  "1",       "-t",
+          "00:00:03", "-s", "176x144", "-ar",    "8000", "-vcodec", "h263", "-acodec", "libopencore_amrnb",
+          "-f",       "3gp"},
+         "phone.3gp",
          true},
         {"audio-only.mp3", {"-ab", "5900", "-ac", "1", "-ar", "8000"}, "speech.3g2", false},
     };
@@ -207,8 +217,8 @@ TEST(Conversion, AmrNbToAmrAnd3gp)
         SCOPED_TRACE(c.output);
         QTemporaryDir folder;
         const QString target = folder.filePath(c.output);
-        const EncoderResult result = runEncoder(QStringList{"-y", "-i", fixture(c.source)} + c.pieces
-                                                + QStringList{"-sn", target});
+        const EncoderResult result =
+            runEncoder(QStringList{"-y", "-i", fixture(c.source)} + c.pieces + QStringList{"-sn", target});
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         EXPECT_TRUE(result.output.contains("bitrate=")) << result.output.constData();
         // The working files are gone.
@@ -238,12 +248,10 @@ TEST(Conversion, PathsWithBlanksQuotesDashesAndAccentsWork)
         // Relative names, in the working folder: a leading dash must not make
         // either of them an option.
         const QString output = QString(name).replace(".mp4", ".avi");
-        const EncoderResult result = runEncoder({"-y", "-i", name, "-vcodec", "mpeg4", "-acodec", "libmp3lame",
-                                                 "-sn", output},
-                                                folder.path());
+        const EncoderResult result =
+            runEncoder({"-y", "-i", name, "-vcodec", "mpeg4", "-acodec", "libmp3lame", "-sn", output}, folder.path());
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
-        EXPECT_EQ(tw::test::streamOf(tw::test::ffprobe(folder.filePath(output)), "video").value("codec_name"),
-                  "mpeg4");
+        EXPECT_EQ(tw::test::streamOf(tw::test::ffprobe(folder.filePath(output)), "video").value("codec_name"), "mpeg4");
     }
 }
 
@@ -252,7 +260,7 @@ TEST(Conversion, FailuresEndWithANonZeroCode)
     QTemporaryDir out;
     const QString clip = fixture("clip.mp4");
     const QString target = out.filePath("x.mp4");
-    const QList<QStringList> failing {
+    const QList<QStringList> failing{
         {},
         {"-y", "-i", fixture("no such file.mp4"), target},
         {"-y", "-i", fixture("broken.mp4"), target},

@@ -14,8 +14,7 @@ QString encoderPath()
     return appFolder() + QLatin1String("/register.dat");
 }
 
-EncoderResult runEncoder(const QStringList &args, const QString &workingFolder,
-                         const QProcessEnvironment &environment)
+EncoderResult runEncoder(const QStringList &args, const QString &workingFolder, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -33,8 +32,8 @@ EncoderResult runEncoder(const QStringList &args, const QString &workingFolder,
 QJsonObject ffprobe(const QString &path)
 {
     QProcess process;
-    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-print_format", "json", "-show_format",
-                                              "-show_streams", "file:" + path});
+    process.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", "file:" + path});
     process.waitForFinished(30000);
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }

@@ -38,7 +38,7 @@ Request requestOf(const Words &args)
     std::string error;
     const std::optional<Invocation> invocation = parseInvocation(args, error);
     EXPECT_TRUE(invocation.has_value()) << error;
-    return makeRequest(invocation.value_or(Invocation {}));
+    return makeRequest(invocation.value_or(Invocation{}));
 }
 
 }  // namespace
@@ -47,11 +47,12 @@ TEST(Invocation, SplitsOptionsValuesAndTheOutput)
 {
     std::string error;
     // Values are taken whatever they look like; the last word is the output.
-    const auto line = parseInvocation({"-y", "-ss", "00:00:00", "-i", "-dash in.mp4", "-itsoffset", "-1",
-                                       "-sn", "-dash out.mp4"}, error);
+    const auto line = parseInvocation(
+        {"-y", "-ss", "00:00:00", "-i", "-dash in.mp4", "-itsoffset", "-1", "-sn", "-dash out.mp4"}, error);
     ASSERT_TRUE(line) << error;
-    EXPECT_EQ(line->options, (std::vector<Option>{{"-y", {}}, {"-ss", "00:00:00"}, {"-i", "-dash in.mp4"},
-                                                   {"-itsoffset", "-1"}, {"-sn", {}}}));
+    EXPECT_EQ(line->options,
+              (std::vector<Option>{
+                  {"-y", {}}, {"-ss", "00:00:00"}, {"-i", "-dash in.mp4"}, {"-itsoffset", "-1"}, {"-sn", {}}}));
     EXPECT_EQ(line->output, "-dash out.mp4");
 
     // An input alone is a probe, also with a standalone option after it.
@@ -73,10 +74,36 @@ TEST(FfmpegOptions, TranslatesLegacySpellingsInTheirOrder)
 {
     // The program's file-mode line: the profile fragment comes after the
     // rate and size pieces so that it can correct them (last one wins).
-    const Request request = requestOf({"-y", "-ss", "00:00:05", "-i", "/media/clip one.avi", "-r", "25", "-b",
-                                       "800000", "-ab", "128000", "-ac", "2", "-aspect", "1.3333", "-t",
-                                       "00:00:10", "-s", "640x480", "-ar", "44100", "-vcodec", "xvid",
-                                       "-acodec", "libfaac", "-s", "320x240", "-f", "avi", "-sn",
+    const Request request = requestOf({"-y",
+                                       "-ss",
+                                       "00:00:05",
+                                       "-i",
+                                       "/media/clip one.avi",
+                                       "-r",
+                                       "25",
+                                       "-b",
+                                       "800000",
+                                       "-ab",
+                                       "128000",
+                                       "-ac",
+                                       "2",
+                                       "-aspect",
+                                       "1.3333",
+                                       "-t",
+                                       "00:00:10",
+                                       "-s",
+                                       "640x480",
+                                       "-ar",
+                                       "44100",
+                                       "-vcodec",
+                                       "xvid",
+                                       "-acodec",
+                                       "libfaac",
+                                       "-s",
+                                       "320x240",
+                                       "-f",
+                                       "avi",
+                                       "-sn",
                                        "/out/clip one.avi"});
     EXPECT_EQ(request.kind, OutputKind::Media);
     const std::string args = joined(mediaArguments(request, 3));
@@ -96,14 +123,13 @@ TEST(FfmpegOptions, TranslatesLegacySpellingsInTheirOrder)
 
     // A start at zero is no seek at all; any other start is kept.
     EXPECT_EQ(joined(requestOf({"-ss", "00:00:00", "-i", "/a.mp4", "/b.mp4"}).options), "-i file:/a.mp4");
-    EXPECT_EQ(joined(requestOf({"-ss", "00:00:01", "-i", "/a.mp4", "/b.mp4"}).options),
-              "-ss 00:00:01 -i file:/a.mp4");
+    EXPECT_EQ(joined(requestOf({"-ss", "00:00:01", "-i", "/a.mp4", "/b.mp4"}).options), "-ss 00:00:01 -i file:/a.mp4");
 }
 
 TEST(FfmpegOptions, ASnapshotIsOneFrameWrittenToOneFile)
 {
-    const Request request = requestOf({"-y", "-ss", "00:02:05", "-i", "/in.mp4", "-t", "0.01", "-s", "320x240",
-                                       "-f", "image2", "-sn", "/out/holiday%d.bmp"});
+    const Request request = requestOf({"-y", "-ss", "00:02:05", "-i", "/in.mp4", "-t", "0.01", "-s", "320x240", "-f",
+                                       "image2", "-sn", "/out/holiday%d.bmp"});
     EXPECT_EQ(request.kind, OutputKind::Picture);
     const Words args = mediaArguments(request, 3);
     EXPECT_EQ(std::count(args.begin(), args.end(), "-t"), 0);
@@ -132,28 +158,30 @@ TEST(FfmpegOptions, AmrNbIsRecognisedAndEncodedAtTheNearestMode)
         {{}, "/o/a.BMP", OutputKind::Picture},
     };
     for (const Case &c : cases) {
-        Words args {"-i", "/in.mp4"};
+        Words args{"-i", "/in.mp4"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back(c.output);
         EXPECT_EQ(requestOf(args).kind, c.kind) << joined(args);
     }
 
     const std::pair<const char *, int> rates[] = {
-        {"7400", 7400}, {"12.2k", 12200}, {"6000", 5900}, {"4750", 4750}, {"1000", 4750},
-        {"128000", 12200}, {"", 12200}, {"10200", 10200},
+        {"7400", 7400}, {"12.2k", 12200},  {"6000", 5900}, {"4750", 4750},
+        {"1000", 4750}, {"128000", 12200}, {"", 12200},    {"10200", 10200},
     };
     for (const auto &[text, rate] : rates)
         EXPECT_EQ(nearestAmrRate(text), rate) << text;
 
     // The decode run keeps the video options for the video and gives the
     // audio to us as 8 kHz mono PCM.
-    const Request request = requestOf({"-y", "-i", "/in.mp4", "-b", "300000", "-ab", "7400", "-ar", "8000",
-                                       "-s", "176x144", "-vcodec", "h263", "-acodec", "libopencore_amrnb",
-                                       "-t", "00:00:03", "-f", "3gp", "/o/a.3gp"});
+    const Request request = requestOf({"-y",      "-i",       "/in.mp4", "-b",      "300000",
+                                       "-ab",     "7400",     "-ar",     "8000",    "-s",
+                                       "176x144", "-vcodec",  "h263",    "-acodec", "libopencore_amrnb",
+                                       "-t",      "00:00:03", "-f",      "3gp",     "/o/a.3gp"});
     EXPECT_EQ(request.amrBitRate, 7400);
     const std::string decode = joined(amrDecodeArguments(request, 3, "/o/v.3gp"));
     EXPECT_NE(decode.find("-b:v 300000 -s 176x144 -c:v h263 -t 00:00:03 -f 3gp -an /o/v.3gp -t 00:00:03 -vn"),
-              std::string::npos) << decode;
+              std::string::npos)
+        << decode;
     EXPECT_NE(decode.find("-c:a pcm_s16le -f s16le pipe:1"), std::string::npos) << decode;
 }
 
@@ -183,7 +211,8 @@ TEST(ProgressReport, PrintsDecimalSecondsBeforeTheBitRateAndRewritesTheLine)
     ProgressReport report;
     // A block is printed when its last line has come, however it is split.
     EXPECT_EQ(report.feed("frame=100\nfps=50.0\nstream_0_0_q=2.0\nbitrate= 680.1kbits/s\n"
-                          "total_size=1048576\nout_time_us=12345000\nspeed=12.5x\nprog"), "");
+                          "total_size=1048576\nout_time_us=12345000\nspeed=12.5x\nprog"),
+              "");
     const std::string first = report.feed("ress=continue\n");
     EXPECT_EQ(first, "frame=  100 fps= 50 q=2.0 size=    1024kB time=12.35 bitrate= 680.1kbits/s speed=12.5x\r");
     // No frames (audio), a time ffmpeg cannot tell yet: shorter, so padded.

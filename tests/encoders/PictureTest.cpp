@@ -35,7 +35,7 @@ TEST(Picture, AnotherShapeGetsBlackBarsInsideTheFrame)
     const Case cases[] = {
         {"clip.mkv", "320x240", "1.3333", 320, 240, Bars::TopAndBottom, 30, "1:1"},  // 16:9 into 4:3
         {"clip.mp4", "640x360", "1.7778", 640, 360, Bars::LeftAndRight, 80, "1:1"},  // 4:3 into 16:9
-        {"clip.mkv", "480x360", nullptr, 480, 360, Bars::TopAndBottom, 45, "1:1"},   // the frame's shape from -s
+        {"clip.mkv", "480x360", nullptr, 480, 360, Bars::TopAndBottom, 45, "1:1"},  // the frame's shape from -s
         {"clip.mp4", "320x240", "1.3333", 320, 240, Bars::None, 0, "1:1"},
         // Within 2 %: no bars; ffmpeg's scaling keeps the shape in the pixels.
         {"clip.mkv", "704x400", nullptr, 704, 400, Bars::None, 0, "100:99"},
@@ -46,11 +46,11 @@ TEST(Picture, AnotherShapeGetsBlackBarsInsideTheFrame)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.source) + " " + c.size);
         const QString target = out.filePath(QStringLiteral("%1-%2.mp4").arg(c.source, c.size));
-        QStringList args {"-y", "-i", fixture(c.source), "-t", "00:00:02", "-s", c.size};
+        QStringList args{"-y", "-i", fixture(c.source), "-t", "00:00:02", "-s", c.size};
         if (c.aspect)
             args << "-aspect" << c.aspect;
         const tw::test::EncoderResult result =
-            runEncoder(args + QStringList {"-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac", "-sn", target});
+            runEncoder(args + QStringList{"-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac", "-sn", target});
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         const QJsonObject video = tw::test::streamOf(tw::test::ffprobe(target), "video");
         EXPECT_EQ(video.value("width").toInt(), c.width);
@@ -95,15 +95,14 @@ TEST(Picture, InterlacedFilesAreDeinterlacedAndOthersAreNot)
         const char *source;
         bool deinterlaced;
     };
-    for (const Case &c : {Case {"interlaced.mp4", true}, Case {"clip.mp4", false}}) {
+    for (const Case &c : {Case{"interlaced.mp4", true}, Case{"clip.mp4", false}}) {
         SCOPED_TRACE(c.source);
         const tw::test::LoggingFfmpeg ffmpeg(out);
         QFile::remove(ffmpeg.log);
         const QString target = out.filePath(QStringLiteral("%1.avi").arg(c.source));
-        const tw::test::EncoderResult result =
-            runEncoder({"-y", "-i", fixture(c.source), "-vcodec", "mpeg4", "-b", "4000000", "-acodec", "libmp3lame",
-                        "-sn", target},
-                       {}, ffmpeg.environment());
+        const tw::test::EncoderResult result = runEncoder({"-y", "-i", fixture(c.source), "-vcodec", "mpeg4", "-b",
+                                                           "4000000", "-acodec", "libmp3lame", "-sn", target},
+                                                          {}, ffmpeg.environment());
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         const QStringList commands = ffmpeg.commandLines();
         ASSERT_EQ(commands.size(), 1) << commands.join('\n').toStdString();

@@ -1,5 +1,5 @@
-#include "EncoderRun.h"
 #include "ProbeReport.h"
+#include "EncoderRun.h"
 #include "ProbeRules.h"
 #include "TestSupport.h"
 

@@ -27,24 +27,36 @@ QList<ProfileFragment> distinctProfileFragments()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
-    static const QMap<QString, QString> extensions {
-        {"mp4", ".mp4"}, {"psp", ".mp4"}, {"ipod", ".m4a"}, {"mov", ".mov"}, {"avi", ".avi"},
-        {"matroska", ".mkv"}, {"asf", ".wmv"}, {"rm", ".rm"}, {"flv", ".flv"}, {"swf", ".swf"},
-        {"3gp", ".3gp"}, {"3g2", ".3g2"}, {"mpeg", ".mpg"}, {"vob", ".vob"}, {"mpegts", ".ts"},
-        {"mp3", ".mp3"}, {"adts", ".aac"}, {"ac3", ".ac3"}, {"ogg", ".ogg"}, {"wav", ".wav"},
-        {"aiff", ".aif"}, {"mp2", ".mp2"}, {"au", ".au"}, {"amr", ".amr"}};
-    static const QMap<QString, QString> containers {
-        {"mp4", "mp4"}, {"psp", "mp4"}, {"ipod", "mp4"}, {"mov", "mov"}, {"3gp", "3gp"}, {"3g2", "3g2"},
-        {"avi", "avi"}, {"matroska", "matroska"}, {"asf", "asf"}, {"rm", "rm"}, {"flv", "flv"},
-        {"swf", "swf"}, {"mpeg", "mpeg"}, {"vob", "mpeg"}, {"mpegts", "mpegts"}, {"mp3", "mp3"},
-        {"adts", "aac"}, {"ac3", "ac3"}, {"ogg", "ogg"}, {"wav", "wav"}, {"aiff", "aiff"}, {"mp2", "mp3"},
-        {"au", "au"}, {"amr", "amr"}};
-    static const QMap<QString, QString> codecs {
-        {"mpeg4", "mpeg4"}, {"libxvid", "mpeg4"}, {"libx264", "h264"}, {"msmpeg4", "msmpeg4v3"},
-        {"wmv2", "wmv2"}, {"rv20", "rv20"}, {"flv", "flv1"}, {"mpeg1video", "mpeg1video"},
-        {"mpeg2video", "mpeg2video"}, {"aac", "aac"}, {"ac3", "ac3"}, {"libmp3lame", "mp3"},
-        {"wmav2", "wmav2"}, {"libopencore_amrnb", "amr_nb"}, {"mp2", "mp2"}, {"libvorbis", "vorbis"},
-        {"pcm_s16le", "pcm_s16le"}, {"pcm_s16be", "pcm_s16be"}};
+    static const QMap<QString, QString> extensions{
+        {"mp4", ".mp4"},  {"psp", ".mp4"}, {"ipod", ".m4a"},  {"mov", ".mov"}, {"avi", ".avi"},  {"matroska", ".mkv"},
+        {"asf", ".wmv"},  {"rm", ".rm"},   {"flv", ".flv"},   {"swf", ".swf"}, {"3gp", ".3gp"},  {"3g2", ".3g2"},
+        {"mpeg", ".mpg"}, {"vob", ".vob"}, {"mpegts", ".ts"}, {"mp3", ".mp3"}, {"adts", ".aac"}, {"ac3", ".ac3"},
+        {"ogg", ".ogg"},  {"wav", ".wav"}, {"aiff", ".aif"},  {"mp2", ".mp2"}, {"au", ".au"},    {"amr", ".amr"}};
+    static const QMap<QString, QString> containers{
+        {"mp4", "mp4"},   {"psp", "mp4"},  {"ipod", "mp4"},      {"mov", "mov"},
+        {"3gp", "3gp"},   {"3g2", "3g2"},  {"avi", "avi"},       {"matroska", "matroska"},
+        {"asf", "asf"},   {"rm", "rm"},    {"flv", "flv"},       {"swf", "swf"},
+        {"mpeg", "mpeg"}, {"vob", "mpeg"}, {"mpegts", "mpegts"}, {"mp3", "mp3"},
+        {"adts", "aac"},  {"ac3", "ac3"},  {"ogg", "ogg"},       {"wav", "wav"},
+        {"aiff", "aiff"}, {"mp2", "mp3"},  {"au", "au"},         {"amr", "amr"}};
+    static const QMap<QString, QString> codecs{{"mpeg4", "mpeg4"},
+                                               {"libxvid", "mpeg4"},
+                                               {"libx264", "h264"},
+                                               {"msmpeg4", "msmpeg4v3"},
+                                               {"wmv2", "wmv2"},
+                                               {"rv20", "rv20"},
+                                               {"flv", "flv1"},
+                                               {"mpeg1video", "mpeg1video"},
+                                               {"mpeg2video", "mpeg2video"},
+                                               {"aac", "aac"},
+                                               {"ac3", "ac3"},
+                                               {"libmp3lame", "mp3"},
+                                               {"wmav2", "wmav2"},
+                                               {"libopencore_amrnb", "amr_nb"},
+                                               {"mp2", "mp2"},
+                                               {"libvorbis", "vorbis"},
+                                               {"pcm_s16le", "pcm_s16le"},
+                                               {"pcm_s16be", "pcm_s16be"}};
 
     QList<ProfileFragment> result;
     for (qsizetype i = 0; i + 3 < lines.size(); i += 4) {
@@ -92,10 +104,10 @@ QStringList windowOptions(const ProfileFragment &profile, int seconds)
     if (profile.discTarget) {
         QStringList words = fragment;
         words[words.indexOf("-target") + 1] = "pal-" + words[words.indexOf("-target") + 1];
-        return QStringList {"-ac", "2", "-t", length} + words;
+        return QStringList{"-ac", "2", "-t", length} + words;
     }
     const bool amr = profile.extension == ".3gp" || profile.extension == ".amr";
-    QStringList words {"-r", "25", "-b", "600000", "-ab", amr ? "12200" : "128000", "-ac", amr ? "1" : "2"};
+    QStringList words{"-r", "25", "-b", "600000", "-ab", amr ? "12200" : "128000", "-ac", amr ? "1" : "2"};
     if (!profile.frameSize.isEmpty()) {
         const QStringList size = profile.frameSize.split(u'x');
         words << "-aspect" << QString::number(size[0].toDouble() / size[1].toDouble(), 'f', 4);
@@ -138,16 +150,18 @@ double GrayPicture::columnsMean(int from, int to) const
 GrayPicture grayPicture(const QString &file, double at)
 {
     QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height", "-of",
-                            "csv=p=0", file});
+    probe.start(
+        "ffprobe",
+        {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height", "-of", "csv=p=0", file});
     probe.waitForFinished(30000);
     const QStringList size = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().split(u',');
     GrayPicture picture;
     picture.width = size.value(0).toInt();
     picture.height = size.value(1).toInt();
     QProcess decode;
-    decode.start("ffmpeg", {"-v", "error", "-ss", QString::number(at), "-i", file, "-frames:v", "1", "-pix_fmt",
-                            "gray", "-f", "rawvideo", "-"});
+    decode.start("ffmpeg",
+                 {"-v", "error", "-ss", QString::number(at), "-i", file, "-frames:v", "1", "-pix_fmt", "gray", "-f",
+                  "rawvideo", "-"});
     decode.waitForFinished(30000);
     picture.pixels = decode.readAllStandardOutput();
     if (picture.pixels.size() != picture.width * picture.height)
@@ -156,7 +170,8 @@ GrayPicture grayPicture(const QString &file, double at)
 }
 
 LoggingFfmpeg::LoggingFfmpeg(const QTemporaryDir &folder)
-    : program(folder.filePath("logging-ffmpeg")), log(folder.filePath("ffmpeg-commands.log"))
+    : program(folder.filePath("logging-ffmpeg")),
+      log(folder.filePath("ffmpeg-commands.log"))
 {
     QFile script(program);
     if (script.open(QIODevice::WriteOnly)) {
@@ -185,8 +200,8 @@ FieldCount detectFields(const QString &file)
 {
     QProcess idet;
     idet.setProcessChannelMode(QProcess::MergedChannels);
-    idet.start("ffmpeg", {"-hide_banner", "-nostats", "-i", file, "-an", "-frames:v", "60", "-vf", "idet", "-f",
-                          "null", "-"});
+    idet.start("ffmpeg",
+               {"-hide_banner", "-nostats", "-i", file, "-an", "-frames:v", "60", "-vf", "idet", "-f", "null", "-"});
     idet.waitForFinished(60000);
     const QString text = QString::fromUtf8(idet.readAll());
     static const QRegularExpression multi(

@@ -16,13 +16,13 @@ namespace tw::test {
 struct ProfileFragment {
     QList<int> profiles;  // the indexes that use it
     QString fragment;
-    QString frameSize;     // the first of the profile's sizes, "" for none
-    QString extension;     // of the output, with its dot
+    QString frameSize;  // the first of the profile's sizes, "" for none
+    QString extension;  // of the output, with its dot
     bool video = false;
     bool discTarget = false;
-    QString container;     // a word of ffprobe's format_name
-    QString videoCodec;    // ffprobe's codec_name, "" when no video
-    QString audioCodec;    // "" when no audio
+    QString container;  // a word of ffprobe's format_name
+    QString videoCodec;  // ffprobe's codec_name, "" when no video
+    QString audioCodec;  // "" when no audio
 };
 QList<ProfileFragment> distinctProfileFragments();
 

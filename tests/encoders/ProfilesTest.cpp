@@ -18,10 +18,11 @@ TEST(Profiles, EveryVideoProfileConvertsAVideoWithoutSound)
         if (!profile.video)
             continue;
         SCOPED_TRACE(profile.fragment.toStdString());
-        const QString target = out.filePath(QStringLiteral("p%1%2").arg(profile.profiles.first()).arg(profile.extension));
+        const QString target =
+            out.filePath(QStringLiteral("p%1%2").arg(profile.profiles.first()).arg(profile.extension));
         const tw::test::EncoderResult result =
-            tw::test::runEncoder(QStringList {"-y", "-ss", "00:00:00", "-i", tw::test::fixture("video-only.mp4")}
-                                 + tw::test::windowOptions(profile, 2) + QStringList {"-sn", target});
+            tw::test::runEncoder(QStringList{"-y", "-ss", "00:00:00", "-i", tw::test::fixture("video-only.mp4")}
+                                 + tw::test::windowOptions(profile, 2) + QStringList{"-sn", target});
         ASSERT_EQ(result.exitCode, 0) << result.output.constData();
         const QJsonObject made = tw::test::ffprobe(target);
         EXPECT_TRUE(made.value("format").toObject().value("format_name").toString().contains(profile.container));

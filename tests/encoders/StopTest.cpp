@@ -21,8 +21,8 @@ namespace {
 // A conversion slow enough to be caught in the middle.
 QStringList slowConversion(const QString &output)
 {
-    return {"-y", "-i", tw::test::fixture("long.mp4"), "-vcodec", "libx264", "-preset", "slower",
-            "-s", "1280x960", "-sn", output};
+    return {"-y",  "-i",  tw::test::fixture("long.mp4"), "-vcodec", "libx264", "-preset", "slower", "-s", "1280x960",
+            "-sn", output};
 }
 
 struct EncoderRun {
@@ -64,15 +64,9 @@ TEST(Stop, NoFfmpegOutlivesTheEncoder)
         ASSERT_EQ(ffmpeg.size(), 1);
 
         switch (how) {
-        case How::StopGroup:
-            run.process.stop();
-            break;
-        case How::TerminateEncoder:
-            ::kill(static_cast<pid_t>(encoder), SIGTERM);
-            break;
-        case How::KillEncoderAlone:
-            ::kill(static_cast<pid_t>(encoder), SIGKILL);
-            break;
+        case How::StopGroup: run.process.stop(); break;
+        case How::TerminateEncoder: ::kill(static_cast<pid_t>(encoder), SIGTERM); break;
+        case How::KillEncoderAlone: ::kill(static_cast<pid_t>(encoder), SIGKILL); break;
         }
         ASSERT_TRUE(tw::test::waitUntil([&] { return run.end.has_value(); }, 15000));
         EXPECT_TRUE(tw::test::waitUntil([&] { return allGone(ffmpeg) && allGone({encoder}); }, 5000));
@@ -98,8 +92,27 @@ QStringList workingFiles(const QString &folder)
 // middle, when both working files exist.
 QStringList slowAmrConversion(const QString &output)
 {
-    return {"-y", "-i", tw::test::fixture("long.mp4"), "-vcodec", "libx264", "-preset", "slower", "-s", "1280x960",
-            "-ab", "12200", "-ac", "1", "-ar", "8000", "-acodec", "libopencore_amrnb", "-f", "3gp", "-sn", output};
+    return {"-y",
+            "-i",
+            tw::test::fixture("long.mp4"),
+            "-vcodec",
+            "libx264",
+            "-preset",
+            "slower",
+            "-s",
+            "1280x960",
+            "-ab",
+            "12200",
+            "-ac",
+            "1",
+            "-ar",
+            "8000",
+            "-acodec",
+            "libopencore_amrnb",
+            "-f",
+            "3gp",
+            "-sn",
+            output};
 }
 
 struct SignalledRun {
@@ -160,10 +173,11 @@ TEST(Stop, AmrWorkingFilesNeverSurvive)
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setChildProcessModifier([] {
-        const rlimit small {256 * 1024, 256 * 1024};
+        const rlimit small{256 * 1024, 256 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
-    process.start(tw::test::encoderPath(), slowAmrConversion(out.filePath("full.3gp")).replaceInStrings("slower", "ultrafast"));
+    process.start(tw::test::encoderPath(),
+                  slowAmrConversion(out.filePath("full.3gp")).replaceInStrings("slower", "ultrafast"));
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_NE(process.exitCode(), 0);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
@@ -209,12 +223,13 @@ TEST(Stop, StoppedOutputIsKeptAndFailedOutputRemoved)
             const qint64 limit = f.fileSizeLimit;
             process.setChildProcessModifier([limit] {
                 if (limit > 0) {
-                    const rlimit small {static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+                    const rlimit small{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
                     ::setrlimit(RLIMIT_FSIZE, &small);
                 }
             });
             process.start(tw::test::encoderPath(),
-                          QStringList {"-y", "-i", tw::test::fixture("long.mp4")} + f.options + QStringList {"-sn", output});
+                          QStringList{"-y", "-i", tw::test::fixture("long.mp4")} + f.options
+                              + QStringList{"-sn", output});
             ASSERT_TRUE(process.waitForFinished(60000));
             EXPECT_NE(process.exitCode(), 0) << process.readAll().constData();
             EXPECT_FALSE(QFile::exists(output)) << existed;
