@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace tw {
 
@@ -14,7 +15,11 @@ public:
 };
 
 // FinishSelcet: 0 nothing, 1 open the output folder, 2 power off; other values
-// do nothing.
-void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir);
+// do nothing. A batch in which no job finished does not power the machine
+// off (the user would come back to nothing and no way to see why), and the
+// power-off happens only when confirmPowerOff (the countdown the user can
+// cancel) agrees.
+void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir,
+                         int finishedJobs, const std::function<bool()> &confirmPowerOff);
 
 }  // namespace tw

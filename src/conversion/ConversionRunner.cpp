@@ -1,12 +1,14 @@
 #include "ConversionRunner.h"
 #include "jobs/HintLine.h"
 
+#include "DiskSpace.h"
 #include "Progress.h"
 #include "platform/TimeText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -114,12 +116,16 @@ void ConversionRunner::start()
     QString folder;
     if (!checkStartConditions(&folder))
         return;
+    if (!spaceEnoughOrAccepted(folder))
+        return;
     m_state.OutputDir = folder;
     if (m_state.bFileMode && !prepareFileBatch(folder))
         return;
 
     m_state.CurJob = 0;
     m_prepTicks = 0;
+    m_finishedJobs = 0;
+    markCheckedWaiting();
     m_state.bConverting = true;
     m_host.ApplyAvailability();
 
@@ -134,6 +140,78 @@ void ConversionRunner::start()
         startQueuePosition(s, s);
         ++m_state.CurJob;
     }
+}
+
+bool ConversionRunner::spaceEnoughOrAccepted(const QString &folder)
+{
+    qint64 needed = 0;
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        if (m_jobs.isChecked(row))
+            needed += estimatedOutputBytes(m_host.choicesFor(row).profileBitRate,
+                                           SecondsOf(m_jobs.cell(row, JobList::ConversionTime)));
+    }
+    const qint64 available = freeBytesOf(folder);
+    if (available < 0 || needed <= available)
+        return true;
+    const auto megabytes = [](qint64 bytes) { return QLocale().toString(bytes / (1024.0 * 1024.0), 'f', 1); };
+    return m_host.prompts().confirm(
+        text("MessageDlg", "The converted files may need %1 MB, but the output folder has only %2 MB free.")
+            .arg(megabytes(needed), megabytes(available))
+        + u'\n' + folder + u'\n' + text("MessageDlg", "Do you want to convert anyway?"));
+}
+
+// A row shows the outcome of this batch only: what an earlier batch left
+// there goes before the first encoder starts.
+void ConversionRunner::markCheckedWaiting()
+{
+    const QString waiting = text("Add", "Status");
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        if (m_jobs.isChecked(row))
+            m_jobs.setCell(row, JobList::Status, waiting);
+    }
+}
+
+// A failed run's output is no video, whatever its name says; the name was
+// claimed for this run, so the file there is the run's own. A stopped run
+// keeps what it made, as the stop question tells the user.
+void ConversionRunner::removeFailedOutput(const QString &output)
+{
+    if (!m_placeholders.contains(output))
+        return;
+    const QFileInfo info(output);
+    if (info.exists() && !info.isSymLink() && info.isFile())
+        QFile::remove(output);
+}
+
+bool ConversionRunner::endedForLackOfSpace(const QStringList &lastLines) const
+{
+    return failedForLackOfSpace(lastLines, freeBytesOf(m_state.OutputDir));
+}
+
+// Every following job would fail the same way: the batch stops with one
+// message instead of a list of failures.
+void ConversionRunner::stopForFullDisk()
+{
+    m_state.bConverting = false;
+    if (m_state.bFileMode) {
+        for (Slot &slot : m_slots) {
+            if (slot.process)
+                slot.process->stop();
+        }
+    } else {
+        m_state.CurJob = m_jobs.count() + 1;
+    }
+    releaseReservations();
+    m_host.ApplyAvailability();
+    m_host.prompts().warning(
+        text("MessageDlg", "The disk of the output folder is full. The conversion has been stopped.") + u'\n'
+        + m_state.OutputDir);
+}
+
+void ConversionRunner::runCompletion()
+{
+    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir, m_finishedJobs,
+                        [this] { return m_host.confirmPowerOff(); });
 }
 
 bool ConversionRunner::prepareFileBatch(const QString &folder)
@@ -179,6 +257,7 @@ void ConversionRunner::startQueuePosition(int q, int slotIndex)
     slot.done = false;
     slot.job = m_queue[q];
     slot.queuePos = q;
+    slot.lastLines.clear();
     slot.process = std::make_unique<ConsoleProcess>();
     connect(slot.process.get(), &ConsoleProcess::lineReported, this,
             [this, slotIndex](const QString &line) { slotRead(slotIndex, line); });
@@ -190,10 +269,11 @@ void ConversionRunner::startQueuePosition(int q, int slotIndex)
 
 void ConversionRunner::slotRead(int slotIndex, const QString &line)
 {
+    Slot &slot = m_slots[slotIndex];
+    keepLastLine(slot.lastLines, line);
     const int s = progressSeconds(line);
     if (s == 0)
         return;
-    const Slot &slot = m_slots[slotIndex];
     const int v = std::min(progressHundredths(s, m_recs[slot.queuePos].jobseconds, m_prepTicks), 9999);
     m_convPercent = v;
     m_jobs.setCell(slot.job, JobList::Status, statusText(v));
@@ -219,16 +299,26 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     if (slotIndex == 0)
         m_host.encoderEnded();
     const QString output = m_recs[slot.queuePos].output;
+    bool diskFull = false;
     if (how == ProcessEnd::Stopped) {
         m_jobs.setCell(slot.job, JobList::Status, QStringLiteral("Stop"));
     } else {
         const bool ok = runSucceeded(*slot.process, how, output);
         m_jobs.setCell(slot.job, JobList::Status, resultStatus(ok));
+        if (ok) {
+            ++m_finishedJobs;
+        } else {
+            // The space is measured before the failed output gives it back.
+            diskFull = m_state.bConverting && endedForLackOfSpace(slot.lastLines);
+            removeFailedOutput(output);
+        }
     }
     removeIfEmpty(output);
     slot.done = true;
     // The process object goes once its signal has been delivered.
     slot.process.release()->deleteLater();
+    if (diskFull)
+        stopForFullDisk();
     if (!m_state.bConverting)
         return;
 
@@ -244,19 +334,19 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     m_state.bConverting = false;
     releaseReservations();
     m_host.ApplyAvailability();
-    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir);
+    runCompletion();
     emit batchFinished();
 }
 
-void ConversionRunner::stop()
+bool ConversionRunner::stop()
 {
     if (!m_state.bConverting)
-        return;
+        return true;
     const char *first = m_state.bFileMode ? "Are you sure to sop converting?" : "Are you sure to sop ripping?";
     const QString question = text("Texts", first) + QStringLiteral("\r\n")
         + text("Texts", "The unfinished-conversion file in some formats cannot be played properly.");
     if (!m_host.prompts().confirm(question))
-        return;
+        return false;
     m_state.bConverting = false;
     if (m_state.bFileMode) {
         for (int s = 0; s <= m_topSlot && s < kSlots; ++s) {
@@ -277,6 +367,7 @@ void ConversionRunner::stop()
         m_elapsedTimer.stop();
     }
     m_host.ApplyAvailability();
+    return true;
 }
 
 void ConversionRunner::abortAll()
@@ -367,6 +458,7 @@ void ConversionRunner::startDiscRun(int row)
     connect(m_discProcess.get(), &ConsoleProcess::lineReported, this, &ConversionRunner::discRead);
     connect(m_discProcess.get(), &ConsoleProcess::ended, this, &ConversionRunner::discEnded);
     m_progressSeen = false;
+    m_discLastLines.clear();
     m_log.start();
     m_log.append(m_state.VerStamp);
     m_log.append(commandText(m_curRec, EncoderMode::Disc));
@@ -381,6 +473,7 @@ void ConversionRunner::discRead(const QString &line)
     if (s > 2)
         m_progressSeen = true;
     m_log.append(line);
+    keepLastLine(m_discLastLines, line);
     if (s == 0)
         return;
     m_discTimer.stop();
@@ -429,20 +522,32 @@ void ConversionRunner::discEnded(ProcessEnd how)
 {
     const bool ok = runSucceeded(*m_discProcess, how, m_curRec.output);
     m_discProcess.release()->deleteLater();
+    // Both counters stop before the send-log window can hold the batch: the
+    // row's status must not go on counting behind it.
     m_elapsedTimer.stop();
+    m_discTimer.stop();
+    const bool stopped = how == ProcessEnd::Stopped;
+    const int row = m_state.CurJob;
+    if (!stopped && row >= 0 && row < m_jobs.count())
+        m_jobs.setCell(row, JobList::Status, resultStatus(ok));
+    bool diskFull = false;
+    if (ok) {
+        ++m_finishedJobs;
+    } else if (!stopped) {
+        diskFull = m_state.bConverting && endedForLackOfSpace(m_discLastLines);
+        removeFailedOutput(m_curRec.output);
+    }
     m_host.encoderEnded();
     // A run that never got past 2 s is taken for a failed one, unless it
     // plainly succeeded: a short chapter or trimmed part ends that early.
     m_host.discRunEnded(m_progressSeen || ok);
     emit previewPanelHidden();
     emit convertInfoVisible(false);
-    m_discTimer.stop();
     m_lastProgressLine.clear();
     emit progressShown(0);
     removeIfEmpty(m_curRec.output);
-    const int row = m_state.CurJob;
-    if (how != ProcessEnd::Stopped && row >= 0 && row < m_jobs.count())
-        m_jobs.setCell(row, JobList::Status, resultStatus(ok));
+    if (diskFull && m_state.bConverting)
+        stopForFullDisk();
     ++m_state.CurJob;
     m_host.ShowHintLine(HintLine::Ready);
     if (m_state.CurJob >= m_jobs.count())
@@ -460,7 +565,7 @@ void ConversionRunner::discEndTest()
     if (stopped)
         return;
     emit progressShown(0);
-    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir);
+    runCompletion();
     emit batchFinished();
 }
 

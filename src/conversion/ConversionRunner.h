@@ -34,6 +34,9 @@ public:
     // getting past 2 s. May show a modal window; the batch goes on when it
     // returns.
     virtual void discRunEnded(bool ranWell) { Q_UNUSED(ranWell); }
+    // The batch is about to power the machine off: true to go ahead. The
+    // window shows a countdown the user can cancel; the batch waits for it.
+    virtual bool confirmPowerOff() { return true; }
 };
 
 // Turns the checked jobs of the list into encoder runs: in file mode up to
@@ -48,9 +51,11 @@ public:
     ConversionRunner(SharedState &state, JobList &jobs, RunnerHost &host, QObject *parent = nullptr);
     ~ConversionRunner() override;
 
-    // Start and Stop as the buttons, menus and skin objects call them.
+    // Start and Stop as the buttons, menus and skin objects call them. stop()
+    // asks the stop question first; it returns false when the user chose to
+    // go on converting, true when nothing runs any more.
     void start();
-    void stop();
+    bool stop();
     // Ends every run at once without asking (the window is closing).
     void abortAll();
 
@@ -85,9 +90,16 @@ private:
         int job = -1;
         int queuePos = -1;
         bool done = true;
+        QStringList lastLines;  // the run's last console lines
     };
     QString text(const char *section, const char *key) const;
     bool checkStartConditions(QString *folder);
+    bool spaceEnoughOrAccepted(const QString &folder);
+    void markCheckedWaiting();
+    void removeFailedOutput(const QString &output);
+    bool endedForLackOfSpace(const QStringList &lastLines) const;
+    void stopForFullDisk();
+    void runCompletion();
     bool prepareFileBatch(const QString &folder);
     void startQueuePosition(int q, int slot);
     void slotRead(int slot, const QString &line);
@@ -131,6 +143,9 @@ private:
     qint64 m_outSizeKB = 1;
     QString m_lastProgressLine;
     bool m_progressSeen = false;
+    QStringList m_discLastLines;
+
+    int m_finishedJobs = 0;  // jobs of this batch that ended "Finish"
 };
 
 }  // namespace tw

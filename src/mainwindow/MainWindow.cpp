@@ -565,6 +565,12 @@ void MainWindow::FormShow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Closing ends the running encoders: the user is asked as Stop asks, and
+    // may keep converting.
+    if (m_state.bConverting && !m_runner->stop()) {
+        event->ignore();
+        return;
+    }
     FormCloseQuery();
     event->accept();
 }

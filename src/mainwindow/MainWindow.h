@@ -132,6 +132,7 @@ public:
     CompletionActions &completion() override;
     void encoderEnded() override;
     void discRunEnded(bool ranWell) override;
+    bool confirmPowerOff() override;
 
     // PreviewHost
     int selectedRow() override;

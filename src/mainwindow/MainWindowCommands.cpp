@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
 
+#include "conversion/PowerOffCountdown.h"
 #include "conversion/ProfileChoices.h"
 #include "online/SendLogWindow.h"
 #include "online/UrlOpener.h"
@@ -164,6 +165,14 @@ void MainWindow::discRunEnded(bool ranWell)
     m_windows.logSend->setLogPath(m_runner->log().path());
     m_windows.logSend->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
     m_windows.logSend->exec();
+}
+
+bool MainWindow::confirmPowerOff()
+{
+    PowerOffCountdown countdown(langText(QStringLiteral("MessageDlg"), QStringLiteral("The computer will shut down in %1 seconds.")),
+                                langText(QStringLiteral("Texts"), QStringLiteral("Cancel")), PowerOffCountdown::kSeconds,
+                                this);
+    return countdown.exec() == QDialog::Accepted;
 }
 
 void MainWindow::bt_startClick()

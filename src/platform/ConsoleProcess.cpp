@@ -1,5 +1,6 @@
 #include "ConsoleProcess.h"
 
+#include <algorithm>
 #include <csignal>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -40,12 +41,23 @@ ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
     connect(&m_process, &QProcess::readyRead, this, &ConsoleProcess::readOutput);
     connect(&m_process, &QProcess::finished, this, &ConsoleProcess::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &ConsoleProcess::onError);
+    m_killTimer.setSingleShot(true);
+    m_killTimer.setInterval(kStopGraceMs);
+    connect(&m_killTimer, &QTimer::timeout, this, &ConsoleProcess::killGroup);
 }
 
 ConsoleProcess::~ConsoleProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // The owner is going too: its end must not reach it.
+    blockSignals(true);
+    if (!m_stopping) {
         m_stopping = true;
+        signalGroup(SIGTERM);
+    }
+    const int left = m_killTimer.isActive() ? m_killTimer.remainingTime() : kStopGraceMs;
+    if (!m_process.waitForFinished(std::max(left, 0))) {
         killGroup();
         m_process.waitForFinished(5000);
     }
@@ -76,16 +88,25 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
 
 void ConsoleProcess::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
+    if (m_process.state() == QProcess::NotRunning || m_stopping)
         return;
     m_stopping = true;
-    killGroup();
+    signalGroup(SIGTERM);
+    m_killTimer.start();
+}
+
+void ConsoleProcess::signalGroup(int signal)
+{
+    // Just after the fork the child may not lead its group yet.
+    if (m_groupId > 0 && ::kill(static_cast<pid_t>(-m_groupId), signal) == 0)
+        return;
+    if (m_process.processId() > 0)
+        ::kill(static_cast<pid_t>(m_process.processId()), signal);
 }
 
 void ConsoleProcess::killGroup()
 {
-    if (m_groupId > 0)
-        ::kill(static_cast<pid_t>(-m_groupId), SIGKILL);
+    signalGroup(SIGKILL);
     m_process.kill();
 }
 
@@ -110,6 +131,12 @@ void ConsoleProcess::readOutput()
 
 void ConsoleProcess::onFinished(int exitCode, QProcess::ExitStatus status)
 {
+    // Whatever the child started and left behind in its group goes with it.
+    if (m_killTimer.isActive()) {
+        m_killTimer.stop();
+        if (m_groupId > 0 && ::kill(static_cast<pid_t>(-m_groupId), 0) == 0)
+            ::kill(static_cast<pid_t>(-m_groupId), SIGKILL);
+    }
     readOutput();
     m_exitCode = exitCode;
     if (m_endReported)

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace tw {
 
@@ -28,13 +29,21 @@ enum class ProcessEnd {
 class ConsoleProcess : public QObject {
     Q_OBJECT
 public:
+    // How long a stopped child may take to clean up (an encoder removes its
+    // working files, ffmpeg closes its output) before it is killed.
+    static constexpr int kStopGraceMs = 3000;
+
     explicit ConsoleProcess(QObject *parent = nullptr);
+    // A child still running is asked to end and given the grace time, here
+    // with the thread blocked: nothing is left to show its end.
     ~ConsoleProcess() override;
 
     void start(const QString &program, const QStringList &arguments,
                const QString &workingFolder, ProcessPriority priority);
-    // Ends the child and everything it started at once. No further line
-    // reports follow; ended(ProcessEnd::Stopped) is emitted when it is gone.
+    // Asks the child and everything it started to end (SIGTERM to the group)
+    // and kills the group (SIGKILL) if the child has not ended within
+    // kStopGraceMs; returns at once. No further line reports follow;
+    // ended(ProcessEnd::Stopped) is emitted when the child is gone.
     void stop();
 
     bool isRunning() const;
@@ -49,10 +58,12 @@ private:
     void readOutput();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onError(QProcess::ProcessError error);
+    void signalGroup(int signal);
     void killGroup();
 
     QProcess m_process;
     ConsoleLine m_console;
+    QTimer m_killTimer;
     qint64 m_groupId = 0;
     int m_exitCode = 0;
     bool m_stopping = false;

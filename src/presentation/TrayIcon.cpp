@@ -6,15 +6,21 @@
 
 namespace tw {
 
+bool TrayIcon::drawsSomething(const QIcon &icon)
+{
+    return !icon.isNull() && !icon.pixmap(QSize(32, 32)).isNull();
+}
+
 TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
     : QObject(parent), m_window(window), m_icon(new QSystemTrayIcon(this))
 {
-    // An icon without a picture cannot be shown, and the window could not
-    // be brought back.
+    // An icon without a picture draws nothing, and the window could not be
+    // brought back. An icon made from a file name is not null even when the
+    // file is missing or unreadable, so what counts is a picture drawn.
     QIcon picture = icon;
-    if (picture.isNull() && window)
+    if (!drawsSomething(picture) && window)
         picture = window->windowIcon();
-    if (picture.isNull())
+    if (!drawsSomething(picture))
         picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
     m_icon->setIcon(picture);
     m_icon->setToolTip(QStringLiteral("Tarnwick"));

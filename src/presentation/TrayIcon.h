@@ -26,6 +26,10 @@ public:
     void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
 
     bool iconShown() const;
+    // The picture the icon shows.
+    QIcon picture() const { return m_icon->icon(); }
+    // True when the icon gives a picture to draw.
+    static bool drawsSomething(const QIcon &icon);
 
 private:
     void removeIcon();

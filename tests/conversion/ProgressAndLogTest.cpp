@@ -77,10 +77,43 @@ TEST(CompletionAction, RunsTheChosenActionOnly)
     };
     for (int choice : {0, 1, 2, 3, -1}) {
         Recorder recorder;
-        runCompletionAction(recorder, choice, "/out/");
+        runCompletionAction(recorder, choice, "/out/", 1, [] { return true; });
         const QStringList expected = choice == 1 ? QStringList{"open /out/"}
                                      : choice == 2 ? QStringList{"off"}
                                                    : QStringList{};
         EXPECT_EQ(recorder.calls, expected) << choice;
     }
+}
+
+TEST(CompletionAction, PowersOffOnlyAfterAFinishedJobAndWhenTheCountdownRanOut)
+{
+    struct Recorder : CompletionActions {
+        QStringList calls;
+        void openFolder(const QString &folder) override { calls << "open " + folder; }
+        void powerOff() override { calls << "off"; }
+    };
+    const struct {
+        int finished;
+        bool countdownRanOut;
+        bool asked;
+        bool off;
+    } cases[] = {
+        {0, true, false, false},  // every job failed or was stopped: nothing to come back to
+        {1, false, true, false},  // the user cancelled the countdown
+        {3, true, true, true},
+    };
+    for (const auto &c : cases) {
+        Recorder recorder;
+        bool asked = false;
+        runCompletionAction(recorder, 2, "/out/", c.finished, [&] {
+            asked = true;
+            return c.countdownRanOut;
+        });
+        EXPECT_EQ(asked, c.asked) << c.finished;
+        EXPECT_EQ(recorder.calls, c.off ? QStringList{"off"} : QStringList{}) << c.finished;
+    }
+    // Opening the folder needs no finished job: it shows what is there.
+    Recorder recorder;
+    runCompletionAction(recorder, 1, "/out/", 0, {});
+    EXPECT_EQ(recorder.calls, QStringList{"open /out/"});
 }

@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,9 +126,20 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     EXPECT_EQ(jobs.cell(0, JobList::Status).toStdString(), "Stop");
     EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
     EXPECT_EQ(host.recorder.opened(), 0);
-    // No ffmpeg of ours may keep writing once the encoders are gone.
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-f", out.path()});
-    pgrep.waitForFinished();
-    EXPECT_TRUE(pgrep.readAllStandardOutput().trimmed().isEmpty());
+    // No ffmpeg of ours may keep writing once the encoders are gone. One that
+    // was killed stays listed until it is reaped, which under load takes a
+    // while: what counts is that it goes, not how soon.
+    QString left;
+    const bool gone = test::waitUntil([&] {
+        QProcess pgrep;
+        pgrep.start("pgrep", {"-a", "-f", out.path()});
+        pgrep.waitForFinished();
+        left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
+        return left.isEmpty();
+    }, 30000);
+    EXPECT_TRUE(gone) << left.toStdString();
+    // The working files of the stopped runs went with them; their partial
+    // outputs stay, as the stop question says.
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    EXPECT_TRUE(files.filter(QRegularExpression("\\.(video|audio)-")).isEmpty()) << files.join(' ').toStdString();
 }

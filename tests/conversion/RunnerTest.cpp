@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,12 +17,19 @@ namespace {
 // Stands in for the encoder programs so the runner's bookkeeping can be
 // checked quickly: it reports progress like an encoder, writes its output,
 // and fails for an input named "fail", dawdles for one named "slow" and
-// ends after one second of progress for one named "short".
+// ends after one second of progress for one named "short". One named "broken"
+// fails after writing part of its output, one named "full" fails as ffmpeg
+// does on a full disk, and one named "keep" writes part of its output and
+// dawdles.
 const char kFakeEncoder[] = R"(#!/bin/sh
 for a; do last=$a; done
 prev=""; for a; do [ "$prev" = "-i" ] && input=$a; prev=$a; done
 echo "start $input" >> "$TW_TRACE"
 case "$input" in *fail*) echo "cannot open $input"; echo "end $input" >> "$TW_TRACE"; exit 1;; esac
+case "$input" in *broken*) echo partial > "$last"; echo "conversion failed"; exit 1;; esac
+case "$input" in *full*) echo partial > "$last"; printf 'frame=1 time=1.00 bitrate=1.0kbits/s\r';
+    echo "av_interleaved_write_frame(): No space left on device"; echo "Conversion failed!"; exit 1;; esac
+case "$input" in *keep*) echo partial > "$last"; sleep 30;; esac
 case "$input" in *slow*) sleep 30;; esac
 case "$input" in *short*) printf 'frame=1 time=1.00 bitrate=1.0kbits/s\n'; echo data > "$last"; exit 0;; esac
 sleep "${TW_PREP:-0}"
@@ -48,7 +56,17 @@ public:
     QString outputFolderText() override { return output; }
     CompletionActions &completion() override { return recorder; }
     void encoderEnded() override { ++ended; }
-    void discRunEnded(bool ranWell) override { discRuns << ranWell; }
+    void discRunEnded(bool ranWell) override
+    {
+        discRuns << ranWell;
+        if (duringLogOffer)
+            duringLogOffer();
+    }
+    bool confirmPowerOff() override
+    {
+        ++powerOffQuestions;
+        return powerOffConfirmed;
+    }
 
     QString output;
     EncoderChoices choices;
@@ -56,6 +74,9 @@ public:
     RecordingCompletion recorder {true};
     QList<int> hints;
     QList<bool> discRuns;
+    std::function<void()> duringLogOffer;  // the send-log window, while it is open
+    int powerOffQuestions = 0;
+    bool powerOffConfirmed = true;
     int availability = 0;
     int ended = 0;
 };
@@ -331,4 +352,156 @@ TEST_F(RunnerTest, OnlyAFailedDiscRunCountsAsOneThatWentWrong)
     EXPECT_NE(jobs.cell(1, JobList::Status), "Finish");
     // A short title that converted is no failure, though it never got past 2 s.
     EXPECT_EQ(host.discRuns, (QList<bool>{true, false}));
+}
+
+// A row shows what happened to it in this batch: an earlier batch's "Finish"
+// goes when the row is ticked again, and a row that a Stop kept from running
+// does not keep it either.
+TEST_F(RunnerTest, StartGivesEveryTickedRowTheWaitingStatus)
+{
+    addFile("slow", "/src/slow.mp4");
+    addFile("quick");
+    jobs.setChecked(0, false);
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    ASSERT_EQ(jobs.cell(1, JobList::Status), "Finish");
+
+    jobs.setChecked(0, true);
+    state.ThCount = 0;  // one at a time: the slow row first
+    runner.start();
+    ASSERT_TRUE(state.bConverting);
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+    ASSERT_TRUE(runner.stop());
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+
+    // An unticked row keeps what it showed.
+    jobs.setChecked(0, false);
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Finish");
+}
+
+// A failed job leaves no broken file under the name of a converted one; a
+// stopped job keeps its part, as the stop question says.
+TEST_F(RunnerTest, AFailedJobsOutputIsRemovedAndAStoppedJobsPartKept)
+{
+    addFile("broken", "/src/broken.mp4");
+    addFile("keep", "/src/keep.mp4");
+    state.ThCount = 1;
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_TRUE(test::waitUntil([&] { return jobs.cell(0, JobList::Status) == "Failed"; }));
+    EXPECT_FALSE(QFile::exists(out.filePath("broken.mp4")));
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo(out.filePath("keep.mp4")).size() > 0; }));
+    ASSERT_TRUE(runner.stop());
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Stop");
+    EXPECT_TRUE(QFile::exists(out.filePath("keep.mp4")));
+}
+
+TEST_F(RunnerTest, AJobThatRanOutOfSpaceStopsTheBatchWithOneMessage)
+{
+    addFile("full", "/src/full.mp4");
+    addFile("next1");
+    addFile("next2");
+    state.FinishSelcet = 1;
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
+    EXPECT_EQ(traceLines(), QStringList{"start /src/full.mp4"});
+    ASSERT_EQ(host.fakePrompts.warnings.size(), 1);
+    EXPECT_TRUE(host.fakePrompts.warnings[0].startsWith("The disk of the output folder is full."));
+    EXPECT_TRUE(host.recorder.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(out.filePath("full.mp4")));
+
+    // A disc batch stops the same way.
+    jobs.clear();
+    host.fakePrompts.warnings.clear();
+    addDiscRow("Title_1");
+    jobs.convertInfo(0).ifopath = "/media/dvd-full/VIDEO_TS/VTS_01_0.IFO";
+    addDiscRow("Title_2");
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+    EXPECT_EQ(host.fakePrompts.warnings.size(), 1);
+}
+
+TEST_F(RunnerTest, AFolderWithLessFreeSpaceThanTheBatchNeedsIsNamedBeforeStart)
+{
+    addFile("huge");
+    // About 800 GB for three seconds: more than any test machine has free.
+    host.choices.profileBitRate = 2'000'000'000;
+    host.fakePrompts.answer = false;
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_EQ(host.fakePrompts.questions.size(), 1);
+    EXPECT_TRUE(host.fakePrompts.questions[0].contains(out.path())) << host.fakePrompts.questions[0].toStdString();
+    EXPECT_FALSE(state.bConverting);
+    EXPECT_EQ(runner.runningEncoders(), 0);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    // The user may know better (a compressing file system, a short source).
+    host.fakePrompts.answer = true;
+    runner.start();
+    EXPECT_TRUE(state.bConverting);
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
+
+    // Enough space: no question.
+    host.choices.profileBitRate = 1000;
+    runner.start();
+    EXPECT_EQ(host.fakePrompts.questions.size(), 2);
+    ASSERT_TRUE(waitIdle(runner));
+}
+
+// The send-log window holds the batch after a failed disc run; the row's
+// status must stand still behind it.
+TEST_F(RunnerTest, AFailedDiscRunsStatusStandsStillWhileTheLogOfferIsOpen)
+{
+    addDiscRow("Title_1");
+    jobs.convertInfo(0).ifopath = "/media/dvd-fail/VIDEO_TS/VTS_01_0.IFO";
+    ConversionRunner runner(state, jobs, host);
+    QStringList behindTheOffer;
+    host.duringLogOffer = [&] {
+        const qsizetype before = statuses[0].size();
+        test::waitUntil([] { return false; }, 2500);
+        behindTheOffer = statuses[0].mid(before);
+    };
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner, 30000));
+    EXPECT_EQ(host.discRuns, QList<bool>{false});
+    EXPECT_TRUE(behindTheOffer.isEmpty()) << behindTheOffer.join(' ').toStdString();
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
+}
+
+TEST_F(RunnerTest, PowerOffNeedsAFinishedJobAndTheCountdownToRunOut)
+{
+    addFile("bad1", "/src/fail1.mp4");
+    addFile("bad2", "/src/fail2.mp4");
+    state.FinishSelcet = 2;
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(host.powerOffQuestions, 0);
+    EXPECT_TRUE(host.recorder.calls.isEmpty());
+
+    addFile("good");
+    host.powerOffConfirmed = false;
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(host.powerOffQuestions, 1);
+    EXPECT_TRUE(host.recorder.calls.isEmpty());
+
+    host.powerOffConfirmed = true;
+    runner.start();
+    ASSERT_TRUE(waitIdle(runner));
+    EXPECT_EQ(host.recorder.calls, QStringList{"off"});
 }

@@ -2,7 +2,10 @@
 #include "platform/ConsoleProcess.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -142,4 +145,52 @@ TEST(ConsoleProcess, AMissingProgramEndsAsFailedToStart)
     ASSERT_TRUE(tw::test::waitUntil([&] { return end.has_value(); }));
     EXPECT_EQ(*end, ProcessEnd::FailedToStart);
     EXPECT_FALSE(process.isRunning());
+}
+
+// An encoder asked to stop removes its working files and ffmpeg closes its
+// output; a kill at once would leave both behind.
+TEST(ConsoleProcess, StopLetsTheChildCleanUpBeforeItEnds)
+{
+    QTemporaryDir dir;
+    const QString cleaned = dir.filePath("cleaned");
+    ChildRun run;
+    run.start({"-c", "trap 'echo done > cleaned; exit 0' TERM; echo ready; sleep 60 & wait $!"}, dir.path());
+    ASSERT_TRUE(tw::test::waitUntil([&] { return run.lines.contains("ready"); }));
+    run.process.stop();
+    ASSERT_TRUE(run.waitEnd());
+    EXPECT_EQ(*run.end, ProcessEnd::Stopped);
+    EXPECT_TRUE(QFile::exists(cleaned));
+}
+
+TEST(ConsoleProcess, AChildDeafToTheStopRequestIsKilledAfterTheGraceTimeWhileEventsGoOn)
+{
+    ChildRun run;
+    run.start({"-c", "trap '' TERM; echo ready; while :; do sleep 0.1; done"});
+    ASSERT_TRUE(tw::test::waitUntil([&] { return run.lines.contains("ready"); }));
+    const qint64 parent = run.process.pid();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    run.process.stop();
+    EXPECT_LT(clock.elapsed(), 500) << "stop() returns at once";
+    ASSERT_TRUE(run.waitEnd(ConsoleProcess::kStopGraceMs + 5000));
+    EXPECT_GE(clock.elapsed(), ConsoleProcess::kStopGraceMs - 100);
+    EXPECT_EQ(*run.end, ProcessEnd::Stopped);
+    EXPECT_GE(ticks, 20) << "the window's events went on during the grace time";
+    EXPECT_TRUE(tw::test::waitUntil([&] { return !tw::test::processAlive(parent); }, 5000));
+}
+
+TEST(ConsoleProcess, DestroyedWhileRunningTheChildStillCleansUp)
+{
+    QTemporaryDir dir;
+    const QString cleaned = dir.filePath("cleaned");
+    {
+        ChildRun run;
+        run.start({"-c", "trap 'echo done > cleaned; exit 0' TERM; echo ready; sleep 60 & wait $!"}, dir.path());
+        ASSERT_TRUE(tw::test::waitUntil([&] { return run.lines.contains("ready"); }));
+    }
+    EXPECT_TRUE(QFile::exists(cleaned));
 }

@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QSet>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -110,4 +114,56 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
     tray->hideToTray();
     EXPECT_TRUE(tray->iconShown());
     tray.reset();
+}
+
+namespace {
+
+// What the notification area shows along the top edge of the screen.
+QImage topStrip()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 800, 24).toImage();
+}
+
+int colours(const QImage &image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y));
+    return static_cast<int>(seen.size());
+}
+
+}  // namespace
+
+// The program folder's picture may be missing (a broken install): the icon
+// must still show a picture, or nothing on screen brings the window back.
+TEST(TrayHost, TheIconDrawsAPictureWhenItsFileIsMissing)
+{
+    TrayDesktop desktop;
+    if (!desktop.start())
+        GTEST_SKIP() << "Xvfb and trayer are needed";
+    qputenv("DISPLAY", desktop.display().toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int argc = 1;
+    char name[] = "tray_host_tests";
+    char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    waitFor([] { return false; }, 500);
+    const QImage empty = topStrip();
+
+    QWidget window;
+    window.setGeometry(100, 200, 200, 100);
+    window.show();
+    TrayIcon tray(&window, QIcon(QStringLiteral("/nonexistent/images/tray.bmp")));
+    tray.hideToTray();
+    ASSERT_TRUE(tray.iconShown());
+    QImage shown;
+    EXPECT_TRUE(waitFor([&] {
+        shown = topStrip();
+        return colours(shown) > colours(empty) + 4;
+    }, 5000)) << colours(empty) << " colours before, " << colours(shown) << " after";
+    const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
+    if (!folder.isEmpty())
+        shown.save(folder + QStringLiteral("/tray.png"));
 }

@@ -205,6 +205,23 @@ int makeProductName(const QString &images, const QString &baseName)
     return saved(image, in(images, QStringLiteral("main/") + baseName + QStringLiteral(".bmp")));
 }
 
+// The program's emblem, as the title shows it, for the notification area.
+int makeTrayPicture(const QString &images)
+{
+    QImage image = canvas(32, 32, kHeader);
+    QPainter p(&image);
+    prepare(p);
+    roundedBox(p, QRectF(1, 1, 30, 30), 7, kAccent);
+    QPainterPath arrow;
+    arrow.moveTo(11, 8);
+    arrow.lineTo(23, 16);
+    arrow.lineTo(11, 24);
+    arrow.closeSubpath();
+    p.fillPath(arrow, Qt::white);
+    p.end();
+    return saved(image, in(images, QStringLiteral("tray.bmp")));
+}
+
 namespace {
 
 // The category a picture number belongs to, for the colour of its tag.

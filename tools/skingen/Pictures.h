@@ -16,5 +16,6 @@ int makeArrows(const QString &images);
 int makeBackdrop(const QString &images);
 int makeMainBackground(const QString &images);
 int makeWaitPicture(const QString &images);
+int makeTrayPicture(const QString &images);
 
 }  // namespace look

@@ -25,6 +25,7 @@ int main(int argc, char **argv)
     failures += look::makeBackdrop(images);
     failures += look::makeMainBackground(images);
     failures += look::makeWaitPicture(images);
+    failures += look::makeTrayPicture(images);
     if (failures > 0) {
         QTextStream(stderr) << "skingen: " << failures << " pictures could not be written below " << images << "\n";
         return 1;
