@@ -1,0 +1,339 @@
+#include "CommandParser.h"
+#include "Commands.h"
+#include "ProgressView.h"
+#include "SourceRows.h"
+#include "StopSignals.h"
+#include "StoredChoices.h"
+#include "TerminalHost.h"
+#include "TerminalText.h"
+#include "WorkingFiles.h"
+
+#include "conversion/ConversionRunner.h"
+#include "platform/AppFolders.h"
+#include "platform/ConversionLog.h"
+#include "platform/TimeText.h"
+#include "profiles/ProfileCatalog.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace tw::cli {
+
+namespace {
+
+const QString kHelp = QStringLiteral(
+    "Usage: tarnwick-cli convert --profile N [options] PATH...\n"
+    "\n"
+    "Converts every job that 'tarnwick-cli list' shows for these paths, with the\n"
+    "command lines and output names of the window: the profile's choices stored by\n"
+    "the window are the defaults, and an output never overwrites an existing file\n"
+    "(NAME_1, NAME_2, ... are taken instead). Video files are converted several at\n"
+    "once, DVD titles and chapters one after the other.\n"
+    "\n"
+    "  --profile N          the output profile (see: tarnwick-cli profiles)\n"
+    "  --output DIR         the output folder (default: the window's)\n"
+    "  --jobs N             video files converted at once, 1 to 11 (default: the\n"
+    "                       window's setting)\n"
+    "  --size WxH           frame size, e.g. 640x480; PAL or NTSC for VCD, SVCD, DVD\n"
+    "  --video-quality Q    0 (highest) to 4 (lowest)\n"
+    "  --audio-quality Q    0 (highest) to 4 (lowest)\n"
+    "  --channels C         1, 2 or 6 (6 where the profile offers it)\n"
+    "  --chapters           DVD titles each followed by their chapters, all converted\n"
+    "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json)\n"
+    "  --subtitle ID        the subtitle burned into DVD jobs, e.g. 0x20, or none\n"
+    "  --from HH:MM:SS      convert video files from this time on\n"
+    "  --to HH:MM:SS        convert video files up to this time\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "Progress: on a terminal one line per job, rewritten in place; otherwise plain\n"
+    "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
+    "\n"
+    "Exit status: 0 when every job finished, 1 when a job failed or a path could not\n"
+    "be read (it is named on standard error), 2 for wrong usage, 130 after SIGINT\n"
+    "and 143 after SIGTERM (every encoder stopped, working files removed).\n");
+
+struct Request {
+    int profile = 0;
+    ChoiceOverrides overrides;
+    QString output;
+    std::optional<int> jobs;
+    bool chapters = false;
+    std::optional<QString> audio;
+    std::optional<QString> subtitle;
+    std::optional<int> from;
+    std::optional<int> to;
+    QStringList paths;
+};
+
+// Reads the options into a request; the exit status when they are wrong.
+std::optional<int> readRequest(CommandParser &command, Request &request)
+{
+    QCommandLineParser &p = command.parser();
+    const auto value = [&p](const char *name) { return p.value(QString::fromLatin1(name)); };
+    const auto isSet = [&p](const char *name) { return p.isSet(QString::fromLatin1(name)); };
+
+    if (!isSet("profile"))
+        return command.usage(QStringLiteral("--profile is missing"));
+    const auto profile = numberIn(value("profile"), 1, kLastProfile);
+    if (!profile)
+        return command.usage(QStringLiteral("--profile takes a profile index (see: tarnwick-cli profiles)"));
+    request.profile = *profile;
+    if (isSet("jobs")) {
+        request.jobs = numberIn(value("jobs"), 1, ConversionRunner::kSlots);
+        if (!request.jobs)
+            return command.usage(QStringLiteral("--jobs takes 1 to %1").arg(ConversionRunner::kSlots));
+    }
+    if (isSet("size"))
+        request.overrides.size = value("size");
+    for (const auto &[name, target] : {std::pair{"video-quality", &request.overrides.videoQuality},
+                                      std::pair{"audio-quality", &request.overrides.audioQuality}}) {
+        if (!isSet(name))
+            continue;
+        *target = numberIn(value(name), 0, 4);
+        if (!*target)
+            return command.usage(QStringLiteral("--%1 takes 0 (highest) to 4 (lowest)").arg(QLatin1String(name)));
+    }
+    if (isSet("channels")) {
+        const auto channels = numberIn(value("channels"), 1, 6);
+        if (!channels || (*channels != 1 && *channels != 2 && *channels != 6))
+            return command.usage(QStringLiteral("--channels takes 1, 2 or 6"));
+        request.overrides.channels = channels;
+    }
+    for (const auto &[name, target] : {std::pair{"from", &request.from}, std::pair{"to", &request.to}}) {
+        if (!isSet(name))
+            continue;
+        *target = clockSeconds(value(name));
+        if (!*target)
+            return command.usage(QStringLiteral("--%1 takes a time as HH:MM:SS").arg(QLatin1String(name)));
+    }
+    if (request.from && request.to && *request.from >= *request.to)
+        return command.usage(QStringLiteral("--from must be before --to"));
+    if (isSet("audio"))
+        request.audio = value("audio").toLower();
+    if (isSet("subtitle"))
+        request.subtitle = value("subtitle").toLower();
+    request.chapters = isSet("chapters");
+    request.output = value("output");
+    if (isSet("output") && request.output.trimmed().isEmpty())
+        return command.usage(QStringLiteral("--output needs a folder"));
+    request.paths = p.positionalArguments();
+    if (request.paths.isEmpty())
+        return command.usage(QStringLiteral("no PATH given"));
+    return std::nullopt;
+}
+
+// The item of a track list whose stream id is `id`; -1 when it has none.
+int itemWithId(const QStringList &descriptions, const QString &id)
+{
+    for (int i = 0; i < descriptions.size(); ++i) {
+        if (TrackId(descriptions.at(i)).compare(id, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString streamIds(const QStringList &descriptions)
+{
+    QStringList ids;
+    for (const QString &description : descriptions)
+        ids << TrackId(description);
+    return ids.isEmpty() ? QStringLiteral("none") : ids.join(u' ');
+}
+
+// Chooses the requested streams of every DVD row as the window's track lists
+// do; false (each row named) when a row's title set has no such stream.
+bool chooseTracks(SourceRows &rows, const Request &request)
+{
+    bool ok = true;
+    JobList &discs = rows.discs();
+    for (int row = 0; row < discs.count(); ++row) {
+        if (!rows.tracks().ShowRowTracks(row))
+            continue;
+        const QString name = printable(discs.cell(row, JobList::Title).trimmed()) + QLatin1String(" of ")
+            + printable(discs.ConvertInfos().at(row).ifopath);
+        if (request.audio) {
+            const QStringList audio = rows.audioStreams(row);
+            const int item = itemWithId(audio, *request.audio);
+            if (item < 0) {
+                complain(QStringLiteral("%1 has no audio stream %2 (it has: %3)")
+                             .arg(name, *request.audio, streamIds(audio)));
+                ok = false;
+            } else {
+                rows.tracks().chooseAudio(row, item);
+            }
+        }
+        if (request.subtitle) {
+            const QStringList subtitles = rows.subtitleStreams(row);
+            const int item = *request.subtitle == QLatin1String("none") ? -1 : itemWithId(subtitles, *request.subtitle);
+            if (item < 0 && *request.subtitle != QLatin1String("none")) {
+                complain(QStringLiteral("%1 has no subtitle stream %2 (it has: %3)")
+                             .arg(name, *request.subtitle, streamIds(subtitles)));
+                ok = false;
+            } else {
+                // Item 0 of the window's list is "No Subtitle".
+                rows.tracks().chooseSubtitle(row, item + 1);
+            }
+        }
+    }
+    return ok;
+}
+
+// Sets the begin and end marks of every file row; a row the marks leave
+// nothing of is named and left out. False when any was.
+bool markFileRows(JobList &files, const Request &request)
+{
+    bool ok = true;
+    for (int row = 0; row < files.count(); ++row) {
+        JobSpan &span = files.jobSpan(row);
+        const int end = request.to ? std::min(*request.to, span.endtime) : span.endtime;
+        const int begin = request.from.value_or(0);
+        if (begin >= end) {
+            complain(QStringLiteral("%1 is only %2 long; nothing of it is left to convert")
+                         .arg(printable(files.OrigInfos().at(row).filename), TimeText(span.endtime)));
+            files.setChecked(row, false);
+            ok = false;
+            continue;
+        }
+        span.begintime = begin;
+        span.endtime = end;
+        files.setCell(row, JobList::ConversionTime, TimeText(end - begin));
+    }
+    return ok;
+}
+
+struct BatchResult {
+    bool started = false;
+    int jobs = 0;
+    int failed = 0;
+};
+
+// Runs the checked rows of one list through the runner, as Start does in the
+// window, until the batch ends or a stop signal has ended every encoder.
+BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, ProgressView &view,
+                     StopSignals &stops)
+{
+    BatchResult result;
+    QList<int> rows;
+    for (int row = 0; row < jobs.count(); ++row) {
+        if (jobs.isChecked(row))
+            rows << row;
+    }
+    if (rows.isEmpty() || stops.received())
+        return result;
+
+    ConversionRunner runner(state, jobs, host);
+    QList<QString> outputs;
+    view.follow(jobs, rows);
+    QObject::connect(&runner, &ConversionRunner::jobInfo, &runner,
+                     [&](const QString &, const QString &, const QString &path) {
+                         if (path.isEmpty())
+                             return;
+                         outputs << path;
+                         view.setOutput(state.CurJob, path);
+                     });
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(100);
+    const auto allEnded = [&] { return !state.bConverting && runner.runningEncoders() == 0; };
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (allEnded())
+            loop.quit();
+    });
+    // The first signal stops as the window's Stop does; a second one ends
+    // every encoder at once.
+    int stopsSeen = 0;
+    QObject::connect(&stops, &StopSignals::stopRequested, &loop, [&] {
+        if (stopsSeen++ == 0) {
+            host.setStopping();
+            runner.stop();
+        }
+        else
+            runner.abortAll();
+    });
+    QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
+
+    runner.start();
+    result.started = state.bConverting;
+    if (state.bFileMode) {
+        for (int q = 0; q < runner.JobRecs().size(); ++q) {
+            outputs << runner.JobRecs().at(q).output;
+            view.setOutput(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
+        }
+    }
+    if (result.started) {
+        poll.start();
+        if (!allEnded())
+            loop.exec();
+    }
+    view.release();
+    for (const QString &output : std::as_const(outputs))
+        removeWorkingFiles(output);
+    result.jobs = static_cast<int>(rows.size());
+    for (int row : std::as_const(rows))
+        result.failed += jobs.cell(row, JobList::Status) == QLatin1String("Finish") ? 0 : 1;
+    return result;
+}
+
+}  // namespace
+
+int convertCommand(const QStringList &arguments)
+{
+    CommandParser command(QStringLiteral("convert"), kHelp);
+    QCommandLineParser &p = command.parser();
+    for (const char *name : {"profile", "output", "jobs", "size", "video-quality", "audio-quality", "channels",
+                             "audio", "subtitle", "from", "to"})
+        p.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
+    p.addOption({QStringLiteral("chapters"), QString()});
+    if (const auto done = command.parse(arguments))
+        return *done;
+    Request request;
+    if (const auto wrong = readRequest(command, request))
+        return *wrong;
+
+    StopSignals stops;
+    const QString appFolder = AppFolders::appFolder();
+    StoredChoices stored(appFolder);
+    const StoredChoices::Outcome applied = stored.apply(request.profile, request.overrides);
+    if (!applied.ok)
+        return applied.usage ? command.usage(applied.message) : (complain(applied.message), kFailure);
+    const QString output =
+        QFileInfo(request.output.isEmpty() ? stored.outputFolder() : request.output).absoluteFilePath();
+
+    SourceRows rows(appFolder, request.chapters);
+    bool allWell = readSources(rows, request.paths, stops);
+    if (stops.received())
+        return exitStatusForSignal(stops.received());
+    if ((request.from || request.to) && rows.discs().count() > 0)
+        return command.usage(QStringLiteral("--from and --to apply to video files, not to DVD titles"));
+    if ((request.audio || request.subtitle) && rows.discs().count() == 0)
+        return command.usage(QStringLiteral("--audio and --subtitle apply to DVD titles; no path gave any"));
+    if (!chooseTracks(rows, request))
+        return kUsage;
+    allWell = markFileRows(rows.files(), request) && allWell;
+
+    for (SharedState *state : {&rows.fileState(), &rows.discState()}) {
+        state->LogPath = QLatin1String(ConversionLogFile::kNoFile);
+        state->FinishSelcet = 0;
+        state->ThCount = request.jobs.value_or(stored.parallelJobs()) - 1;
+    }
+    TerminalHost host([&stored] { return stored.choices(); }, output);
+    ProgressView view(outputIsTerminal());
+    int jobs = 0;
+    int failed = 0;
+    for (const auto &[state, list] : {std::pair{&rows.fileState(), &rows.files()},
+                                      std::pair{&rows.discState(), &rows.discs()}}) {
+        const BatchResult batch = runBatch(*state, *list, host, view, stops);
+        if (stops.received())
+            return exitStatusForSignal(stops.received());
+        jobs += batch.jobs;
+        failed += batch.failed;
+        if (batch.jobs > 0 && !batch.started)
+            return kFailure;
+    }
+    if (failed > 0)
+        complain(QStringLiteral("%1 of %2 jobs failed").arg(failed).arg(jobs));
+    return allWell && failed == 0 && jobs > 0 ? kSuccess : kFailure;
+}
+
+}  // namespace tw::cli

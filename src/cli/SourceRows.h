@@ -1,0 +1,85 @@
+#pragma once
+
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "sources/MediaProbe.h"
+#include "sources/TitleReader.h"
+#include "sources/TrackChoice.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace tw::cli {
+
+// The job-list rows of the paths named on the command line, read as the
+// window reads them: video files and folders of them through the probe into
+// one list (file mode), DVD folders, disc images and IFO files through the
+// title reader into another (disc mode), since one list of the window never
+// holds both.
+class SourceRows {
+public:
+    // appFolder: where the file encoder lies. chapters: the disc rows in the
+    // chapter view (each title followed by its chapters).
+    SourceRows(const QString &appFolder, bool chapters);
+
+    struct Row {
+        bool disc = false;
+        int row = 0;  // in files() or discs()
+    };
+    // Reads one path; a path that gives no row, and each file of a folder
+    // that cannot be read, is reported through `unreadable`.
+    void read(const QString &path, const std::function<void(const QString &path, const QString &why)> &unreadable);
+
+    // Every row in the order of the paths that gave them.
+    const QList<Row> &rows() const { return m_rows; }
+
+    SharedState &fileState() { return m_fileState; }
+    JobList &files() { return m_files; }
+    SharedState &discState() { return m_discState; }
+    JobList &discs() { return m_discs; }
+    TitleReader &titles() { return m_titles; }
+    TrackChoice &tracks() { return m_tracks; }
+
+    // The path a row came from: the file, or the IFO file of a disc row.
+    QString source(const Row &row) const;
+    QString title(const Row &row) const;
+    qint64 seconds(const Row &row) const;
+    // "file", "title" or "chapter".
+    QString kind(const Row &row) const;
+    // The audio and subtitle streams of a disc row's title set, as the IFO
+    // file describes them: "English AC3 2ch 48000Hz (0x80)".
+    QStringList audioStreams(int discRow) const;
+    QStringList subtitleStreams(int discRow) const;
+
+private:
+    using Unreadable = std::function<void(const QString &, const QString &)>;
+    void readFile(const QString &path, const Unreadable &unreadable);
+    void readFolder(const QString &path, const Unreadable &unreadable);
+    void readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
+    const TitleSetRows *titleSetOf(int discRow) const;
+
+    SharedState m_fileState;
+    JobList m_files;
+    MediaProbe m_probe;
+    SharedState m_discState;
+    JobList m_discs;
+    TitleReader m_titles;
+    TrackChoice m_tracks;
+    QList<Row> m_rows;
+};
+
+}  // namespace tw::cli
+
+namespace tw::cli {
+
+class StopSignals;
+
+// Reads the paths as given on the command line (relative ones from the
+// current folder) into the rows, naming each that cannot be read on standard
+// error; stops early once a stop signal came. False when any path, or any
+// file of a folder, could not be read.
+bool readSources(SourceRows &rows, const QStringList &paths, const StopSignals &stops);
+
+}  // namespace tw::cli

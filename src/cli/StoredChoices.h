@@ -1,0 +1,51 @@
+#pragma once
+
+#include "conversion/CommandLine.h"
+#include "jobs/SharedState.h"
+#include "profiles/ProfileSelection.h"
+#include "profiles/SettingsLists.h"
+#include "settings/SettingsFiles.h"
+
+#include <QString>
+#include <optional>
+
+namespace tw::cli {
+
+// What the command line asks for over the profile's stored choices. Qualities
+// are the settings lists' indexes (0 highest .. 4 lowest); channels a count.
+struct ChoiceOverrides {
+    std::optional<QString> size;
+    std::optional<int> videoQuality;
+    std::optional<int> audioQuality;
+    std::optional<int> channels;  // 1, 2 or 6
+};
+
+// The window's settings and stored profile choices, read from the same files
+// the window keeps (and never written), with a profile applied as the
+// window applies it, so that the command lines come out the same.
+class StoredChoices {
+public:
+    explicit StoredChoices(const QString &appFolder);
+
+    struct Outcome {
+        bool ok = true;
+        bool usage = false;  // the request itself was wrong, not the files
+        QString message;
+    };
+    Outcome apply(int profile, const ChoiceOverrides &overrides);
+
+    EncoderChoices choices() const;
+    // The window's output folder and its number of encoders at once.
+    QString outputFolder() const { return m_state.OutputDir; }
+    int parallelJobs() const { return m_state.ThCount + 1; }
+
+private:
+    Outcome override(const ChoiceOverrides &overrides);
+
+    SharedState m_state;
+    SettingsLists m_lists;
+    ProfileSelection m_selection;
+    PersistedSettings m_settings;
+};
+
+}  // namespace tw::cli

@@ -1,0 +1,200 @@
+#include "CliRun.h"
+#include "EncoderRun.h"
+#include "TestSupport.h"
+
+#include "WorkingFiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+#include <QThread>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace tw::test {
+namespace {
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QByteArray ffmpegOut(const QStringList &args)
+{
+    QProcess p;
+    p.start("ffmpeg", QStringList{"-v", "error"} + args);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+// The main frequency of a tone: zero crossings of the decoded audio.
+double toneOf(const QString &file)
+{
+    const QByteArray pcm = ffmpegOut({"-i", file, "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    const qsizetype n = pcm.size() / 2;
+    if (n < 48000)
+        return 0;
+    int crossings = 0;
+    qint16 previous = qFromLittleEndian<qint16>(pcm.constData());
+    for (qsizetype i = 1; i < n; ++i) {
+        const qint16 s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
+        crossings += (s < 0) != (previous < 0);
+        previous = s;
+    }
+    return crossings / 2.0 / (n / 48000.0);
+}
+
+// The lower quarter of a picture, where the subtitle bar lies, small and gray.
+QByteArray lowerPicture(const QString &file, double at)
+{
+    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf",
+                      "crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+}
+
+double meanDifference(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return -1;
+    double sum = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        sum += std::abs(int(quint8(a[i])) - int(quint8(b[i])));
+    return sum / a.size();
+}
+
+TEST(CliConvert, TwoFilesAtOnceWithTheStoredChoicesAndNoOutputOverwritten)
+{
+    const Cli cli;
+    // The window stored the smallest frame size for profile 4.
+    cli.writeSettings("pro tarnwick.ini", "[4]\nsize=0\n");
+    QTemporaryDir out;
+    const Cli::Result first =
+        cli.run({"convert", "--profile", "4", "--jobs", "2", "--output", out.path(), fixture("clip.mp4"),
+                 fixture("clip.avi")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
+    // Both are titled "clip": the second takes the next free name.
+    EXPECT_EQ(filesIn(out.path()), (QStringList{"clip.mp4", "clip_1.mp4"}));
+    for (const QString &name : {"clip.mp4", "clip_1.mp4"}) {
+        const QJsonObject video = streamOf(ffprobe(out.filePath(name)), "video");
+        EXPECT_EQ(video["width"].toInt(), 176) << name.toStdString();
+        EXPECT_EQ(video["height"].toInt(), 144) << name.toStdString();
+        EXPECT_FALSE(streamOf(ffprobe(out.filePath(name)), "audio").isEmpty());
+    }
+    // Not a terminal: plain lines, the last of each job saying how it ended.
+    EXPECT_TRUE(first.lines().contains("clip\tFinish\t" + out.filePath("clip.mp4"))) << first.out.toStdString();
+    EXPECT_TRUE(first.lines().contains("clip\tFinish\t" + out.filePath("clip_1.mp4"))) << first.out.toStdString();
+    EXPECT_FALSE(first.out.contains(u'\x1b'));
+
+    // A second run over the same folder, as a second machine would do it,
+    // trimmed and with a frame size of its own.
+    const Cli::Result again = cli.run({"convert", "--profile", "4", "--size", "320x240", "--from", "00:00:01",
+                                       "--to", "00:00:02", "--output", out.path(), fixture("clip.mp4")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(filesIn(out.path()), (QStringList{"clip.mp4", "clip_1.mp4", "clip_2.mp4"}));
+    const QJsonObject trimmed = ffprobe(out.filePath("clip_2.mp4"));
+    EXPECT_EQ(streamOf(trimmed, "video")["width"].toInt(), 320);
+    EXPECT_NEAR(trimmed["format"].toObject()["duration"].toString().toDouble(), 1.0, 0.3);
+}
+
+TEST(CliConvert, DvdTitlesWithTheChosenAudioAndSubtitle)
+{
+    const Cli cli;
+    const QString ifo = dvdFixture("disc/VIDEO_TS/VTS_01_0.IFO");
+    QTemporaryDir plain;
+    QTemporaryDir chosen;
+    const Cli::Result first = cli.run({"convert", "--profile", "4", "--size", "320x240", "--output", plain.path(), ifo});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
+    const Cli::Result second = cli.run({"convert", "--profile", "4", "--size", "320x240", "--audio", "0x81",
+                                        "--subtitle", "0x20", "--output", chosen.path(), ifo});
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString() << second.out.toStdString();
+
+    for (const QString &folder : {plain.path(), chosen.path()})
+        EXPECT_EQ(filesIn(folder), (QStringList{"Title_01.mp4", "Title_02.mp4"}));
+    EXPECT_NEAR(toneOf(plain.filePath("Title_01.mp4")), 440, 30);
+    EXPECT_NEAR(toneOf(chosen.filePath("Title_01.mp4")), 1000, 30);
+    EXPECT_NEAR(toneOf(chosen.filePath("Title_02.mp4")), 1000, 30);
+    EXPECT_GT(meanDifference(lowerPicture(plain.filePath("Title_01.mp4"), 1),
+                             lowerPicture(chosen.filePath("Title_01.mp4"), 1)),
+              20);
+}
+
+TEST(CliConvert, AFailedJobOrAnUnreadablePathEndsWithOne)
+{
+    const Cli cli;
+    QTemporaryDir out;
+    const Cli::Result unreadable = cli.run(
+        {"convert", "--profile", "4", "--size", "176x144", "--output", out.path(), fixture("broken.mp4"), fixture("clip.mp4")});
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_TRUE(unreadable.err.contains(fixture("broken.mp4"))) << unreadable.err.toStdString();
+    EXPECT_EQ(filesIn(out.path()), QStringList{"clip.mp4"}) << "the readable file is converted all the same";
+
+    QTemporaryDir failing;
+    const Cli::Result failed = cli.run(
+        {"convert", "--profile", "4", "--size", "99998x99998", "--output", failing.path(), fixture("clip.mp4")});
+    EXPECT_EQ(failed.exitCode, 1) << failed.out.toStdString();
+    EXPECT_FALSE(failed.lines().contains("clip\tFinish\t" + failing.filePath("clip.mp4"))) << failed.out.toStdString();
+}
+
+// Every process below pid, as long as it lives.
+QList<qint64> descendantsOf(qint64 pid)
+{
+    QList<qint64> found;
+    for (qint64 child : childrenOf(pid))
+        found << child << descendantsOf(child);
+    return found;
+}
+
+QStringList workingFilesIn(const QString &folder)
+{
+    QStringList working;
+    for (const QString &name : filesIn(folder)) {
+        for (const QString &output : filesIn(folder)) {
+            if (cli::isWorkingFileOf(name, output))
+                working << name;
+        }
+    }
+    return working;
+}
+
+TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
+{
+    for (const auto &[signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        SCOPED_TRACE(signalNumber);
+        const Cli cli;
+        QTemporaryDir out;
+        // 3GPP with AMR audio: the encoders work through working files.
+        const std::unique_ptr<QProcess> convert =
+            cli.start({"convert", "--profile", "8", "--jobs", "2", "--output", out.path(), fixture("long.mp4"),
+                       fixture("long.mp4"), fixture("clip.mp4")});
+        ASSERT_TRUE(convert->waitForStarted());
+        QList<qint64> encoders;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (qint64 pid : descendantsOf(convert->processId())) {
+                    if (!encoders.contains(pid))
+                        encoders << pid;
+                }
+                return workingFilesIn(out.path()).size() >= 2;
+            },
+            60000))
+            << filesIn(out.path()).join(' ').toStdString();
+        for (qint64 pid : descendantsOf(convert->processId())) {
+            if (!encoders.contains(pid))
+                encoders << pid;
+        }
+        ::kill(static_cast<pid_t>(convert->processId()), signalNumber);
+        ASSERT_TRUE(convert->waitForFinished(20000));
+        EXPECT_EQ(convert->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(convert->exitCode(), status) << convert->readAllStandardError().toStdString();
+        for (qint64 pid : encoders)
+            EXPECT_TRUE(waitUntil([pid] { return !processAlive(pid); }, 2000)) << "process " << pid << " still runs";
+        EXPECT_EQ(workingFilesIn(out.path()), QStringList{}) << filesIn(out.path()).join(' ').toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace tw::test {
+
+// The generated DVD fixtures (tests/fixtures/make-dvd.sh): "disc", "disc.iso".
+QString dvdFixture(const QString &name);
+
+// tarnwick-cli of the staged app folder, run with a home and XDG folders of
+// its own, so that the window's stored settings are what a test writes there.
+class Cli {
+public:
+    Cli();
+
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+        QStringList lines() const;
+    };
+    Result run(const QStringList &arguments, const QString &workingFolder = QString()) const;
+    // Starts the program and returns at once.
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &workingFolder = QString()) const;
+
+    // The window's settings folder and a file in it.
+    QString settingsFile(const QString &name) const;
+    void writeSettings(const QString &name, const QByteArray &text) const;
+
+private:
+    QTemporaryDir m_home;
+};
+
+}  // namespace tw::test

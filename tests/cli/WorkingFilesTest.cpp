@@ -1,0 +1,39 @@
+#include "TestSupport.h"
+
+#include "WorkingFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tw::test {
+namespace {
+
+// After an interrupt only the encoders' working files of our own outputs may
+// go; everything else in the output folder is the user's.
+TEST(CliWorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
+{
+    QTemporaryDir folder;
+    const QStringList kept{"clip.3gp",
+                           "clip_1.3gp.video-a1B2c3.3gp",  // another output's
+                           "clip.3gp.video-a1B2c.3gp",     // not six characters
+                           "clip.3gp.video-a1B2c3",        // no extension
+                           "clip.3gp.audio-a1B2c3.wav",    // audio is AMR only
+                           "xclip.3gp.audio-a1B2c3.amr",
+                           "clip.3gp.notes.txt"};
+    const QStringList removed{"clip.3gp.video-a1B2c3.3gp", "clip.3gp.audio-Zz09aa.amr"};
+    for (const QString &name : kept + removed)
+        writeFile(folder, name.toUtf8().constData(), "x");
+    ASSERT_TRUE(QFile::link(folder.filePath("clip.3gp"), folder.filePath("clip.3gp.video-linked.3gp")));
+
+    cli::removeWorkingFiles(folder.filePath("clip.3gp"));
+
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    QStringList expected = kept + QStringList{"clip.3gp.video-linked.3gp"};
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+}  // namespace
+}  // namespace tw::test
