@@ -106,6 +106,12 @@ void ConversionRunner::start()
     }
     if (m_state.bConverting)
         return;
+    // Stopped encoders get a few seconds to clean up; a new batch waits for
+    // them, or their ends would be lost with their process objects.
+    if (runningEncoders() > 0) {
+        prompts.warning(m_host.ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
+        return;
+    }
     bool anyChecked = false;
     for (int i = 0; i < m_jobs.count(); ++i)
         anyChecked = anyChecked || m_jobs.isChecked(i);

@@ -143,3 +143,83 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     const QStringList files = QDir(out.path()).entryList(QDir::Files);
     EXPECT_TRUE(files.filter(QRegularExpression("\\.(video|audio)-")).isEmpty()) << files.join(' ').toStdString();
 }
+
+namespace {
+
+// A small file system of the test's own, gone with the object.
+class SmallDisk {
+public:
+    explicit SmallDisk(const char *size)
+    {
+        const QString options = QStringLiteral("size=%1,mode=0755").arg(QLatin1String(size));
+        QProcess mount;
+        mount.start("mount", {"-t", "tmpfs", "-o", options, "tarnwick-test", m_folder.path()});
+        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit
+                    && mount.exitCode() == 0;
+        m_error = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
+    }
+    ~SmallDisk()
+    {
+        if (!m_mounted)
+            return;
+        QProcess umount;
+        umount.start("umount", {"-l", m_folder.path()});
+        umount.waitForFinished(10000);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+}  // namespace
+
+// The real encoder on a disk that fills up: the warning before Start, then
+// one message and a stopped batch instead of a column of failures, and no
+// broken file under a video's name.
+TEST(RealBatch, AFullDiskStopsTheBatchWithOneMessage)
+{
+    SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    Host host;
+    host.folder = disk.path();
+    host.size = "1920x1080";
+    SharedState state;
+    state.AppFolder = test::appFolder();
+    state.ThCount = 0;
+    state.FinishSelcet = 1;
+    JobList jobs;
+    for (int i = 0; i < 3; ++i) {
+        SourceInfo info;
+        info.filename = test::fixture("long.mp4");
+        info.duration = "00:00:30";
+        JobSpan span;
+        span.endtime = 30;
+        jobs.append({QStringLiteral("long%1").arg(i), "00:00:30", "00:00:30", "", "Status"}, info, span);
+    }
+    ConversionRunner runner(state, jobs, host);
+
+    // 3 × 30 s at 628 kbit/s is about 7 MB: more than the disk holds.
+    host.fake.answer = false;
+    runner.start();
+    ASSERT_EQ(host.fake.questions.size(), 1);
+    EXPECT_FALSE(state.bConverting);
+
+    host.fake.answer = true;
+    runner.start();
+    ASSERT_TRUE(state.bConverting);
+    ASSERT_TRUE(test::waitUntil([&] { return !state.bConverting && runner.runningEncoders() == 0; }, 120000));
+    EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
+    EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
+    EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");
+    ASSERT_EQ(host.fake.warnings.size(), 1) << host.fake.warnings.join('|').toStdString();
+    EXPECT_TRUE(host.fake.warnings[0].startsWith("The disk of the output folder is full."));
+    EXPECT_EQ(host.recorder.opened(), 0);
+    EXPECT_TRUE(QDir(disk.path()).entryList(QDir::Files).isEmpty())
+        << QDir(disk.path()).entryList(QDir::Files).join(' ').toStdString();
+}

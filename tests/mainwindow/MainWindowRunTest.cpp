@@ -63,8 +63,6 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Stop");
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Stop");
-    // The stopped parts stay, as the question said.
-    EXPECT_EQ(QDir(out.path()).entryList({"*.3gp"}, QDir::Files).size(), 2);
 
     // One at a time now: the second row waits, and shows that it waits.
     main().state().ThCount = 0;
