@@ -42,6 +42,20 @@ MPEG2_TS = " -f mpegts -vcodec mpeg2video -acodec mp2 "
 MP3 = " -f mp3 -vn -acodec libmp3lame "
 WMA = " -f asf -vn -acodec wmav2 "
 AMR = " -f amr -vn -acodec libopencore_amrnb "
+# The current formats (135..141). Their video quality steps choose a constant
+# quality: the program adds "-crf" with the value of line 3 for the chosen
+# step, and "-b:v 0" here lifts the rate the command line names, so the
+# encoder's own rate control decides the size. The speed presets let a 720p
+# clip convert within twice its length on two cores (bench/profiles).
+HEVC_MP4 = (" -f mp4 -vcodec libx265 -preset faster -x265-params log-level=error -tag:v hvc1"
+            " -pix_fmt yuv420p -b:v 0 -acodec aac ")
+# Opus takes 48 kHz (and 24, 16, 12, 8), never the 44.1 kHz of the command line.
+AV1 = " -f {f} -vcodec libsvtav1 -preset 10 -pix_fmt yuv420p -b:v 0 -acodec libopus -ar 48000 "
+VP9_WEBM = (" -f webm -vcodec libvpx-vp9 -deadline realtime -cpu-used 8 -row-mt 1 -pix_fmt yuv420p -b:v 0"
+            " -acodec libopus -ar 48000 ")
+AVC_MKV_HIGH = " -f matroska -vcodec libx264 -preset medium -profile:v high -pix_fmt yuv420p -b:v 0 -acodec aac "
+OPUS = " -f opus -vn -acodec libopus -ar 48000 "
+FLAC = " -f flac -vn -acodec flac "
 
 # Frame-size lists.
 S_GENERAL = "176x144 320x240 480x320 512x384 640x480"
@@ -64,6 +78,13 @@ R_1080 = "3000 4000 5000 6500 8000"
 R_PHONE = "64 96 128 192 256"
 R_POCKET = "200 300 400 500 600"
 NO_VIDEO = "*"
+# Constant-quality values of the current formats (CRF of each encoder's own
+# scale), lowest quality first like the rates; the middle one is "Normal".
+Q_HEVC = "34 31 28 25 22"
+Q_AV1 = "46 41 35 30 25"
+Q_VP9 = "40 36 32 28 24"
+Q_AVC_HIGH = "26 23 20 18 16"
+S_CURRENT = "640x360 854x480 1280x720 1920x1080 2560x1440 3840x2160"
 
 # index: (frame sizes, video rates, fragment). General formats (1..14,
 # 102..131) compute their video rate from the frame height, so their rate
@@ -191,12 +212,19 @@ P = {
     129: (S_WIDE, NO_VIDEO, MKV.format(v="msmpeg4")),
     130: (S_WIDE, NO_VIDEO, MKV.format(v="mpeg2video")),
     131: (S_WIDE, NO_VIDEO, MKV.format(v="wmv2")),
+    135: (S_CURRENT, Q_HEVC, HEVC_MP4),
+    136: (S_CURRENT, Q_AV1, AV1.format(f="matroska")),
+    137: (S_CURRENT, Q_AV1, AV1.format(f="webm")),
+    138: (S_CURRENT, Q_VP9, VP9_WEBM),
+    139: (S_CURRENT, Q_AVC_HIGH, AVC_MKV_HIGH),
+    140: ("", NO_VIDEO, OPUS),
+    141: ("", NO_VIDEO, FLAC),
 }
 
 
 def main():
     lines = []
-    for index in range(1, 132):
+    for index in range(1, 142):
         sizes, rates, fragment = P.get(index, ("", NO_VIDEO, ""))
         lines += [f"[{index}]" if index in P else f"[{index}] (no profile)", sizes, rates, fragment]
     out = pathlib.Path(__file__).resolve().parent.parent / "app" / "profiles.pop"

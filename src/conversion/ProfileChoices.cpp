@@ -14,10 +14,10 @@ EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &
     c.extension = selection.extension();
     c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
     c.profileBitRate = selection.ProfileBitRate();
-    c.formatOptions = selection.formatopt;
     c.sizeText = lists.cb_size.text();
     c.sizeEnabled = lists.cb_size.enabled;
     c.videoQuality = std::max(0, lists.cb_videobitrate.selected);
+    c.formatOptions = selection.formatOptions(c.videoQuality);
     c.audioQuality = std::max(0, lists.cb_audiobitrate.selected);
     c.channel = std::max(0, lists.cb_channel.selected);
     return c;

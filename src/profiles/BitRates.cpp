@@ -6,6 +6,7 @@
 #include "platform/TimeText.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -16,6 +17,15 @@ using Factors = std::array<double, 5>;
 constexpr Factors kStandardFactors = {6.25, 4.16, 3.33, 2.13, 1.51};
 constexpr Factors kMiniFactors = {3.33, 2.13, 1.51, 1.06, 0.8};
 constexpr Factors kExcellentFactors = {10.41, 8.33, 6.25, 4.16, 3.33};
+// The current formats choose a constant quality, not a rate: these are the
+// rates such encodes typically reach on filmed material at each step.
+constexpr Factors kHevcFactors = {3.33, 2.36, 1.67, 1.18, 0.83};
+constexpr Factors kAv1Factors = {3.3, 2.2, 1.5, 1.0, 0.67};
+constexpr Factors kVp9Factors = {3.6, 2.6, 1.8, 1.3, 0.9};
+constexpr Factors kAvcHighFactors = {8.75, 6.5, 4.9, 3.3, 2.2};
+// FLAC keeps every sample: its rate follows the sample rate that the audio
+// quality chooses (48, 44.1, 44.1, 22.05, 22.05 kHz), at about 60 % of PCM.
+constexpr std::array<int, 5> kFlacBitRates = {920, 850, 850, 450, 450};
 
 const Factors &factorsOf(int profile)
 {
@@ -24,6 +34,14 @@ const Factors &factorsOf(int profile)
         return kMiniFactors;
     case 120: case 123:
         return kExcellentFactors;
+    case 135:
+        return kHevcFactors;
+    case 136: case 137:
+        return kAv1Factors;
+    case 138:
+        return kVp9Factors;
+    case 139:
+        return kAvcHighFactors;
     default:  // the Normal tier (119, 122) uses the standard factors
         return kStandardFactors;
     }
@@ -70,8 +88,10 @@ int ProfileBitRate(const BitRateInputs &in)
                 return 1;
         }
     } else if (validQuality(in.videoQuality)) {
+        // A typed height such as 999999999 gives a rate past any int; one
+        // gigabit a second is past any profile's rate all the same.
         if (const auto h = heightOf(in.sizeText))
-            video = static_cast<int>(std::rint(*h * factorsOf(in.profile)[in.videoQuality]));
+            video = static_cast<int>(std::rint(std::clamp(*h * factorsOf(in.profile)[in.videoQuality], 0.0, 1e6)));
     }
 
     int audio = 0;
@@ -83,6 +103,8 @@ int ProfileBitRate(const BitRateInputs &in)
     }
     if (in.extension == QLatin1String(".wav"))
         audio = 1500;
+    if (in.extension == QLatin1String(".flac") && validQuality(in.audioQuality))
+        audio = kFlacBitRates[in.audioQuality];
     return audio + video;
 }
 

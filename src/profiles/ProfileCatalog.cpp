@@ -138,6 +138,16 @@ constexpr std::array<const char16_t *, kLastProfile + 1> kNames = {
     u"MKV - MSMPEG4 Movie(*.mkv)",
     u"MKV - MPEG Movie(*.mkv)",
     u"MKV - WMV Movie(*.mkv)",
+    nullptr,  // 132
+    nullptr,  // 133
+    nullptr,  // 134
+    u"H.265 MP4 - HEVC Video(*.mp4)",
+    u"AV1 MKV - AV1 Video(*.mkv)",
+    u"AV1 WebM - AV1 Video(*.webm)",
+    u"VP9 WebM - VP9 Video(*.webm)",
+    u"H.264 MKV - High Quality Video(*.mkv)",
+    u"Opus - Opus Audio(*.opus)",
+    u"FLAC - Free Lossless Audio(*.flac)",
 };
 
 // btim_<n> applies kImageProfiles[n]; 0 means the image has no click action.
@@ -156,29 +166,32 @@ constexpr std::array<int, kPickerImages + 1> kImageProfiles = [] {
         table[image] = image;
     for (int inert : {98, 101, 109, 117, 124})
         table[inert] = 0;
+    for (int image = 135; image <= kPickerImages; ++image)
+        table[image] = image;
     return table;
 }();
 
 }  // namespace
 
-const std::array<PickerPanel, 17> kPickerPanels = {{
-    {"pl_video1", 1, "img_gvideo1", "img_video1.bmp", 1, 18},
-    {"pl_audio1", 2, "img_audio1", "img_audio1.bmp", 19, 26},
-    {"pl_ipod", 3, "img_ipod", "img_ipod.bmp", 27, 33},
-    {"pl_iphone", 4, "img_iphone", "img_iphone.bmp", 34, 40},
-    {"pl_gphone", 5, "img_gphone", "img_gphone.bmp", 41, 45},
-    {"pl_appletv", 6, "img_appletv", "img_appletv.bmp", 46, 52},
-    {"pl_psp", 7, "img_psp", "img_psp.bmp", 53, 59},
-    {"pl_xbox", 8, "img_xbox", "img_xbox.bmp", 60, 67},
-    {"pl_phone", 9, "img_phone", "img_phone.bmp", 68, 74},
-    {"pl_win", 10, "img_win", "img_win.bmp", 75, 82},
-    {"pl_pmp", 11, "img_pmp", "img_pmp.bmp", 83, 90},
-    {"pl_hd", 12, "img_hd", "img_hd.bmp", 91, 98},
-    {"pl_animation", 13, "img_animation", "img_animation.bmp", 99, 101},
-    {"pl_avi", 0, "", "", 102, 109},
-    {"pl_mpeg", 0, "", "", 110, 117},
-    {"pl_mp4", 0, "", "", 118, 124},
-    {"pl_mkv", 0, "", "", 125, 132},
+const std::array<PickerPanel, 18> kPickerPanels = {{
+    {"pl_video1", 1, "img_gvideo1", "img_video1.bmp", 1, 18, "General Video"},
+    {"pl_audio1", 2, "img_audio1", "img_audio1.bmp", 19, 26, "Audio"},
+    {"pl_ipod", 3, "img_ipod", "img_ipod.bmp", 27, 33, "iPod"},
+    {"pl_iphone", 4, "img_iphone", "img_iphone.bmp", 34, 40, "iPhone"},
+    {"pl_gphone", 5, "img_gphone", "img_gphone.bmp", 41, 45, "GPhone"},
+    {"pl_appletv", 6, "img_appletv", "img_appletv.bmp", 46, 52, "Apple TV"},
+    {"pl_psp", 7, "img_psp", "img_psp.bmp", 53, 59, "PS3 / PSP"},
+    {"pl_xbox", 8, "img_xbox", "img_xbox.bmp", 60, 67, "Xbox 360"},
+    {"pl_phone", 9, "img_phone", "img_phone.bmp", 68, 74, "Mobile Phone"},
+    {"pl_win", 10, "img_win", "img_win.bmp", 75, 82, "Windows Mobile"},
+    {"pl_pmp", 11, "img_pmp", "img_pmp.bmp", 83, 90, "Media Player"},
+    {"pl_hd", 12, "img_hd", "img_hd.bmp", 91, 98, "HD Video"},
+    {"pl_animation", 13, "img_animation", "img_animation.bmp", 99, 101, "Flash Video"},
+    {"pl_avi", 0, "", "", 102, 109, ""},
+    {"pl_mpeg", 0, "", "", 110, 117, ""},
+    {"pl_mp4", 0, "", "", 118, 124, ""},
+    {"pl_mkv", 0, "", "", 125, 132, ""},
+    {"pl_current", 14, "img_current", "img_current.bmp", 135, 141, "Current Formats"},
 }};
 
 std::optional<QString> profileDisplayName(int index)
@@ -202,11 +215,13 @@ bool isGeneralFormat(int index) { return (index >= 1 && index <= 14) || (index >
 bool isDeviceOrAudioProfile(int index) { return index >= 15 && index <= 101; }
 bool isAudioFormat(int index) { return index >= 15 && index <= 25; }
 bool isDiscFormat(int index) { return index >= 112 && index <= 114; }
+bool isCurrentFormat(int index) { return index >= 135 && index <= 141; }
+bool hasQualitySteps(int index) { return index >= 135 && index <= 139; }
 
 bool isAudioOnly(int index)
 {
     switch (index) {
-    case 33: case 40: case 45: case 59: case 71: case 80:
+    case 33: case 40: case 45: case 59: case 71: case 80: case 140: case 141:
         return true;
     default:
         return isAudioFormat(index);

@@ -1,5 +1,6 @@
 #include "ProfilePicker.h"
 
+#include "ProfileCatalog.h"
 #include "jobs/SharedState.h"
 
 namespace tw {
@@ -120,7 +121,11 @@ PickerPlan OpenProfilePicker(int k, SharedState &state)
     } else {
         plan.fullPicker = true;
         plan.restoreCategory = state.CurCategory;
-        if ((k >= 1 && k <= 18) || k > 100) {
+        if (isCurrentFormat(k)) {
+            plan.shownPanel = QStringLiteral("pl_current");
+            plan.highlightPicture = QStringLiteral("images/main/move/img_current.bmp");
+            state.CurCategory = 14;
+        } else if ((k >= 1 && k <= 18) || k > 100) {
             plan.shownPanel = QStringLiteral("pl_video1");
             plan.highlightPicture = QStringLiteral("images/main/move/img_video1.bmp");
             state.CurCategory = 1;

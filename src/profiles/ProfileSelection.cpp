@@ -28,7 +28,7 @@ int defaultSizeEntry(int k)
     default:
         break;
     }
-    if ((k >= 61 && k <= 66) || (k >= 91 && k <= 97) || (k >= 118 && k <= 123))
+    if ((k >= 61 && k <= 66) || (k >= 91 && k <= 97) || (k >= 118 && k <= 123) || hasQualitySteps(k))
         return 2;
     if ((k >= 102 && k <= 108) || (k >= 125 && k <= 131))
         return 4;
@@ -58,14 +58,18 @@ bool ProfileSelection::ApplyProfile(int k)
 {
     if (const auto name = profileDisplayName(k))
         ProfileName = *name;
-    emit profileShown(ProfileName, m_state.CurCategory);
+    // Only what is shown is translated: the extension comes from the name.
+    emit profileShown(uiText("Profiles", ProfileName), m_state.CurCategory);
 
     if (bSettingsLoaded)
         SaveProfileChoices(AppliedProfile);
 
-    const auto lines = readProfileLines(m_popPath.isEmpty() ? profilesPopPath(m_state.AppFolder) : m_popPath, k);
-    if (!lines)
+    const QString popPath = m_popPath.isEmpty() ? profilesPopPath(m_state.AppFolder) : m_popPath;
+    const auto lines = readProfileLines(popPath, k);
+    if (!lines) {
+        emit profilesUnreadable(popPath);
         return false;
+    }
 
     // A line past the end of the file reads as an empty line.
     FillFrameSizes(lines->frameSizes.value_or(QString()));
@@ -174,6 +178,17 @@ void ProfileSelection::SaveProfileChoices(int k)
     }
     m_choices->writeInt(section, kAudio, m_lists.cb_audiobitrate.selected);
     m_choices->writeInt(section, kChannel, m_lists.cb_channel.selected);
+}
+
+QString ProfileSelection::formatOptions(int videoQuality) const
+{
+    if (!hasQualitySteps(AppliedProfile) || videoQuality < 0 || videoQuality >= int(videoRates.size()))
+        return formatopt;
+    bool ok = false;
+    const int crf = videoRates[videoQuality].toInt(&ok);
+    if (!ok)
+        return formatopt;
+    return formatopt + QStringLiteral(" -crf %1 ").arg(crf);
 }
 
 int ProfileSelection::ProfileBitRate() const

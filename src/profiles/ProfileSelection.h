@@ -44,12 +44,18 @@ public:
     bool bSettingsLoaded = false;
     // Line 4 of the applied profile's group: the formatopt of the next record.
     QString formatopt;
+    // formatopt for a video-quality choice (0 highest .. 4 lowest): a profile
+    // with quality steps gets the constant-quality value of that step, which
+    // its line 3 lists, so the encoder's own rate control decides the size.
+    QString formatOptions(int videoQuality) const;
 
 signals:
     // ShowPickedProfile: the applied profile's name with the badge of a category.
     void profileShown(const QString &name, int category);
     // The kbit/s every job is now estimated at (a profile applied, choices settled).
     void bitRateChanged(int kbps);
+    // profiles.pop could not be read at this path: the lists keep what they had.
+    void profilesUnreadable(const QString &path);
 
 private:
     void FillFrameSizes(const QString &line);
