@@ -2,6 +2,7 @@
 
 #include "UrlOpener.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -9,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <cctype>
 #include <memory>
 
 namespace tw {
@@ -24,7 +26,36 @@ QHttpPart textPart(const QByteArray &name, const QString &value)
     return part;
 }
 
+bool isNameByte(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalnum(u) || c == '.' || c == '_' || c == '-';
+}
+
 }  // namespace
+
+QByteArray LogUpload::homeAsTilde(const QByteArray &log, const QString &home)
+{
+    const QByteArray path = QDir::cleanPath(home).toUtf8();
+    if (path.isEmpty() || path == "/")
+        return log;
+    QByteArray out;
+    out.reserve(log.size());
+    qsizetype from = 0;
+    for (qsizetype at = log.indexOf(path); at >= 0; at = log.indexOf(path, at + 1)) {
+        const qsizetype end = at + path.size();
+        // "/home/al" is no part of "/home/alice", nor of "/x/home/al".
+        const bool whole = (end == log.size() || !isNameByte(log.at(end)))
+            && (at == 0 || !isNameByte(log.at(at - 1)));
+        if (!whole || at < from)
+            continue;
+        out += log.mid(from, at - from);
+        out += '~';
+        from = end;
+    }
+    out += log.mid(from);
+    return out;
+}
 
 LogUpload::LogUpload(QObject *parent) : QObject(parent) {}
 
@@ -48,9 +79,9 @@ void LogUpload::start(const QUrl &server, const QString &logPath, const QString 
                       .arg(server.toString()));
         return;
     }
-    auto file = std::make_unique<QFile>(logPath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        failLater(tr("The log file cannot be read: %1").arg(file->errorString()));
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failLater(tr("The log file cannot be read: %1").arg(file.errorString()));
         return;
     }
 
@@ -63,8 +94,7 @@ void LogUpload::start(const QUrl &server, const QString &logPath, const QString 
                        QByteArray("form-data; name=\"file\"; filename=\"" + fileName + '"'));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader,
                        QByteArrayLiteral("application/octet-stream"));
-    filePart.setBodyDevice(file.get());
-    file.release()->setParent(body.get());
+    filePart.setBody(homeAsTilde(file.readAll(), QDir::homePath()));
     body->append(filePart);
     body->append(textPart("email", email));
 

@@ -30,6 +30,10 @@ public:
     bool isRunning() const { return m_reply != nullptr || m_pendingFailure; }
 
     static QUrl uploadAddress(const QUrl &server);
+    // The log as it is sent: the command lines in it name files under the
+    // user's home folder, which carries the login name, so the home folder
+    // reads "~" in the sent copy. The file on disk stays as it is.
+    static QByteArray homeAsTilde(const QByteArray &log, const QString &home);
 
 signals:
     // failure is empty when the server took the log.

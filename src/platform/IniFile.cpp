@@ -6,6 +6,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <limits>
 #include <sys/stat.h>
 
 namespace tw {
@@ -60,6 +62,9 @@ IniFile::Stamp IniFile::stampOf(const QString &path)
 
 void IniFile::refresh() const
 {
+    // While a batch holds writes, the lines in memory are newer than the file.
+    if (m_pending)
+        return;
     const Stamp now = stampOf(m_path);
     if (m_loaded && now == m_stamp)
         return;
@@ -148,9 +153,13 @@ std::optional<int> IniFile::parseInt(const QString &text)
     const qlonglong value = t.toLongLong(&ok, base);
     if (!ok)
         return std::nullopt;
-    if (base == 16 && value <= 0xFFFFFFFFLL)
-        return negative ? -static_cast<int>(static_cast<quint32>(value))
-                        : static_cast<int>(static_cast<quint32>(value));
+    if (base == 16 && value <= 0xFFFFFFFFLL) {
+        // "-$80000000" negates INT_MIN: the result is taken in 64 bits and
+        // held to the int range.
+        const qint64 bits = static_cast<int>(static_cast<quint32>(value));
+        return static_cast<int>(std::clamp<qint64>(negative ? -bits : bits, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+    }
     if (value > std::numeric_limits<int>::max() + (negative ? 1LL : 0LL))
         return std::nullopt;
     return static_cast<int>(negative ? -value : value);
@@ -201,12 +210,11 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     refresh();
     const QString s = oneLine(section).trimmed();
     const QString k = oneLine(key).trimmed();
-    const QString newLine = k + u'=' + oneLine(value);
-
-    QStringList out;
-    out.reserve(m_lines.size() + 2);
-    for (const Line &line : m_lines)
-        out.append(line.text);
+    Line newLine;
+    newLine.text = k + u'=' + oneLine(value);
+    newLine.section = s;
+    newLine.key = k;
+    newLine.value = unquote(oneLine(value));
 
     qsizetype keyAt = -1, lastOfSection = -1;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
@@ -219,22 +227,56 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             keyAt = i;
     }
     if (keyAt >= 0) {
-        out[keyAt] = newLine;
+        newLine.section = m_lines[keyAt].section;
+        m_lines[keyAt] = newLine;
     } else if (lastOfSection >= 0) {
-        out.insert(lastOfSection + 1, newLine);
+        newLine.section = m_lines[lastOfSection].section;
+        m_lines.insert(lastOfSection + 1, newLine);
     } else {
-        out.append(u'[' + s + u']');
-        out.append(newLine);
+        Line header;
+        header.text = u'[' + s + u']';
+        header.section = s;
+        header.isHeader = true;
+        m_lines.append(header);
+        m_lines.append(newLine);
     }
+    m_pending = true;
+    return m_batchDepth > 0 || flush();
+}
 
+bool IniFile::flush()
+{
+    m_pending = false;
+    // Whatever happens, the next read goes to the file again.
+    m_loaded = false;
+    QStringList out;
+    out.reserve(m_lines.size());
+    for (const Line &line : std::as_const(m_lines))
+        out.append(line.text);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = (out.join(u'\n') + u'\n').toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    m_loaded = false;
-    return true;
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+IniFile::Batch::Batch(IniFile &ini) : m_ini(ini.m_overlay ? ini.m_overlay.get() : &ini)
+{
+    ++m_ini->m_batchDepth;
+}
+
+IniFile::Batch::~Batch()
+{
+    commit();
+}
+
+bool IniFile::Batch::commit()
+{
+    if (m_done)
+        return m_written;
+    m_done = true;
+    m_written = --m_ini->m_batchDepth > 0 || !m_ini->m_pending || m_ini->flush();
+    return m_written;
 }
 
 bool IniFile::writeInt(const QString &section, const QString &key, int value)

@@ -40,7 +40,25 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInt(const QString &section, const QString &key, int value);
 
-    // The integer forms that readInt accepts.
+    // Holds back the writes made while it lives and writes the file once when
+    // it ends (or at commit()): a save of many keys into a large file then
+    // costs one rewrite rather than one per key. Reads see the held writes.
+    class Batch {
+    public:
+        explicit Batch(IniFile &ini);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        // False when the file could not be written.
+        bool commit();
+
+    private:
+        IniFile *m_ini;
+        bool m_done = false;
+        bool m_written = false;
+    };
+
+    // The integer forms that readInt accepts; hexadecimal ones are held to the int range.
     static std::optional<int> parseInt(const QString &text);
 
     // A file of the user's own over this one: it takes every write, and its
@@ -67,6 +85,7 @@ private:
         bool operator==(const Stamp &) const = default;
     };
     void refresh() const;
+    bool flush();
     static Stamp stampOf(const QString &path);
     const Line *find(const QString &section, const QString &key) const;
 
@@ -75,6 +94,8 @@ private:
     mutable QList<Line> m_lines;
     mutable Stamp m_stamp;
     mutable bool m_loaded = false;
+    bool m_pending = false;
+    int m_batchDepth = 0;
 };
 
 }  // namespace tw

@@ -18,17 +18,32 @@ bool nonZeroInt(const QString &text)
 
 }  // namespace
 
+QString absoluteOutputFolder(const QString &typed)
+{
+    if (typed.isEmpty())
+        return typed;
+    QString folder = typed;
+    if (folder == u'~' || folder.startsWith(QLatin1String("~/")))
+        folder.remove(0, 1).prepend(QDir::homePath());
+    folder = QDir(QDir::homePath()).absoluteFilePath(folder);
+    // The runner adds the separator before a file name; one that was typed stays.
+    return typed.endsWith(u'/') && !folder.endsWith(u'/') ? folder + u'/' : folder;
+}
+
 QString ed_outputExit(const QString &typed, QString &OutputDir, UserPrompts &prompts)
 {
+    const QString folder = absoluteOutputFolder(typed);
     // An empty text names no folder; the current one would be taken silently.
-    if (!typed.isEmpty() && !QFileInfo(typed).isDir())
-        QDir().mkdir(typed);
-    if (typed.isEmpty() || !QFileInfo(typed).isDir()) {
+    // Every missing level is made: the default folder lies in ~/Videos, which
+    // a new account may not have.
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         prompts.information(QStringLiteral("Unable to create the directory."));
         return OutputDir;
     }
-    OutputDir = typed;
-    return typed;
+    OutputDir = folder;
+    return folder;
 }
 
 int frameSizeWarnings(const QString &sizeText)

@@ -7,7 +7,14 @@ namespace tw {
 class IniFile;
 class UserPrompts;
 
-// ed_outputExit: the output edit lost the focus with this text. A missing
+// The folder a typed "Save to" text names, as an absolute path: the encoders
+// run in the program folder, so a relative folder would land there (and
+// replace what lies there). A relative text is taken from the home folder,
+// as a leading "~" is; an empty text stays empty.
+QString absoluteOutputFolder(const QString &typed);
+
+// ed_outputExit: the output edit lost the focus with this text, which is
+// made absolute first. A missing
 // folder is created (one level). Returns the text the edit must show: the
 // typed folder, now OutputDir, or the previous OutputDir after the
 // "Unable to create the directory." message.

@@ -247,7 +247,7 @@ void SettingsDialog::browseOutputFolder()
     if (!m_state || !m_dir)
         return;
     const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
-    const QString folder = m_dir->choose(caption);
+    const QString folder = absoluteOutputFolder(m_dir->choose(caption));
     if (folder.isEmpty())
         return;
     m_state->OutputDir = folder;

@@ -1,5 +1,7 @@
 #include "SettingsFiles.h"
 
+#include "OutputFolder.h"
+#include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "profiles/ProfileSelection.h"
 #include "jobs/SharedState.h"
@@ -59,7 +61,8 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
 
     m_planeVideo = ini.readBool(kPlane, QStringLiteral("video"), true);
     m_planeAudio = ini.readBool(kPlane, QStringLiteral("audio"), true);
-    state.OutputDir = ini.readString(QStringLiteral("output"), QStringLiteral("path"), defaultOutputDir());
+    state.OutputDir =
+        absoluteOutputFolder(ini.readString(QStringLiteral("output"), QStringLiteral("path"), defaultOutputDir()));
     m_loadMain = ini.readBool(kLoad, QStringLiteral("Main"), true);
 
     state.CurCategory = ini.readInt(kProfiles, QStringLiteral("selcetindex"), 1);
@@ -69,6 +72,13 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     state.CurProfile = ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault);
     if (state.CurProfile == -1)
         state.CurProfile = 103;
+    // An index that names no profile would leave the format box empty and be
+    // saved again at close: the edition's default profile takes its place.
+    if (!profileDisplayName(state.CurProfile)) {
+        int category = 1;
+        state.CurProfile = EditionDefaults(state.ExeName, category);
+        state.CurCategory = category;
+    }
     // A missing profiles.pop must not cost the user the rest of the settings,
     // which would otherwise be overwritten with zeros at close.
     const bool applied = selection.ApplyProfile(state.CurProfile);
@@ -79,11 +89,12 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     return applied;
 }
 
-void PersistedSettings::SaveSettings(const SharedState &state)
+bool PersistedSettings::SaveSettings(const SharedState &state)
 {
     if (!state.SettingsIni)
-        return;
+        return true;
     IniFile &ini = *state.SettingsIni;
+    IniFile::Batch batch(ini);
     ini.writeString(QStringLiteral("output"), QStringLiteral("path"), state.OutputDir);
     if (state.CurProfile != -1)
         ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.CurProfile);
@@ -94,6 +105,7 @@ void PersistedSettings::SaveSettings(const SharedState &state)
     ini.writeInt(kPlane, QStringLiteral("audio"), m_planeAudio ? 1 : 0);
     ini.writeInt(kLoad, QStringLiteral("Main"), m_loadMain ? 1 : 0);
     ini.writeInt(kThCount, kThCount, state.ThCount);
+    return batch.commit();
 }
 
 }  // namespace tw

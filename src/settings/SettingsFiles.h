@@ -31,7 +31,8 @@ public:
     // Returns false when profiles.pop could not be read for it; the other
     // settings are loaded all the same.
     bool LoadSettings(SharedState &state, ProfileSelection &selection);
-    void SaveSettings(const SharedState &state);
+    // Writes the settings file once; false when it could not be written.
+    bool SaveSettings(const SharedState &state);
 
     QString settingsPath() const;
 
