@@ -56,8 +56,10 @@ DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd)
     load.editionRefused = search.editionRefused;
     if (!load.found || load.editionRefused)
         return load;
-    for (const QString &path : search.ifoPaths)
-        reader.ReadIfo(path);
+    for (const QString &path : search.ifoPaths) {
+        if (!reader.ReadIfo(path))
+            load.skipped.append(path);
+    }
     load.selectRow = reader.FinishDisc();
     return load;
 }

@@ -23,11 +23,14 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd = true);
 // Reads what the search found into rows, as "Add DVD" does once the list was
 // emptied (TitleReader::StartDisc). `found` false asks for "Not found DVD
 // movies in this folder"; `editionRefused` for the edition question; else
-// the window selects `selectRow` (-1: none) and runs the list click.
+// the window selects `selectRow` (-1: none) and runs the list click. Title
+// sets that could not be read are left out of the list and named in
+// `skipped` (their IFO paths), so the user learns what is missing.
 struct DiscLoad {
     bool found = false;
     bool editionRefused = false;
     int selectRow = -1;
+    QStringList skipped;
 };
 DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd = true);
 

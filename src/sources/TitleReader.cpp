@@ -198,6 +198,7 @@ void TitleReader::readTitles(TitleSetRows &entry)
 void TitleReader::readChapters(TitleSetRows &entry)
 {
     entry.firstrow = m_jobs.count();
+    entry.lastrow = -1;
     const std::optional<IfoFile> ifo = openEntry(entry);
     if (!ifo)
         return;
@@ -252,7 +253,7 @@ bool TitleReader::ReadIfo(const QString &ifoPath)
         return IfoList.last().lastrow != -1;
     }
     readChapters(IfoList.last());
-    return true;
+    return IfoList.last().lastrow != -1;
 }
 
 int TitleReader::LongestRow() const

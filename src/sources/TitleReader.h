@@ -14,7 +14,7 @@ namespace tw {
 // One title-set IFO file that has been read, with the rows it gave.
 struct TitleSetRows {
     std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
-    std::int32_t lastrow = 0;    // rows after its last row; -1 while a titles read runs or failed
+    std::int32_t lastrow = 0;    // rows after its last row; -1 while a read runs or failed
     std::int32_t audiocount = 0;
     QStringList audiodesc;
     QStringList reservedlist;
@@ -32,6 +32,8 @@ using TitleSetList = QList<TitleSetRows>;
 class TitleReader {
 public:
     TitleReader(JobList &jobs, SharedState &state, IfoOpener opener = ifoOpen);
+    // How IFO files are opened from now on; the window reads them in a child.
+    void setIfoOpener(IfoOpener opener) { m_open = std::move(opener); }
 
     TitleSetList IfoList;
     bool bTitlesOnly = true;
@@ -47,7 +49,7 @@ public:
     void ReadIfoTitles(const QString &ifoPath);
     void ReadIfoChapters(const QString &ifoPath);
     // Appends an IfoList entry for the path and reads it in the current
-    // view. False when a titles read failed (lastrow -1).
+    // view. False when the read failed (lastrow -1).
     bool ReadIfo(const QString &ifoPath);
 
     // The row with the largest sector span, the first on a tie; 0 when no
