@@ -1,6 +1,7 @@
 #include "AppWindows.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
+#include "preview/MpvSession.h"
 
 #include <QApplication>
 
@@ -8,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the X connection is opened, so that it never sits on descriptor 0.
+    tw::MpvSession::keepStandardInputOccupied();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));

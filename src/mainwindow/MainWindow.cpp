@@ -10,8 +10,10 @@
 #include "presentation/HintFile.h"
 #include "presentation/HoverHints.h"
 #include "presentation/PagesTimer.h"
+#include "presentation/QtTranslations.h"
 #include "preview/PreviewPanel.h"
 #include "presentation/WaitWindow.h"
+#include "presentation/TrackComboBox.h"
 #include "presentation/TrayIcon.h"
 #include "presentation/WindowTexts.h"
 #include "jobs/Availability.h"
@@ -35,11 +37,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +66,9 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     FormCreate(m_state, executablePath, logFolder);
+    m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (m_qtTranslator)
+        QCoreApplication::installTranslator(m_qtTranslator.get());
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
     m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
     m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
@@ -142,9 +149,9 @@ void MainWindow::buildLayout()
     connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
     connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
     connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::bt_chapteClick);
-    m_cb_audio = new QComboBox(this);
+    m_cb_audio = new TrackComboBox(this);
     m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
-    m_cb_subtitle = new QComboBox(this);
+    m_cb_subtitle = new TrackComboBox(this);
     m_cb_subtitle->setObjectName(QStringLiteral("cb_subtitle"));
     connect(m_cb_audio, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
@@ -178,6 +185,11 @@ void MainWindow::buildLayout()
     // The window owns the list, so it writes the estimated sizes itself.
     connect(&m_selection, &ProfileSelection::bitRateChanged, this,
             [this](int kbps) { RefreshOutputSizes(m_jobs, kbps); });
+    connect(&m_selection, &ProfileSelection::profilesUnreadable, this, [this](const QString &path) {
+        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("The program file cannot be found, please install again."))
+                           + u'\n' + QDir::toNativeSeparators(path));
+    });
     connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int) {
         m_profileName->setText(name);
         if (m_skin && m_skin->isSkinned())
@@ -326,6 +338,11 @@ void MainWindow::applySkin()
     m_hint->hide();
     m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.VerStamp);
     m_skin->picker().HidePicker();
+    // A press outside the picker closes it, also one on the controls that
+    // lie on the skin, which the skin itself never hears of.
+    m_lv->viewport()->installEventFilter(this);
+    for (SkinButton *button : findChildren<SkinButton *>())
+        button->installEventFilter(this);
     connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::Skin1Click);
     connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::Skin1MouseDown);
     connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
@@ -428,9 +445,20 @@ void MainWindow::Skin1MouseDown(const QString &object)
     if (action.hidePicker)
         m_skin->picker().HidePicker();
     if (action.leaveOutputField)
-        m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+        leaveOutputField();
     if (action.beginSeekDrag)
         m_preview->beginSeekDrag();
+}
+
+void MainWindow::leaveOutputField()
+{
+    // The skin's mouse-down and the box's focus-out both leave it, the one
+    // while the other's message is up.
+    if (m_leavingOutputField)
+        return;
+    m_leavingOutputField = true;
+    m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    m_leavingOutputField = false;
 }
 
 void MainWindow::browseOutputFolder()
@@ -690,8 +718,14 @@ void MainWindow::edt_titExit()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_ed_output && event->type() == QEvent::FocusOut)
-        m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_lv->viewport() || qobject_cast<SkinButton *>(watched)))
+        m_skin->picker().HidePicker();
+    if (watched == m_ed_output && event->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus does not leave the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            leaveOutputField();
+    }
     if (watched == m_edt_tit) {
         if (event->type() == QEvent::FocusOut) {
             edt_titExit();

@@ -24,6 +24,7 @@ class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
+class QTranslator;
 class QTreeView;
 
 namespace tw {
@@ -163,6 +164,7 @@ private:
     void Skin1MouseDown(const QString &object);
     void runSkinCommand(SkinCommand command);
     void browseOutputFolder();
+    void leaveOutputField();
     void buildPreview();
     SkinObject *skinObject(const QString &name) const;
     bool refusedWhileBusyDvd();
@@ -176,6 +178,7 @@ private:
     bool importOne(const QString &path);
 
     SharedState m_state;
+    std::unique_ptr<QTranslator> m_qtTranslator;
     JobList m_jobs;
     SettingsLists m_lists;
     ProfileSelection m_selection;
@@ -193,6 +196,7 @@ private:
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<UsagePing> m_usagePing;
     bool m_importing = false;
+    bool m_leavingOutputField = false;
     PreviewPanel *m_pl_play = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
     std::unique_ptr<MpvFilePlayer> m_filePlayer;

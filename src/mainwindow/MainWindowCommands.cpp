@@ -95,6 +95,8 @@ void MainWindow::ImportFiles(const QStringList &paths)
     }
     m_importing = false;
     selectFirstRowIfNone();
+    // As a click on the selected row: its times and the previewed row.
+    lvClick();
     ApplyAvailability();
 }
 
@@ -124,6 +126,7 @@ void MainWindow::ImportFolder(const QString &folder)
     if (m_jobs.count() == 0)
         m_lv->hide();
     selectFirstRowIfNone();
+    lvClick();
     ApplyAvailability();
 }
 

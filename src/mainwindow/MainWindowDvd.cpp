@@ -52,8 +52,10 @@ void MainWindow::AddDisc(const QString &folder)
 {
     if (refusedWhileBusyDvd())
         return;
-    if (m_windows.add)
+    if (m_windows.add) {
+        m_windows.add->setWaitForDisc(true);
         m_windows.add->show();
+    }
     if (m_state.SettingsIni)
         m_state.SettingsIni->writeString(QStringLiteral("BluRay"), QStringLiteral("Path"), folder);
     m_titles.StartDisc();
@@ -110,7 +112,7 @@ void MainWindow::bt_chapteClick()
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
-    selectRowAndClick(m_titles.ToggleTitleView());
+    selectRowAndClick(m_tracks.ToggleTitleView());
     ApplyAvailability();
 }
 

@@ -101,8 +101,10 @@ void MainWindow::hidePreviewPanel()
 
 void MainWindow::showPlayHint()
 {
-    if (m_windows.add)
+    if (m_windows.add) {
+        m_windows.add->setWaitForDisc(false);
         m_windows.add->exec();
+    }
 }
 
 EncoderChoices MainWindow::currentChoices()

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace tw {
 
@@ -25,6 +26,14 @@ MainWindowSkin::~MainWindowSkin() = default;
 
 bool MainWindowSkin::BindSkinObjects()
 {
+    // The skin's controls take their places from Skin.ini; without it they
+    // would all lie at the top left, so the built-in layout is used instead.
+    const QString layoutFile = QDir(m_appFolder).filePath(QStringLiteral("Skin.ini"));
+    if (!QFileInfo(layoutFile).isFile()) {
+        m_layoutError = layoutFile + QStringLiteral(": the file is missing");
+        m_skinned = false;
+        return false;
+    }
     m_skinned = m_view->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("skn.skn")));
     if (!m_skinned)
         return false;
@@ -38,6 +47,8 @@ bool MainWindowSkin::BindSkinObjects()
 
 QString MainWindowSkin::errorText() const
 {
+    if (!m_layoutError.isEmpty())
+        return m_layoutError;
     if (!m_view->errorText().isEmpty())
         return m_view->errorText();
     if (!m_skinned && m_view->hasSkin())

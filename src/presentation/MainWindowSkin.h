@@ -28,8 +28,9 @@ public:
 
     // Loads skn.skn, lays it under the window's controls with form
     // "poplorvanex" and binds the named objects. False when the skin cannot
-    // be used: errorText() then names the file and line, and the window
-    // keeps its built-in layout.
+    // be used, or Skin.ini that places the controls on it is missing:
+    // errorText() then names the file (and line), and the window keeps its
+    // built-in layout.
     bool BindSkinObjects();
     QString errorText() const;
     bool isSkinned() const { return m_skinned; }
@@ -58,6 +59,7 @@ private:
     SkinLayout *m_layout = nullptr;
     PickerVisuals *m_picker = nullptr;
     bool m_skinned = false;
+    QString m_layoutError;
 };
 
 }  // namespace tw

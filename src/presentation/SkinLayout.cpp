@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -235,6 +236,9 @@ void SkinLayout::placeCombo(const SkinLayoutPlan::Combo &combo)
             sheet += QStringLiteral("\nQComboBox::down-arrow { image: url(%1); width: 10px; height: 6px; }").arg(file);
     }
     box->setStyleSheet(sheet);
+    // Under a style sheet the drop-down list's own menu look draws the
+    // current entry as an empty box; the plain item look draws its text.
+    box->setItemDelegate(new QStyledItemDelegate(box));
 }
 
 void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni)
@@ -256,8 +260,12 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
     else if (auto *table = qobject_cast<QTableView *>(view))
         header = table->horizontalHeader();
     if (header) {
+        std::array<int, 5> captionWidths{};
         for (int i = 0; i < 5; ++i)
-            header->resizeSection(i, plan.columnWidths[i]);
+            captionWidths[i] = header->sectionSizeHint(i);
+        const std::array<int, 5> widths = fitColumnWidths(plan.columnWidths, captionWidths);
+        for (int i = 0; i < 5; ++i)
+            header->resizeSection(i, widths[i]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace tw {
 
@@ -49,6 +50,20 @@ QString s(const char *text)
 }
 
 }  // namespace
+
+std::array<int, 5> fitColumnWidths(const std::array<int, 5> &planned, const std::array<int, 5> &captionWidths)
+{
+    std::array<int, 5> widths = planned;
+    int taken = 0;
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        if (widths[i] < captionWidths[i]) {
+            taken += captionWidths[i] - widths[i];
+            widths[i] = captionWidths[i];
+        }
+    }
+    widths[0] = std::max(planned[0] - taken, captionWidths[0]);
+    return widths;
+}
 
 const QStringList &skinMenuNames()
 {

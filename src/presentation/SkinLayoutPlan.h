@@ -57,6 +57,12 @@ struct SkinLayoutPlan {
 
 SkinLayoutPlan readSkinLayout(const IniFile &skinIni);
 
+// The job list's column widths: each column at least as wide as its caption
+// needs (`captionWidths`), the room that takes from the first column, the
+// title, as far as its own caption allows, so that the columns still fit
+// where they did.
+std::array<int, 5> fitColumnWidths(const std::array<int, 5> &planned, const std::array<int, 5> &captionWidths);
+
 // The five popup menus that take the File section's colours, in order.
 const QStringList &skinMenuNames();
 

@@ -44,7 +44,8 @@ void WaitWindow::showEvent(QShowEvent *event)
 
 void WaitWindow::FormShow()
 {
-    m_cb_playhint->setVisible(true);
+    // The box turns off the play hint; the disc form has nothing to turn off.
+    m_cb_playhint->setVisible(!m_bWaitForDisc);
     // Read on every show, so that an edited skin is seen at once; a skin
     // that cannot be read leaves the one read before.
     m_skin->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("wait.skn")));

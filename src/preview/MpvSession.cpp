@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <clocale>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace tw {
@@ -18,6 +20,14 @@ bool headless()
 
 }  // namespace
 
+void MpvSession::keepStandardInputOccupied()
+{
+    if (fcntl(STDIN_FILENO, F_GETFD) != -1)
+        return;
+    // The lowest free descriptor is taken, and 0 is free.
+    open("/dev/null", O_RDONLY);
+}
+
 MpvSession::MpvSession(mpv_handle *mpv, QObject *target, std::function<void()> wake)
     : m_mpv(mpv), m_target(target), m_wake(std::move(wake))
 {
@@ -28,6 +38,7 @@ std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, cons
 {
     // mpv refuses to start where numbers are written with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+    keepStandardInputOccupied();
     mpv_handle *mpv = mpv_create();
     if (!mpv)
         return nullptr;
@@ -50,6 +61,11 @@ std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, cons
         {"sub-auto", "no"},
         {"audio-file-auto", "no"},
         {"vo", draw ? "gpu,x11" : "null"},
+        // mpv's own probe of GPU contexts turns down a software-only OpenGL
+        // (Xvfb, virtual machines, remote X) and goes on to contexts that
+        // fail on an X desktop and close descriptors they never opened. EGL on
+        // X is taken as it is; without it the plain X11 output draws.
+        {"gpu-context", "x11egl"},
     };
     if (draw)
         all.append(std::pair(QByteArray("wid"), QByteArray::number(static_cast<qulonglong>(window.id))));

@@ -217,13 +217,27 @@ void PreviewController::discTick()
 
 void PreviewController::fileTick()
 {
+    m_playSecs = filePlaySeconds();
+    showTick();
+}
+
+int PreviewController::filePlaySeconds()
+{
     if (m_firstPosition && m_filePosition > 0) {
         m_fileStartSecs = qRound(m_filePosition);
         m_firstPosition = false;
     }
     // A seek back before the first reported position must not show a negative time.
-    m_playSecs = std::max(0, qRound(m_filePosition) - m_fileStartSecs);
-    showTick();
+    return std::max(0, qRound(m_filePosition) - m_fileStartSecs);
+}
+
+// The timer shows the position once a second; the marks and steps must not
+// take a position that is up to a second old, or one from before a seek
+// made while paused.
+void PreviewController::followFilePlayer()
+{
+    if (m_state.bPreviewing && m_fileMode)
+        fileTick();
 }
 
 // Both timers' second: the position shown, unless the user is dragging the
@@ -254,7 +268,9 @@ void PreviewController::filePositionReported(double seconds)
         return;
     emit playBarVisibleChanged(true);
     m_filePosition = seconds;
-    if (!m_paused)
+    if (m_paused)
+        fileTick();
+    else
         enable(m_fileTimer);
 }
 
@@ -296,8 +312,11 @@ void PreviewController::seekTo(int position)
     m_barPos = std::clamp(position, 0, 10000);
     const qint64 length = rowSeconds();
     if (m_fileMode) {
-        m_file.Seek(static_cast<int>(m_barPos * length / 10000) + m_fileStartSecs);
-        emit playFillChanged(m_barPos);
+        const int target = static_cast<int>(m_barPos * length / 10000) + m_fileStartSecs;
+        if (m_file.Seek(target) >= 0) {
+            m_filePosition = target;
+            fileTick();
+        }
         return;
     }
     if (!m_discTimer.isActive())
@@ -337,8 +356,12 @@ void PreviewController::setMark(bool end)
 {
     if (!rowValid(m_previewRow))
         return;
+    followFilePlayer();
     JobSpan &span = m_jobs.jobSpan(m_previewRow);
-    const int seconds = SecondsOf(m_playTime);
+    // A disc row plays from its own start, while its marks count from the
+    // start of its title, as a chapter's begin and end do.
+    const int seconds
+        = SecondsOf(m_playTime) + (m_state.bFileMode ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
     std::int32_t lba = end ? span.endlba : span.beginlba;
     if (!m_state.bFileMode) {
         lba = m_disc.GetBeginLBA();
@@ -352,9 +375,9 @@ void PreviewController::setMark(bool end)
     (end ? span.endtime : span.begintime) = seconds;
     (end ? span.endlba : span.beginlba) = lba;
     if (end)
-        emit endTimeChanged(m_playTime);
+        emit endTimeChanged(TimeText(seconds));
     else
-        emit beginTimeChanged(m_playTime);
+        emit beginTimeChanged(TimeText(seconds));
     showConversionTime(m_previewRow);
 }
 
@@ -375,6 +398,7 @@ void PreviewController::stepBack()
 {
     if (!m_state.bPreviewing)
         return;
+    followFilePlayer();
     const int t = SecondsOf(m_playTime);
     if (t <= kStepSeconds)
         return;
@@ -385,6 +409,7 @@ void PreviewController::stepForward()
 {
     if (!m_state.bPreviewing)
         return;
+    followFilePlayer();
     const int t = SecondsOf(m_playTime);
     if (t + kStepSeconds >= rowSeconds())
         return;
@@ -395,6 +420,7 @@ void PreviewController::takeSnapshot()
 {
     if (m_jobs.count() == 0 || !rowValid(m_previewRow))
         return;
+    followFilePlayer();
     QString folder = m_host.outputFolderText().trimmed();
     if (folder.isEmpty()) {
         m_host.prompts().warning(text("MessageDlg", "Please choose an output folder."));

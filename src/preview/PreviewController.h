@@ -109,6 +109,9 @@ private:
     void setPlayTime(const QString &text);
     void showPosition(int seconds, qint64 length);
     void showTick();
+    // Seconds from the file's first shown position to the one now reported.
+    int filePlaySeconds();
+    void followFilePlayer();
     void PlayFile(const QString &path);
     qint64 rowSeconds() const;
     // The begin or end mark at the shown position (disc rows: and the sector

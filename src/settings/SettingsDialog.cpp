@@ -135,7 +135,9 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(checks);
     layout->addLayout(buttons);
 
-    m_size->lineEdit()->installEventFilter(this);
+    // The focus of an editable box stays with the box; its line edit only
+    // hears of it from the box, past the event filters.
+    m_size->installEventFilter(this);
     for (QComboBox *box : {m_size, m_video, m_audio, m_channel}) {
         connect(box, &QComboBox::currentIndexChanged, this, [this, box](int index) { takeChoice(box, index); });
     }
@@ -223,6 +225,9 @@ void SettingsDialog::FormShow()
 
 void SettingsDialog::acceptChoices()
 {
+    // OK pressed with the keyboard leaves the size box without a focus change.
+    if (m_size->hasFocus())
+        checkFrameSize();
     if (m_state) {
         if (finishChoice() >= 0)
             m_state->FinishSelcet = finishChoice();
@@ -298,9 +303,11 @@ bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
             tipsSwitchPressed();
         else if (watched == m_chk2)
             playHintSwitchPressed();
-    } else if (event->type() == QEvent::FocusOut && watched == m_size->lineEdit()) {
-        // Opening the drop-down list takes the focus too, but the box is not left.
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    } else if (event->type() == QEvent::FocusOut && watched == m_size) {
+        // Opening the drop-down list or turning to another window takes the
+        // focus too, but the box is not left.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             checkFrameSize();
     }
     return QDialog::eventFilter(watched, event);

@@ -48,6 +48,25 @@ std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
     return lists;
 }
 
+int TrackChoice::ToggleTitleView()
+{
+    const int select = m_reader.ToggleTitleView();
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        const int at = m_reader.EntryOfRow(row);
+        if (at < 0)
+            continue;
+        const TitleSetRows &entry = m_reader.IfoList.at(at);
+        DiscJob &convert = m_jobs.convertInfo(row);
+        const int audio = m_jobs.AudioChoice[row];
+        if (audio < entry.audiodesc.size())
+            convert.audioid = TrackId(entry.audiodesc.at(audio));
+        const int subtitle = m_jobs.SubtitleChoice[row];
+        if (subtitle > 0 && subtitle <= entry.subdesc.size())
+            convert.subid = TrackId(entry.subdesc.at(subtitle - 1));
+    }
+    return select;
+}
+
 void TrackChoice::chooseAudio(int row, int item)
 {
     if (m_state.bFileMode || row < 0 || row >= m_jobs.count() || item < 0 || item >= kSubtitleSlots)

@@ -36,6 +36,11 @@ public:
     // file read (the lists stay as they are).
     std::optional<Lists> ShowRowTracks(int row);
 
+    // Flips the title and chapter view. The rebuilt rows keep the track
+    // choices the lists show for them, and the disc encoder gets those.
+    // Returns the row to select, -1 when the list is empty.
+    int ToggleTitleView();
+
     // A choice in a list while `row` is selected; ignored in file mode.
     void chooseAudio(int row, int item);
     void chooseSubtitle(int row, int item);
