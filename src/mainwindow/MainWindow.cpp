@@ -366,6 +366,11 @@ void MainWindow::applySkin()
         }
     });
     connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &MainWindow::openProfilePicker);
+    m_skin->picker().setLangIni(m_state.LangIni.get());
+    connect(&m_skin->picker(), &PickerVisuals::profileFound, this, [this](int index) {
+        m_skin->picker().HidePicker();
+        m_selection.ApplyProfile(index);
+    });
 }
 
 void MainWindow::openProfilePicker()

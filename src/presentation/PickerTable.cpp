@@ -44,7 +44,8 @@ const QList<Category> &categories()
         for (const PickerPanel &panel : kPickerPanels) {
             if (panel.category > 0)
                 categories.append({panel.category, QString::fromLatin1(panel.categoryImage),
-                                   QString::fromLatin1(panel.panel), QString::fromLatin1(panel.categoryFile)});
+                                   QString::fromLatin1(panel.panel), QString::fromLatin1(panel.categoryFile),
+                                   QString::fromLatin1(panel.title)});
         }
         std::sort(categories.begin(), categories.end(),
                   [](const Category &a, const Category &b) { return a.number < b.number; });

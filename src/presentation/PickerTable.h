@@ -16,10 +16,11 @@ constexpr int kDownArrow = 134;
 constexpr int kPictureHeight = 48;
 
 struct Category {
-    int number;          // 1..13
+    int number;          // 1..14
     QString imageControl;
     QString panel;
     QString fileName;    // in images/main/general and images/main/move
+    QString title;       // English; lug.ini [Texts] translates it
 };
 
 struct Control {
@@ -37,10 +38,10 @@ struct SubMenu {
 };
 
 const QList<Category> &categories();
-// nullptr outside 1..13.
+// nullptr outside the category numbers.
 const Category *category(int number);
 
-// The 17 profile panels, as the profile catalog lists them.
+// The profile panels, as the profile catalog lists them.
 const QStringList &panels();
 // All controls, each panel's controls top to bottom.
 const QList<Control> &controls();
@@ -60,7 +61,7 @@ const SubMenu *subMenuWithMarker(int picture);
 QString normalPicture(int picture);       // images/sub/general/P.bmp, up.bmp, down.bmp
 QString highlightPicture(int picture);    // images/sub/move/...
 QString categoryPicture(int category, bool highlighted);
-QString badgePicture(int category);       // images/main/C.bmp, 1..14
+QString badgePicture(int category);       // images/main/C.bmp
 
 }  // namespace PickerTable
 

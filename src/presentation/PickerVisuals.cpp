@@ -4,10 +4,18 @@
 #include "PickerTable.h"
 #include "SkinBinding.h"
 #include "SkinForm.h"
+#include "SkinTexts.h"
+#include "platform/IniFile.h"
+#include "profiles/ProfileCatalog.h"
+#include "profiles/ProfileSearch.h"
+#include "profiles/ProfilesPop.h"
 
 #include <QDir>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 
 namespace tw {
@@ -19,6 +27,9 @@ constexpr QSize kPanelSize(240, 358);
 constexpr QSize kCategorySize(150, 28);
 constexpr int kArrowHeight = 20;
 constexpr int kDownArrowTop = 338;
+constexpr int kFindHeight = 32;
+const char *const kFindPlaceholder = "Find a profile";
+const char *const kNothingFound = "No profile found";
 
 QWidget *makePanel(QWidget *parent, const QString &name, const QSize &size)
 {
@@ -53,8 +64,9 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
     // The backdrop's picture answers the pointer as btim_109 does.
     connect(image13, &PickerImage::hovered, this, [this] { ProfileMouseMove(109); });
 
+    const int categoryCount = int(PickerTable::categories().size());
     m_main = makePanel(window, QStringLiteral("pl_main"),
-                       QSize(kCategorySize.width(), kCategorySize.height() * 13));
+                       QSize(kCategorySize.width(), kCategorySize.height() * categoryCount + kFindHeight));
     for (const PickerTable::Category &c : PickerTable::categories()) {
         auto *image = new PickerImage(m_main);
         image->setObjectName(c.imageControl);
@@ -88,6 +100,29 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
     connect(m_up, &PickerImage::hovered, this, [this] { ArrowMouseMove(PickerTable::kUpArrow); });
     connect(m_down, &PickerImage::hovered, this, [this] { ArrowMouseMove(PickerTable::kDownArrow); });
 
+    // The search reaches every named profile, those without a picture too.
+    m_find = new QLineEdit(m_main);
+    m_find->setObjectName(QStringLiteral("ed_findprofile"));
+    m_find->setGeometry(6, kCategorySize.height() * categoryCount + 4, kCategorySize.width() - 12, kFindHeight - 8);
+    m_find->setPlaceholderText(QLatin1String(kFindPlaceholder));
+    m_find->setClearButtonEnabled(true);
+    m_find->installEventFilter(this);
+    connect(m_find, &QLineEdit::textChanged, this, &PickerVisuals::showFound);
+    connect(m_find, &QLineEdit::returnPressed, this, [this] {
+        chooseFound(std::max(0, m_foundList->currentRow()));
+    });
+    m_found = makePanel(window, QStringLiteral("pl_find"), kPanelSize);
+    m_foundList = new QListWidget(m_found);
+    m_foundList->setObjectName(QStringLiteral("lv_findprofile"));
+    m_foundList->setGeometry(QRect(QPoint(0, 0), kPanelSize));
+    m_foundList->setFrameShape(QFrame::NoFrame);
+    m_foundList->setWordWrap(true);
+    m_foundList->setTextElideMode(Qt::ElideRight);
+    connect(m_foundList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { chooseFound(m_foundList->row(item)); });
+    connect(m_foundList, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { chooseFound(m_foundList->row(item)); });
+
     m_panel1 = new QWidget(window);
     m_panel1->setObjectName(QStringLiteral("Panel1"));
     m_panel1->resize(16, 16);
@@ -105,6 +140,76 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
 }
 
 PickerVisuals::~PickerVisuals() = default;
+
+void PickerVisuals::setLangIni(const IniFile *langIni)
+{
+    m_langIni = langIni;
+    m_search.reset();
+    m_find->setPlaceholderText(ownText(langIni, QLatin1String(kFindPlaceholder)));
+}
+
+bool PickerVisuals::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down moves from the field into the results, as in a search box.
+    if (watched == m_find && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_found->isVisible()
+        && m_foundList->count() > 0) {
+        m_foundList->setFocus();
+        m_foundList->setCurrentRow(std::max(0, m_foundList->currentRow()));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PickerVisuals::showFound(const QString &query)
+{
+    m_foundList->clear();
+    if (query.trimmed().isEmpty()) {
+        m_found->hide();
+        return;
+    }
+    if (!m_search) {
+        const IniFile *ini = m_langIni;
+        m_search = std::make_unique<ProfileSearch>(
+            profilesPopPath(m_appFolder), [ini](const QString &section, const QString &key) {
+                return ini ? ini->readString(section, key, key) : key;
+            });
+    }
+    for (const FoundProfile &found : m_search->find(query)) {
+        auto *item = new QListWidgetItem(found.categoryTitle.isEmpty()
+                                             ? found.name
+                                             : found.name + QLatin1Char('\n') + found.categoryTitle,
+                                         m_foundList);
+        item->setData(Qt::UserRole, found.index);
+        item->setData(Qt::UserRole + 1, found.category);
+    }
+    if (m_foundList->count() == 0) {
+        auto *item = new QListWidgetItem(ownText(m_langIni, QLatin1String(kNothingFound)), m_foundList);
+        item->setFlags(Qt::NoItemFlags);
+    } else {
+        m_foundList->setCurrentRow(0);
+    }
+    // The results lie where the profile panels open, over whichever is open.
+    m_found->setGeometry(m_panels.value(QStringLiteral("pl_video1"))->geometry());
+    m_found->show();
+    m_found->raise();
+}
+
+void PickerVisuals::chooseFound(int row)
+{
+    const QListWidgetItem *item = m_foundList->item(row);
+    if (!m_found->isVisible() || !item || !(item->flags() & Qt::ItemIsEnabled))
+        return;
+    const int index = item->data(Qt::UserRole).toInt();
+    const int category = item->data(Qt::UserRole + 1).toInt();
+    RestoreProfilePicture(m_curProfile);
+    m_curProfile = index;
+    if (category > 0 && category != m_curCategory) {
+        RestoreCategory(m_curCategory);
+        m_curCategory = category;
+    }
+    emit profileFound(index);
+}
 
 QString PickerVisuals::path(const QString &relative) const
 {
@@ -137,6 +242,8 @@ void PickerVisuals::HidePicker()
 {
     ShowBackdrop(false, 0, 0, 0, 0);
     m_main->hide();
+    m_find->clear();
+    m_found->hide();
     for (const QString &name : PickerTable::panels())
         m_panels.value(name)->hide();
 }
@@ -296,12 +403,13 @@ void PickerVisuals::StackPickerButtons()
     m_back->raise();
     for (QWidget *p : std::as_const(m_panels))
         p->raise();
+    m_found->raise();
     m_main->raise();
 }
 
 void PickerVisuals::LoadStartPictures()
 {
-    for (int picture = 1; picture <= PickerTable::kDownArrow; ++picture)
+    for (int picture = 1; picture <= kPickerImages; ++picture)
         RestoreProfilePicture(picture);
     for (const PickerTable::Category &c : PickerTable::categories())
         m_categories.value(c.number)->setPicture(path(PickerTable::categoryPicture(c.number, false)));

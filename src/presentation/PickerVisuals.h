@@ -6,19 +6,25 @@
 #include <QRect>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace tw {
 
+class IniFile;
 class PickerImage;
+class ProfileSearch;
 class SkinBinding;
 
 // The profile picker's pictures on the main window: the category column
-// pl_main, the 17 profile panels, the backdrop behind the open panel and the
-// badge of the applied profile. The pictures swap between their normal and
+// pl_main with the profile search below it, the profile panels, the search's
+// results, the backdrop behind the open panel and the badge of the applied
+// profile. The pictures swap between their normal and
 // highlighted versions as the pointer moves, so that one category and at most
 // one profile picture look highlighted; the long general-video panel scrolls
 // with its two arrows. Every picture control of the family is driven by the
@@ -32,6 +38,9 @@ public:
     PickerVisuals(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
                   SkinBinding *skin, QObject *parent = nullptr);
     ~PickerVisuals() override;
+
+    // The words of the search field and its results; it may be null.
+    void setLangIni(const IniFile *langIni);
 
     void HidePicker();
     void ShowBackdrop(bool visible, int left, int top, int width, int height);
@@ -56,7 +65,8 @@ public:
     void uptimeTimer();
     void downtimeTimer();
 
-    // pl_main or one of the 17 profile panels, by name.
+    // pl_main, one of the profile panels or the search's results pl_find,
+    // by name.
     QWidget *panel(const QString &name) const;
     PickerImage *categoryImage(int category) const;
     PickerImage *profileImage(int control) const;
@@ -65,6 +75,11 @@ public:
     QLabel *badge() const { return m_badge; }
     QTimer &uptime() { return m_uptime; }
     QTimer &downtime() { return m_downtime; }
+    QLineEdit *findField() const { return m_find; }
+    QListWidget *foundList() const { return m_foundList; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A profile picture btim_<control> was clicked (whether it applies a
@@ -72,8 +87,13 @@ signals:
     void pictureClicked(int control);
     // The badge beside the profile name was clicked.
     void badgeClicked();
+    // A profile was chosen among the search's results; CurProfile and
+    // CurCategory already follow it, as a picture's highlight would.
+    void profileFound(int index);
 
 private:
+    void showFound(const QString &query);
+    void chooseFound(int row);
     QString path(const QString &relative) const;
     void showBackdropAt(const QString &panelName);
     void moveVideoPictures(const std::function<int(const PickerImage &)> &shift);
@@ -92,6 +112,11 @@ private:
     QHash<int, PickerImage *> m_controls;
     PickerImage *m_up = nullptr;
     PickerImage *m_down = nullptr;
+    QLineEdit *m_find = nullptr;
+    QWidget *m_found = nullptr;
+    QListWidget *m_foundList = nullptr;
+    const IniFile *m_langIni = nullptr;
+    std::unique_ptr<ProfileSearch> m_search;
     QTimer m_uptime;
     QTimer m_downtime;
 };
