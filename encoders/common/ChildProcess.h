@@ -23,7 +23,7 @@ int stopSignal();
 // for one more descriptor (ffmpeg's progress). It dies with us
 // (PR_SET_PDEATHSIG), stays in our process group (so the caller's kill of the
 // group reaches it), and is started with execv, never through a shell.
-// A child that has not ended within kStopGrace of a stop request is killed,
+// A child that has not ended within kStopGraceMs of a stop request is killed,
 // so that we end well within the time the caller waits before it kills us.
 class ChildProcess {
 public:

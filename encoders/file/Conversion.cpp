@@ -108,7 +108,9 @@ int runConversion(const Request &request)
     if (ffmpeg.empty())
         return fail(kWho, "ffmpeg was not found");
     const OutputGuard guard(request.output);
-    return guard.settle(convert(ffmpeg, request));
+    // A stop that came while ffprobe looked at the input ends the run too.
+    const int code = convert(ffmpeg, request);
+    return guard.settle(code != 0 ? stoppedCode(code) : code);
 }
 
 }  // namespace tw::encoder
