@@ -42,6 +42,8 @@ ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
     connect(&m_process, &QProcess::finished, this, &ConsoleProcess::onFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &ConsoleProcess::onError);
     m_killTimer.setSingleShot(true);
+    // A coarse timer may fire 5 % early: the grace is the least time given.
+    m_killTimer.setTimerType(Qt::PreciseTimer);
     m_killTimer.setInterval(kStopGraceMs);
     connect(&m_killTimer, &QTimer::timeout, this, &ConsoleProcess::killGroup);
 }

@@ -207,7 +207,7 @@ TEST(RealBatch, AFullDiskStopsTheBatchWithOneMessage)
     // 3 × 30 s at 628 kbit/s is about 7 MB: more than the disk holds.
     host.fake.answer = false;
     runner.start();
-    ASSERT_EQ(host.fake.questions.size(), 1);
+    ASSERT_EQ(host.fake.questions.size(), 1) << host.fake.warnings.join('|').toStdString();
     EXPECT_FALSE(state.bConverting);
 
     host.fake.answer = true;

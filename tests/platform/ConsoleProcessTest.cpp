@@ -177,7 +177,7 @@ TEST(ConsoleProcess, AChildDeafToTheStopRequestIsKilledAfterTheGraceTimeWhileEve
     run.process.stop();
     EXPECT_LT(clock.elapsed(), 500) << "stop() returns at once";
     ASSERT_TRUE(run.waitEnd(ConsoleProcess::kStopGraceMs + 5000));
-    EXPECT_GE(clock.elapsed(), ConsoleProcess::kStopGraceMs - 100);
+    EXPECT_GE(clock.elapsed(), ConsoleProcess::kStopGraceMs - 50);
     EXPECT_EQ(*run.end, ProcessEnd::Stopped);
     EXPECT_GE(ticks, 20) << "the window's events went on during the grace time";
     EXPECT_TRUE(tw::test::waitUntil([&] { return !tw::test::processAlive(parent); }, 5000));
