@@ -2,7 +2,8 @@
 //  - listing every title of the test DVD (both title sets, both views) against
 //    lsdvd on the same folder;
 //  - converting a title through mydvd.dll against ffmpeg reading the same VOB
-//    bytes from a file with the same options. The encode must stay within 1.05.
+//    bytes from a file with the same options, deinterlacing as mydvd.dll does
+//    with DVD video. The encode must stay within 1.05.
 
 #include "dvd/IfoFile.h"
 #include "sources/TitleReader.h"
@@ -49,7 +50,8 @@ bool run(const QString &program, const QStringList &args)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList ifos {kDisc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"), kDisc + QStringLiteral("/VIDEO_TS/VTS_02_0.IFO")};
+    const QStringList ifos{kDisc + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"),
+                           kDisc + QStringLiteral("/VIDEO_TS/VTS_02_0.IFO")};
 
     constexpr int kListings = 20;
     const double ours = bestOf(kListings, [&] {
@@ -76,10 +78,10 @@ int main(int argc, char **argv)
     range.write(vob.read((qint64(last) - first + 1) * 2048));
     range.close();
 
-    const QStringList options {QStringLiteral("-b:v"), QStringLiteral("1200000"), QStringLiteral("-b:a"),
-                               QStringLiteral("128000"), QStringLiteral("-ac"), QStringLiteral("2"),
-                               QStringLiteral("-t"), QStringLiteral("00:00:13"), QStringLiteral("-s"),
-                               QStringLiteral("640x480"), QStringLiteral("-ar"), QStringLiteral("44100")};
+    const QStringList options{QStringLiteral("-b:v"),    QStringLiteral("1200000"),  QStringLiteral("-b:a"),
+                              QStringLiteral("128000"),  QStringLiteral("-ac"),      QStringLiteral("2"),
+                              QStringLiteral("-t"),      QStringLiteral("00:00:13"), QStringLiteral("-s"),
+                              QStringLiteral("640x480"), QStringLiteral("-ar"),      QStringLiteral("44100")};
     const QString address = QStringLiteral("vts://01*%1*%2*0x81*0*/%3").arg(first).arg(last).arg(kDisc);
     QStringList legacy = options;
     legacy[0] = QStringLiteral("-b");
@@ -90,15 +92,15 @@ int main(int argc, char **argv)
     constexpr int kEncodes = 3;
     bool ok = true;
     const double disc = bestOf(kEncodes, [&] {
-        ok &= run(mydvd, QStringList {QStringLiteral("-y"), QStringLiteral("-i"), address} + legacy + QStringList {outA});
+        ok &= run(mydvd, QStringList{QStringLiteral("-y"), QStringLiteral("-i"), address} + legacy + QStringList{outA});
     });
     const double direct = bestOf(kEncodes, [&] {
         ok &= run(QStringLiteral("ffmpeg"),
-                  QStringList {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("mpeg"), QStringLiteral("-i"),
-                               range.fileName(), QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-map"),
-                               QStringLiteral("0:i:0x81")}
-                      + options + QStringList {outB});
+                  QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                              QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("mpeg"), QStringLiteral("-i"),
+                              range.fileName(), QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-map"),
+                              QStringLiteral("0:i:0x81"), QStringLiteral("-vf"), QStringLiteral("bwdif")}
+                      + options + QStringList{outB});
     });
     const double ratio = disc / direct;
     std::printf("encoding a title: mydvd.dll %.0f ms, ffmpeg on the VOB bytes %.0f ms, ratio %.3f (%s 1.05)%s\n", disc,
