@@ -83,6 +83,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     buildPreview();
     m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
     new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
+    setUpQueue();
 }
 
 MainWindow::~MainWindow()
@@ -592,6 +593,7 @@ void MainWindow::FormShow()
     m_convertpos->setValue(0);
     // Queued behind the window's own showing, which the skin's frameless
     // look may have asked for again.
+    restoreQueue();
     if (m_state.bShowPages && m_windows.tips)
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "jobs/JobList.h"
+#include "jobs/JobListStore.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
 #include "conversion/ConversionRunner.h"
@@ -13,6 +14,7 @@
 #include "sources/TitleReader.h"
 #include "sources/TrackChoice.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -29,6 +31,7 @@ class QTreeView;
 
 namespace tw {
 
+class BatchNotifier;
 class FileImporter;
 class MainWindowSkin;
 class PagesTimer;
@@ -176,6 +179,14 @@ private:
     QString langText(const QString &section, const QString &key) const;
     // Runs one file through the probe; false ends a run of imports.
     bool importOne(const QString &path);
+    // The job list kept on disk (MainWindowQueue.cpp), and the batch-end
+    // notification.
+    static QString queuePath();
+    void setUpQueue();
+    void scheduleQueueSave();
+    void saveQueue();
+    void restoreQueue();
+    void batchEnded();
 
     SharedState m_state;
     std::unique_ptr<QTranslator> m_qtTranslator;
@@ -231,6 +242,10 @@ private:
     QComboBox *m_cb_subtitle = nullptr;
     std::unique_ptr<PagesTimer> m_pagesTimer;
     TrayIcon *m_tray = nullptr;
+    std::unique_ptr<JobListStore> m_queueStore;
+    QTimer m_queueSave;
+    bool m_queueRestored = false;
+    BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;
     int m_renameRow = -1;
 };

@@ -1,0 +1,186 @@
+#include "JobListStore.h"
+
+#include "JobList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace tw {
+
+namespace {
+
+constexpr int kFormat = 1;
+// A saved list is a few hundred rows of short texts; anything far larger is
+// not ours and is not read.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+const QStringList kSourceFields = {QStringLiteral("filename"),    QStringLiteral("resolution"),
+                                   QStringLiteral("duration"),    QStringLiteral("reserved"),
+                                   QStringLiteral("videobit"),    QStringLiteral("audiobit"),
+                                   QStringLiteral("videoformat"), QStringLiteral("audioformat"),
+                                   QStringLiteral("sample"),      QStringLiteral("channels"),
+                                   QStringLiteral("frame")};
+
+QString *sourceField(SourceInfo &info, int i)
+{
+    QString *fields[] = {&info.filename,    &info.resolution,  &info.duration, &info.reserved,
+                         &info.videobit,    &info.audiobit,    &info.videoformat, &info.audioformat,
+                         &info.sample,      &info.channels,    &info.frame};
+    return fields[i];
+}
+
+QJsonObject rowObject(const JobList &jobs, int i)
+{
+    const JobList::Row &row = jobs.row(i);
+    QJsonObject source;
+    SourceInfo info = jobs.OrigInfos().at(i);
+    for (int f = 0; f < kSourceFields.size(); ++f)
+        source.insert(kSourceFields[f], *sourceField(info, f));
+    const JobSpan &span = jobs.JobSpans().at(i);
+    const DiscJob &disc = jobs.ConvertInfos().at(i);
+    return QJsonObject {
+        {QStringLiteral("title"), row.title},
+        {QStringLiteral("originalTime"), row.originalTime},
+        {QStringLiteral("conversionTime"), row.conversionTime},
+        {QStringLiteral("outputSize"), row.outputSize},
+        {QStringLiteral("status"), row.status},
+        {QStringLiteral("checked"), row.checked},
+        {QStringLiteral("source"), source},
+        {QStringLiteral("span"),
+         QJsonArray {span.beginlba, span.endlba, span.begintime, span.endtime, int(span.istitle)}},
+        {QStringLiteral("disc"),
+         QJsonObject {{QStringLiteral("audioid"), disc.audioid},
+                      {QStringLiteral("subid"), disc.subid},
+                      {QStringLiteral("beginlba"), disc.beginlba},
+                      {QStringLiteral("endlba"), disc.endlba},
+                      {QStringLiteral("ifopath"), disc.ifopath},
+                      {QStringLiteral("seconds"), double(disc.seconds)},
+                      {QStringLiteral("begintime"), disc.begintime},
+                      {QStringLiteral("endtime"), disc.endtime}}},
+        {QStringLiteral("audio"), jobs.AudioChoice[i]},
+        {QStringLiteral("subtitle"), jobs.SubtitleChoice[i]},
+    };
+}
+
+// A status that says a run or a preview was going on when the list was saved.
+QString settledStatus(const QString &status, const QString &waitingStatus)
+{
+    static const QRegularExpression percent(QStringLiteral("^\\d{1,3}\\.\\d{2}%$"));
+    if (percent.match(status).hasMatch())
+        return waitingStatus;
+    if (status == QLatin1String("Play") || status == QLatin1String("play") || status == QLatin1String("Pause"))
+        return QStringLiteral("Stop");
+    return status;
+}
+
+std::int32_t intAt(const QJsonArray &array, int i)
+{
+    return static_cast<std::int32_t>(array.at(i).toInt());
+}
+
+}  // namespace
+
+bool JobListStore::save(const JobList &jobs, const QueueContext &context, QString *error) const
+{
+    QJsonArray rows;
+    for (int i = 0; i < jobs.count(); ++i)
+        rows.append(rowObject(jobs, i));
+    const QJsonObject root {
+        {QStringLiteral("format"), kFormat},
+        {QStringLiteral("fileMode"), context.fileMode},
+        {QStringLiteral("ifoPaths"), QJsonArray::fromStringList(context.ifoPaths)},
+        {QStringLiteral("titlesOnly"), context.titlesOnly},
+        {QStringLiteral("profile"), context.profile},
+        {QStringLiteral("outputFolder"), context.outputFolder},
+        {QStringLiteral("rows"), rows},
+    };
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &waitingStatus) const
+{
+    QFile file(m_path);
+    if (jobs.count() > 0 || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toInt() != kFormat)
+        return std::nullopt;
+
+    QueueContext context;
+    context.fileMode = root.value(QStringLiteral("fileMode")).toBool(true);
+    for (const QJsonValue &path : root.value(QStringLiteral("ifoPaths")).toArray())
+        context.ifoPaths.append(path.toString());
+    context.titlesOnly = root.value(QStringLiteral("titlesOnly")).toBool(true);
+    context.profile = root.value(QStringLiteral("profile")).toInt(-1);
+    context.outputFolder = root.value(QStringLiteral("outputFolder")).toString();
+
+    for (const QJsonValue &value : root.value(QStringLiteral("rows")).toArray()) {
+        const QJsonObject object = value.toObject();
+        JobList::Row row;
+        row.title = object.value(QStringLiteral("title")).toString();
+        row.originalTime = object.value(QStringLiteral("originalTime")).toString();
+        row.conversionTime = object.value(QStringLiteral("conversionTime")).toString();
+        row.outputSize = object.value(QStringLiteral("outputSize")).toString();
+        row.status = settledStatus(object.value(QStringLiteral("status")).toString(), waitingStatus);
+        row.checked = object.value(QStringLiteral("checked")).toBool(true);
+
+        SourceInfo info;
+        const QJsonObject source = object.value(QStringLiteral("source")).toObject();
+        for (int f = 0; f < kSourceFields.size(); ++f)
+            *sourceField(info, f) = source.value(kSourceFields[f]).toString();
+
+        JobSpan span;
+        const QJsonArray spanValues = object.value(QStringLiteral("span")).toArray();
+        if (spanValues.size() == 5)
+            span = {intAt(spanValues, 0), intAt(spanValues, 1), intAt(spanValues, 2), intAt(spanValues, 3),
+                    static_cast<std::uint8_t>(spanValues.at(4).toInt() != 0)};
+
+        DiscJob disc;
+        const QJsonObject discValues = object.value(QStringLiteral("disc")).toObject();
+        disc.audioid = discValues.value(QStringLiteral("audioid")).toString(disc.audioid);
+        disc.subid = discValues.value(QStringLiteral("subid")).toString(disc.subid);
+        disc.beginlba = discValues.value(QStringLiteral("beginlba")).toInt();
+        disc.endlba = discValues.value(QStringLiteral("endlba")).toInt();
+        disc.ifopath = discValues.value(QStringLiteral("ifopath")).toString();
+        disc.seconds = static_cast<std::int64_t>(discValues.value(QStringLiteral("seconds")).toDouble());
+        disc.begintime = discValues.value(QStringLiteral("begintime")).toInt();
+        disc.endtime = discValues.value(QStringLiteral("endtime")).toInt();
+
+        if (!jobs.append(row, info, span, disc))
+            break;
+        const int i = jobs.count() - 1;
+        jobs.setChecked(i, row.checked);
+        jobs.AudioChoice[i] = object.value(QStringLiteral("audio")).toInt();
+        jobs.SubtitleChoice[i] = object.value(QStringLiteral("subtitle")).toInt();
+    }
+    return context;
+}
+
+void JobListStore::remove() const
+{
+    QFile::remove(m_path);
+}
+
+}  // namespace tw

@@ -1,0 +1,131 @@
+#include "MainWindow.h"
+
+#include "jobs/JobListStore.h"
+#include "platform/AppFolders.h"
+#include "presentation/BatchNotifier.h"
+#include "settings/SettingsFiles.h"
+
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QUrl>
+
+namespace tw {
+
+QString MainWindow::queuePath()
+{
+    return AppFolders::markersFolder() + QLatin1String("/queue.json");
+}
+
+void MainWindow::setUpQueue()
+{
+    m_queueStore = std::make_unique<JobListStore>(queuePath());
+    // Changes come in bursts (an import adds many rows, a run rewrites its
+    // status with every progress line): one write a moment after the first of
+    // them takes in the rest, and a steady stream still gets written.
+    m_queueSave.setSingleShot(true);
+    m_queueSave.setInterval(300);
+    connect(&m_queueSave, &QTimer::timeout, this, &MainWindow::saveQueue);
+    for (auto changed : {&JobList::rowsInserted, &JobList::rowsRemoved})
+        connect(&m_jobs, changed, this, &MainWindow::scheduleQueueSave);
+    connect(&m_jobs, &JobList::dataChanged, this, &MainWindow::scheduleQueueSave);
+    connect(&m_jobs, &JobList::modelReset, this, &MainWindow::scheduleQueueSave);
+    connect(&m_selection, &ProfileSelection::bitRateChanged, this, &MainWindow::scheduleQueueSave);
+    connect(&m_lists, &SettingsLists::changed, this, &MainWindow::scheduleQueueSave);
+
+    m_notifier = new BatchNotifier(this);
+    connect(m_notifier, &BatchNotifier::openFolderRequested, this,
+            [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    connect(m_runner.get(), &ConversionRunner::batchFinished, this, &MainWindow::batchEnded);
+}
+
+void MainWindow::scheduleQueueSave()
+{
+    if (m_queueRestored && !m_queueSave.isActive())
+        m_queueSave.start();
+}
+
+void MainWindow::saveQueue()
+{
+    if (!m_queueStore)
+        return;
+    QueueContext context;
+    context.fileMode = m_state.bFileMode;
+    for (const TitleSetRows &titleSet : m_titles.IfoList)
+        context.ifoPaths.append(titleSet.ifopath);
+    context.titlesOnly = m_titles.bTitlesOnly;
+    context.profile = m_selection.AppliedProfile;
+    context.outputFolder = m_state.OutputDir;
+    m_queueStore->save(m_jobs, context);
+    // Settings follow their changes too, so that a crash loses none of them.
+    if (m_settings)
+        m_settings->SaveSettings(m_state);
+}
+
+void MainWindow::restoreQueue()
+{
+    m_queueRestored = true;
+    JobList stored;
+    const auto context = m_queueStore->load(stored, langText(QStringLiteral("Add"), QStringLiteral("Status")));
+    if (!context || stored.count() == 0)
+        return;
+    if (context->profile > 0)
+        pickProfile(context->profile);
+    if (!context->outputFolder.isEmpty()) {
+        m_state.OutputDir = context->outputFolder;
+        m_ed_output->setText(context->outputFolder);
+    }
+
+    m_state.bFileMode = context->fileMode;
+    if (context->fileMode) {
+        for (int row = 0; row < stored.count(); ++row)
+            m_jobs.append(stored.row(row), stored.OrigInfos()[row], stored.JobSpans()[row]);
+    } else {
+        // The disc is read again, so the tracks and both views are there as
+        // after Add; the rows then take back their ticks, tracks and marks.
+        m_titles.AddIfoFiles(context->ifoPaths);
+        if (!context->titlesOnly)
+            m_tracks.ToggleTitleView();
+        if (m_jobs.count() != stored.count())
+            return;
+        for (int row = 0; row < stored.count(); ++row) {
+            if (m_jobs.cell(row, JobList::Title) != stored.cell(row, JobList::Title))
+                return;
+        }
+        for (int row = 0; row < stored.count(); ++row) {
+            m_jobs.setCell(row, JobList::Status, stored.cell(row, JobList::Status));
+            m_jobs.jobSpan(row) = stored.JobSpans()[row];
+            m_jobs.convertInfo(row) = stored.ConvertInfos()[row];
+            m_jobs.AudioChoice[row] = stored.AudioChoice[row];
+            m_jobs.SubtitleChoice[row] = stored.SubtitleChoice[row];
+        }
+    }
+    for (int row = 0; row < stored.count(); ++row)
+        m_jobs.setChecked(row, stored.isChecked(row));
+    m_lv->show();
+    selectRowAndClick(0);
+    ApplyAvailability();
+}
+
+void MainWindow::batchEnded()
+{
+    scheduleQueueSave();
+    if (isVisible() && isActiveWindow())
+        return;
+    const QString failedText = langText(QStringLiteral("Add"), QStringLiteral("Failed"));
+    int finished = 0;
+    int failed = 0;
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        const QString status = m_jobs.cell(row, JobList::Status);
+        finished += status == QLatin1String("Finish");
+        failed += status == failedText;
+    }
+    const QString body = langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed"))
+                             .arg(finished)
+                             .arg(failed);
+    m_notifier->notifyBatchEnd(langText(QStringLiteral("Texts"), QStringLiteral("Conversion finished")), body,
+                               langText(QStringLiteral("Texts"), QStringLiteral("Open the output folder")),
+                               m_state.OutputDir);
+}
+
+}  // namespace tw

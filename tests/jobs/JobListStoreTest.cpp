@@ -1,0 +1,85 @@
+#include "TestSupport.h"
+#include "jobs/JobList.h"
+#include "jobs/JobListStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+
+namespace {
+
+struct StoredRow {
+    const char *status;
+    bool checked;
+    const char *restoredStatus;
+};
+
+}  // namespace
+
+TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
+{
+    QTemporaryDir dir;
+    const JobListStore store(dir.filePath(QStringLiteral("state/queue.json")));
+
+    // status when saved, tick, status after the restart
+    const StoredRow table[] = {
+        {"Finish", true, "Finish"},  {"Failed", true, "Failed"},   {"Stop", false, "Stop"},
+        {"42.17%", true, "Waiting"}, {"Waiting", true, "Waiting"}, {"Pause", true, "Stop"},
+    };
+    JobList saved;
+    int i = 0;
+    for (const StoredRow &stored : table) {
+        SourceInfo info;
+        info.filename = QStringLiteral("/v/clip %1.mp4").arg(i);
+        info.duration = QStringLiteral("00:00:1%1").arg(i);
+        info.frame = QStringLiteral("25 fps");
+        const JobSpan span {i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2)};
+        DiscJob disc;
+        disc.audioid = QStringLiteral("0x8%1").arg(i);
+        disc.ifopath = QStringLiteral("/dvd/VIDEO_TS/VTS_0%1_0.IFO").arg(i);
+        disc.seconds = 3'000'000'000LL + i;
+        ASSERT_TRUE(saved.append({QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:03", "1.00MB",
+                                  QString::fromLatin1(stored.status)},
+                                 info, span, disc));
+        saved.setChecked(i, stored.checked);
+        saved.AudioChoice[i] = i + 1;
+        saved.SubtitleChoice[i] = i + 2;
+        ++i;
+    }
+    const QueueContext context {false, {QStringLiteral("/dvd/VIDEO_TS/VTS_01_0.IFO")}, false, 57,
+                                QStringLiteral("/home/u/Videos/Tarnwick")};
+    QString error;
+    ASSERT_TRUE(store.save(saved, context, &error)) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(store.path()) & 0x0077, 0) << "readable by its owner only";
+
+    JobList restored;
+    const auto back = store.load(restored, QStringLiteral("Waiting"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, context);
+    ASSERT_EQ(restored.count(), saved.count());
+    for (int row = 0; row < restored.count(); ++row) {
+        EXPECT_EQ(restored.cell(row, JobList::Status), QString::fromLatin1(table[row].restoredStatus)) << row;
+        EXPECT_EQ(restored.isChecked(row), table[row].checked) << row;
+        EXPECT_EQ(restored.cell(row, JobList::Title), saved.cell(row, JobList::Title));
+        EXPECT_EQ(restored.OrigInfos()[row], saved.OrigInfos()[row]);
+        EXPECT_EQ(restored.JobSpans()[row], saved.JobSpans()[row]);
+        EXPECT_EQ(restored.ConvertInfos()[row], saved.ConvertInfos()[row]);
+        EXPECT_EQ(restored.AudioChoice[row], row + 1);
+        EXPECT_EQ(restored.SubtitleChoice[row], row + 2);
+    }
+}
+
+TEST(JobListStore, AMissingOrDamagedFileLeavesTheListAlone)
+{
+    QTemporaryDir dir;
+    JobList jobs;
+    EXPECT_FALSE(JobListStore(dir.filePath(QStringLiteral("none.json"))).load(jobs, QStringLiteral("W")));
+    for (const QByteArray &text : {QByteArray("{\"format\":1,\"rows\":"), QByteArray("[1,2,3]"),
+                                   QByteArray("{\"format\":99,\"rows\":[]}"), QByteArray("\x00\xff garbage", 11)}) {
+        const JobListStore store(test::writeFile(dir, "queue.json", text));
+        EXPECT_FALSE(store.load(jobs, QStringLiteral("W"))) << text.toStdString();
+        EXPECT_EQ(jobs.count(), 0);
+    }
+}

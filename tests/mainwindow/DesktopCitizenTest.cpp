@@ -1,0 +1,74 @@
+#include "FakeNotificationService.h"
+#include "MainWindowFixture.h"
+
+#include <QFile>
+
+using namespace tw;
+
+using DesktopCitizen = test::MainWindowFixture;
+
+namespace {
+
+QString queueFile(const QTemporaryDir &home)
+{
+    return home.filePath(QStringLiteral("XDG_DATA_HOME/tarnwick/queue.json"));
+}
+
+}  // namespace
+
+// What a crash leaves is the file as it was last written: it is taken while
+// one job has finished and the next is converting, and the program is started
+// again on it.
+TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
+{
+    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
+    ASSERT_EQ(main().jobs().count(), 3);
+    main().pickProfile(1);
+    main().jobs().setChecked(2, false);
+    main().state().ThCount = 0;  // one job at a time
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return main().jobs().cell(0, JobList::Status) == "Finish"
+                && main().jobs().cell(1, JobList::Status).endsWith('%');
+        },
+        120000));
+    QTest::qWait(1000);
+    QFile::remove(home.filePath("crash.json"));
+    ASSERT_TRUE(QFile::copy(queueFile(home), home.filePath("crash.json")));
+
+    windows.reset();
+    QFile::remove(queueFile(home));
+    ASSERT_TRUE(QFile::copy(home.filePath("crash.json"), queueFile(home)));
+    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    main().setPrompts(std::make_unique<FakePrompts>());
+    main().show();
+
+    ASSERT_EQ(main().jobs().count(), 3);
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status") << "converting rows wait again";
+    EXPECT_TRUE(main().jobs().isChecked(1));
+    EXPECT_FALSE(main().jobs().isChecked(2));
+    EXPECT_EQ(main().jobs().OrigInfos()[1].filename, test::fixture("long.mp4"));
+    EXPECT_FALSE(main().state().bConverting);
+}
+
+// Runs under dbus-run-session: the session bus and its notification service
+// are the test's own.
+TEST_F(DesktopCitizen, ABatchThatEndsWhileTheWindowIsHiddenIsAnnouncedOnce)
+{
+    test::FakeNotificationService service;
+    ASSERT_TRUE(service.registered());
+    main().ImportFiles({test::fixture("clip.mp4")});
+    main().pickProfile(1);
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(main().state().bConverting);
+    main().hide();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return service.shown().size() == 1; }, 5000));
+    QTest::qWait(500);
+    ASSERT_EQ(service.shown().size(), 1);
+    EXPECT_EQ(service.shown()[0].body, QStringLiteral("1 finished, 0 failed"));
+    EXPECT_TRUE(service.shown()[0].actions.contains(QStringLiteral("open-folder")));
+}
