@@ -216,6 +216,16 @@ void drawCategoryGlyph(QPainter &painter, int category, const QRectF &box, const
         g.triangle({13, 2.5}, {6, 13.5}, {12, 13.5});
         g.triangle({11, 21.5}, {18, 10.5}, {12, 10.5});
         break;
+    case 14: {  // current formats: a four-pointed spark
+        QPainterPath spark;
+        spark.moveTo(12, 2.5);
+        spark.quadTo(13, 11, 21.5, 12);
+        spark.quadTo(13, 13, 12, 21.5);
+        spark.quadTo(11, 13, 2.5, 12);
+        spark.quadTo(11, 11, 12, 2.5);
+        p.drawPath(spark);
+        break;
+    }
     default:
         g.solid();
         p.drawEllipse(QPointF(12, 12), 4, 4);

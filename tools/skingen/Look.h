@@ -44,7 +44,7 @@ QImage canvas(int width, int height, const QColor &fill);
 void prepare(QPainter &painter);
 void roundedBox(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
                 const QColor &border = QColor());
-// The colour of a category (1..13; 14 and others are neutral).
+// The colour of a category (1..14; others are neutral).
 QColor categoryColor(int category);
 
 bool save(const QImage &image, const QString &path);

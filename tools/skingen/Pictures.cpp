@@ -124,15 +124,6 @@ int makeLabels(const QString &images)
 
 namespace {
 
-const char *categoryTitle(int category)
-{
-    static const char *titles[] = {"General Video", "Audio",        "iPod",          "iPhone",
-                                   "GPhone",        "Apple TV",     "PS3 / PSP",     "Xbox 360",
-                                   "Mobile Phone",  "Windows Mobile", "Media Player", "HD Video",
-                                   "Flash Video"};
-    return titles[category - 1];
-}
-
 void tile(QPainter &p, const QRectF &box, int category, const QColor &fill)
 {
     roundedBox(p, box, box.width() / 4.5, fill);
@@ -153,10 +144,14 @@ int makeCategories(const QString &images)
             if (highlighted)
                 p.fillRect(QRectF(0, 0, 3, kCategoryHeight), kAccent);
             tile(p, QRectF(10, 5, 18, 18), c.number, categoryColor(c.number));
-            p.setFont(font(12, highlighted));
+            // A long title takes a smaller size rather than run into the chevron.
+            int size = 12;
+            while (size > 9 && QFontMetrics(font(size, highlighted)).horizontalAdvance(c.title) > kCategoryWidth - 50)
+                --size;
+            p.setFont(font(size, highlighted));
             p.setPen(highlighted ? kAccentDark : kText);
             p.drawText(QRectF(36, 0, kCategoryWidth - 50, kCategoryHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       QString::fromLatin1(categoryTitle(c.number)));
+                       c.title);
             if (highlighted) {
                 p.setPen(QPen(kAccent, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 p.drawPolyline(QPolygonF{{kCategoryWidth - 14.0, 10}, {kCategoryWidth - 10.0, 14},
@@ -175,7 +170,7 @@ int makeCategories(const QString &images)
 int makeBadges(const QString &images)
 {
     int failures = 0;
-    for (int category = 1; category <= 14; ++category) {
+    for (int category = 1; category <= int(tw::PickerTable::categories().size()); ++category) {
         QImage image = canvas(16, 16, QColor(0xF3, 0xF5, 0xF9));
         QPainter p(&image);
         prepare(p);
@@ -318,7 +313,9 @@ QImage profileCard(int picture, bool highlighted)
 int makeProfilePictures(const QString &images)
 {
     int failures = 0;
-    for (int picture = 1; picture <= 132; ++picture) {
+    for (int picture = 1; picture <= tw::kPickerImages; ++picture) {
+        if (picture == tw::PickerTable::kUpArrow || picture == tw::PickerTable::kDownArrow)
+            continue;
         failures += saved(profileCard(picture, false),
                           in(images, tw::PickerTable::normalPicture(picture).mid(QStringLiteral("images/").size())));
         failures += saved(profileCard(picture, true),
