@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
 
+#include "dvd/IfoChildReader.h"
+
 #include "presentation/MessageBoxPrompts.h"
 #include "online/DesktopUrlOpener.h"
 #include "online/SendLogWindow.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
     m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
     m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
+    m_titles.setIfoOpener(childIfoOpener(m_state.AppFolder + QLatin1String("/ifo-reader")));
     m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_probe = std::make_unique<MediaProbe>(m_state.AppFolder + QLatin1String("/register.dat"), m_state.AppFolder);
@@ -615,11 +618,15 @@ void MainWindow::FormCloseQuery()
     // Nothing may keep the window from closing, so a failure while saving is
     // swallowed here. Running encoders are stopped: their jobs could not be
     // shown or finished once the window is gone.
+    bool saved = true;
     try {
         if (m_settings)
-            m_settings->SaveSettings(m_state);
+            saved = m_settings->SaveSettings(m_state);
     } catch (...) {
     }
+    if (!saved)
+        m_prompts->warning(langText(QStringLiteral("MessageDlg"), QStringLiteral("The settings cannot be saved to"))
+                           + QLatin1Char(' ') + QDir::toNativeSeparators(m_settings->settingsPath()));
     m_preview->stop();
     m_runner->abortAll();
 }

@@ -10,6 +10,7 @@
 #include "online/UsagePing.h"
 #include "online/WebAddresses.h"
 #include "profiles/BitRates.h"
+#include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
 #include "sources/FileImport.h"
@@ -147,7 +148,7 @@ EncoderChoices MainWindow::choicesFor(int)
 
 QString MainWindow::outputFolderText()
 {
-    return m_ed_output->text();
+    return absoluteOutputFolder(m_ed_output->text().trimmed());
 }
 
 CompletionActions &MainWindow::completion()

@@ -12,6 +12,7 @@
 #include "sources/DiscDrive.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QSignalBlocker>
 #include <QTreeView>
@@ -74,6 +75,14 @@ void MainWindow::AddDisc(const QString &folder)
                                         QStringLiteral("Not found DVD movies in this folder")));
     } else {
         selectRowAndClick(loaded.selectRow);
+    }
+    if (!loaded.skipped.isEmpty()) {
+        QStringList names;
+        for (const QString &path : loaded.skipped)
+            names.append(QDir::toNativeSeparators(path));
+        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("These title sets of the disc cannot be read and are left out:"))
+                           + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
     }
     ApplyAvailability();
 }
