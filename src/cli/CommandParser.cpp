@@ -7,8 +7,7 @@
 
 namespace tw::cli {
 
-CommandParser::CommandParser(QString command, QString help)
-    : m_command(std::move(command)), m_help(std::move(help))
+CommandParser::CommandParser(QString command, QString help) : m_command(std::move(command)), m_help(std::move(help))
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     m_parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);

@@ -18,40 +18,42 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <csignal>
+
 namespace tw::cli {
 
 namespace {
 
-const QString kHelp = QStringLiteral(
-    "Usage: tarnwick-cli convert --profile N [options] PATH...\n"
-    "\n"
-    "Converts every job that 'tarnwick-cli list' shows for these paths, with the\n"
-    "command lines and output names of the window: the profile's choices stored by\n"
-    "the window are the defaults, and an output never overwrites an existing file\n"
-    "(NAME_1, NAME_2, ... are taken instead). Video files are converted several at\n"
-    "once, DVD titles and chapters one after the other.\n"
-    "\n"
-    "  --profile N          the output profile (see: tarnwick-cli profiles)\n"
-    "  --output DIR         the output folder (default: the window's)\n"
-    "  --jobs N             video files converted at once, 1 to 11 (default: the\n"
-    "                       window's setting)\n"
-    "  --size WxH           frame size, e.g. 640x480; PAL or NTSC for VCD, SVCD, DVD\n"
-    "  --video-quality Q    0 (highest) to 4 (lowest)\n"
-    "  --audio-quality Q    0 (highest) to 4 (lowest)\n"
-    "  --channels C         1, 2 or 6 (6 where the profile offers it)\n"
-    "  --chapters           DVD titles each followed by their chapters, all converted\n"
-    "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json)\n"
-    "  --subtitle ID        the subtitle burned into DVD jobs, e.g. 0x20, or none\n"
-    "  --from HH:MM:SS      convert video files from this time on\n"
-    "  --to HH:MM:SS        convert video files up to this time\n"
-    "  -h, --help           this text\n"
-    "\n"
-    "Progress: on a terminal one line per job, rewritten in place; otherwise plain\n"
-    "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
-    "\n"
-    "Exit status: 0 when every job finished, 1 when a job failed or a path could not\n"
-    "be read (it is named on standard error), 2 for wrong usage, 130 after SIGINT\n"
-    "and 143 after SIGTERM (every encoder stopped, working files removed).\n");
+const QString kHelp =
+    QStringLiteral("Usage: tarnwick-cli convert --profile N [options] PATH...\n"
+                   "\n"
+                   "Converts every job that 'tarnwick-cli list' shows for these paths, with the\n"
+                   "command lines and output names of the window: the profile's choices stored by\n"
+                   "the window are the defaults, and an output never overwrites an existing file\n"
+                   "(NAME_1, NAME_2, ... are taken instead). Video files are converted several at\n"
+                   "once, DVD titles and chapters one after the other.\n"
+                   "\n"
+                   "  --profile N          the output profile (see: tarnwick-cli profiles)\n"
+                   "  --output DIR         the output folder (default: the window's)\n"
+                   "  --jobs N             video files converted at once, 1 to 11 (default: the\n"
+                   "                       window's setting)\n"
+                   "  --size WxH           frame size, e.g. 640x480; PAL or NTSC for VCD, SVCD, DVD\n"
+                   "  --video-quality Q    0 (highest) to 4 (lowest)\n"
+                   "  --audio-quality Q    0 (highest) to 4 (lowest)\n"
+                   "  --channels C         1, 2 or 6 (6 where the profile offers it)\n"
+                   "  --chapters           DVD titles each followed by their chapters, all converted\n"
+                   "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json)\n"
+                   "  --subtitle ID        the subtitle burned into DVD jobs, e.g. 0x20, or none\n"
+                   "  --from HH:MM:SS      convert video files from this time on\n"
+                   "  --to HH:MM:SS        convert video files up to this time\n"
+                   "  -h, --help           this text\n"
+                   "\n"
+                   "Progress: on a terminal one line per job, rewritten in place; otherwise plain\n"
+                   "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
+                   "\n"
+                   "Exit status: 0 when every job finished, 1 when a job failed or a path could not\n"
+                   "be read (it is named on standard error), 2 for wrong usage, 130 after SIGINT\n"
+                   "and 143 after SIGTERM (every encoder stopped, working files removed).\n");
 
 struct Request {
     int profile = 0;
@@ -87,7 +89,7 @@ std::optional<int> readRequest(CommandParser &command, Request &request)
     if (isSet("size"))
         request.overrides.size = value("size");
     for (const auto &[name, target] : {std::pair{"video-quality", &request.overrides.videoQuality},
-                                      std::pair{"audio-quality", &request.overrides.audioQuality}}) {
+                                       std::pair{"audio-quality", &request.overrides.audioQuality}}) {
         if (!isSet(name))
             continue;
         *target = numberIn(value(name), 0, 4);
@@ -210,8 +212,7 @@ struct BatchResult {
 
 // Runs the checked rows of one list through the runner, as Start does in the
 // window, until the batch ends or a stop signal has ended every encoder.
-BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, ProgressView &view,
-                     StopSignals &stops)
+BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, ProgressView &view, StopSignals &stops)
 {
     BatchResult result;
     QList<int> rows;
@@ -247,8 +248,7 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         if (stopsSeen++ == 0) {
             host.setStopping();
             runner.stop();
-        }
-        else
+        } else
             runner.abortAll();
     });
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
@@ -281,8 +281,8 @@ int convertCommand(const QStringList &arguments)
 {
     CommandParser command(QStringLiteral("convert"), kHelp);
     QCommandLineParser &p = command.parser();
-    for (const char *name : {"profile", "output", "jobs", "size", "video-quality", "audio-quality", "channels",
-                             "audio", "subtitle", "from", "to"})
+    for (const char *name : {"profile", "output", "jobs", "size", "video-quality", "audio-quality", "channels", "audio",
+                             "subtitle", "from", "to"})
         p.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     p.addOption({QStringLiteral("chapters"), QString()});
     if (const auto done = command.parse(arguments))
@@ -292,6 +292,9 @@ int convertCommand(const QStringList &arguments)
         return *wrong;
 
     StopSignals stops;
+    // A reader of our progress that goes away (a pipe into head) must not end
+    // the batch: the encoders would be killed and their working files left.
+    std::signal(SIGPIPE, SIG_IGN);
     const QString appFolder = AppFolders::appFolder();
     StoredChoices stored(appFolder);
     const StoredChoices::Outcome applied = stored.apply(request.profile, request.overrides);
@@ -321,8 +324,8 @@ int convertCommand(const QStringList &arguments)
     ProgressView view(outputIsTerminal());
     int jobs = 0;
     int failed = 0;
-    for (const auto &[state, list] : {std::pair{&rows.fileState(), &rows.files()},
-                                      std::pair{&rows.discState(), &rows.discs()}}) {
+    for (const auto &[state, list] :
+         {std::pair{&rows.fileState(), &rows.files()}, std::pair{&rows.discState(), &rows.discs()}}) {
         const BatchResult batch = runBatch(*state, *list, host, view, stops);
         if (stops.received())
             return exitStatusForSignal(stops.received());

@@ -49,23 +49,24 @@ QString textLine(SourceRows &rows, const SourceRows::Row &row)
 
 int listCommand(const QStringList &arguments)
 {
-    CommandParser command(QStringLiteral("list"), QStringLiteral(
-        "Usage: tarnwick-cli list [--chapters] [--json] PATH...\n"
-        "\n"
-        "Lists the jobs that these paths give, as the window's job list shows them.\n"
-        "A PATH is a video file, a folder of video files (not its sub-folders), a DVD\n"
-        "folder (holding VIDEO_TS or its IFO files), a DVD image or a title-set IFO file.\n"
-        "One line per job: TITLE<TAB>HH:MM:SS<TAB>SOURCE, SOURCE being the file or the\n"
-        "IFO file of a DVD title.\n"
-        "\n"
-        "  --chapters   DVD titles each followed by their chapters\n"
-        "  --json       one JSON object a line: title, seconds, source, kind (file,\n"
-        "               title or chapter) and, for DVD jobs, audio and subtitles as\n"
-        "               lists of {\"id\": \"0x80\", \"description\": \"...\"}\n"
-        "  -h, --help   this text\n"
-        "\n"
-        "Exit status: 0 when every path was read, 1 when one could not be (it is named\n"
-        "on standard error), 2 for wrong usage.\n"));
+    CommandParser command(
+        QStringLiteral("list"),
+        QStringLiteral("Usage: tarnwick-cli list [--chapters] [--json] PATH...\n"
+                       "\n"
+                       "Lists the jobs that these paths give, as the window's job list shows them.\n"
+                       "A PATH is a video file, a folder of video files (not its sub-folders), a DVD\n"
+                       "folder (holding VIDEO_TS or its IFO files), a DVD image or a title-set IFO file.\n"
+                       "One line per job: TITLE<TAB>HH:MM:SS<TAB>SOURCE, SOURCE being the file or the\n"
+                       "IFO file of a DVD title.\n"
+                       "\n"
+                       "  --chapters   DVD titles each followed by their chapters\n"
+                       "  --json       one JSON object a line: title, seconds, source, kind (file,\n"
+                       "               title or chapter) and, for DVD jobs, audio and subtitles as\n"
+                       "               lists of {\"id\": \"0x80\", \"description\": \"...\"}\n"
+                       "  -h, --help   this text\n"
+                       "\n"
+                       "Exit status: 0 when every path was read, 1 when one could not be (it is named\n"
+                       "on standard error), 2 for wrong usage.\n"));
     command.parser().addOption({QStringLiteral("chapters"), QString()});
     command.parser().addOption({QStringLiteral("json"), QString()});
     if (const auto done = command.parse(arguments))

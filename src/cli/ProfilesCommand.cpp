@@ -8,14 +8,14 @@ namespace tw::cli {
 
 int profilesCommand(const QStringList &arguments)
 {
-    CommandParser command(QStringLiteral("profiles"), QStringLiteral(
-        "Usage: tarnwick-cli profiles [--search TEXT]\n"
-        "\n"
-        "Lists the output profiles, one a line: INDEX<TAB>EXTENSION<TAB>NAME.\n"
-        "The index is what 'tarnwick-cli convert --profile' takes.\n"
-        "\n"
-        "  --search TEXT   only the profiles whose name holds TEXT (any letter case)\n"
-        "  -h, --help      this text\n"));
+    CommandParser command(QStringLiteral("profiles"),
+                          QStringLiteral("Usage: tarnwick-cli profiles [--search TEXT]\n"
+                                         "\n"
+                                         "Lists the output profiles, one a line: INDEX<TAB>EXTENSION<TAB>NAME.\n"
+                                         "The index is what 'tarnwick-cli convert --profile' takes.\n"
+                                         "\n"
+                                         "  --search TEXT   only the profiles whose name holds TEXT (any letter case)\n"
+                                         "  -h, --help      this text\n"));
     command.parser().addOption({QStringLiteral("search"), QString(), QStringLiteral("TEXT")});
     if (const auto done = command.parse(arguments))
         return *done;

@@ -37,7 +37,7 @@ void ProgressView::follow(const JobList &jobs, const QList<int> &rows)
     m_connection = connect(&jobs, &JobList::dataChanged, this, &ProgressView::statusChanged);
     for (int i = m_firstLine; i < m_lines.size(); ++i) {
         if (m_terminal)
-            writeOut(text(m_lines.at(i)) + u'\n');
+            writeOut(terminalText(m_lines.at(i)) + u'\n');
     }
 }
 
@@ -79,6 +79,17 @@ QString ProgressView::text(const Line &line) const
     return printable(line.title) + u'\t' + status + u'\t' + printable(line.output);
 }
 
+QString ProgressView::terminalText(const Line &line) const
+{
+    // Tabs would leave old text behind, and a wrapped line would move every
+    // line below it out of the place the cursor movements expect.
+    QString shown = text(line).replace(u'\t', QLatin1String("  "));
+    const int columns = std::max(terminalColumns() - 1, 10);
+    if (shown.size() > columns)
+        shown = shown.left(columns - 3) + QLatin1String("...");
+    return shown;
+}
+
 void ProgressView::show(int index)
 {
     Line &line = m_lines[index];
@@ -90,11 +101,8 @@ void ProgressView::show(int index)
         writeOut(text(line) + u'\n');
         return;
     }
-    // The cursor rests below the last line; tabs would leave old text behind.
-    QString shown = text(line).replace(u'\t', QLatin1String("  "));
-    const int columns = std::max(terminalColumns() - 1, 10);
-    if (shown.size() > columns)
-        shown = shown.left(columns - 3) + QLatin1String("...");
+    // The cursor rests below the last line.
+    const QString shown = terminalText(line);
     const int up = static_cast<int>(m_lines.size()) - index;
     writeOut(QStringLiteral("\x1b[%1A\r\x1b[2K").arg(up) + shown + QStringLiteral("\r\x1b[%1B").arg(up));
 }

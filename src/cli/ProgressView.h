@@ -35,6 +35,7 @@ private:
     void statusChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void show(int index);
     QString text(const Line &line) const;
+    QString terminalText(const Line &line) const;
 
     bool m_terminal;
     const JobList *m_jobs = nullptr;

@@ -63,9 +63,7 @@ void SourceRows::readFile(const QString &path, const Unreadable &unreadable)
 {
     FileImporter importer(m_fileState, m_files, m_probe, {});
     switch (importer.ImportFile(path)) {
-    case FileImporter::Outcome::Added:
-        m_rows.append({false, m_files.count() - 1});
-        return;
+    case FileImporter::Outcome::Added: m_rows.append({false, m_files.count() - 1}); return;
     case FileImporter::Outcome::Unreadable:
         unreadable(path, QStringLiteral("not a video or audio file that can be read"));
         return;

@@ -31,6 +31,9 @@ private:
 };
 
 // The exit status of a program ended by a signal it handled: 128 + its number.
-constexpr int exitStatusForSignal(int signalNumber) { return 128 + signalNumber; }
+constexpr int exitStatusForSignal(int signalNumber)
+{
+    return 128 + signalNumber;
+}
 
 }  // namespace tw::cli

@@ -19,7 +19,8 @@ StoredChoices::Outcome usageError(const QString &message)
 }  // namespace
 
 StoredChoices::StoredChoices(const QString &appFolder)
-    : m_selection(m_state, m_lists), m_settings(AppFolders::settingsFolder(), kWindowProgram)
+    : m_selection(m_state, m_lists),
+      m_settings(AppFolders::settingsFolder(), kWindowProgram)
 {
     m_state.AppFolder = appFolder;
     m_state.ExeName = kWindowProgram;
@@ -80,7 +81,8 @@ StoredChoices::Outcome StoredChoices::override(const ChoiceOverrides &overrides)
     if (overrides.channels) {
         const int index = *overrides.channels == 1 ? 0 : *overrides.channels == 2 ? 1 : 2;
         if (!m_lists.cb_channel.enabled || index >= m_lists.cb_channel.entries.size())
-            return usageError(QStringLiteral("profile %1 cannot have %2 channels").arg(profile).arg(*overrides.channels));
+            return usageError(
+                QStringLiteral("profile %1 cannot have %2 channels").arg(profile).arg(*overrides.channels));
         m_lists.cb_channel.select(index);
     }
     m_selection.announceBitRate();

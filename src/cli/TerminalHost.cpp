@@ -15,7 +15,8 @@ QString oneLine(QString text)
 }  // namespace
 
 TerminalHost::TerminalHost(std::function<EncoderChoices()> choices, QString outputFolder)
-    : m_choices(std::move(choices)), m_outputFolder(std::move(outputFolder))
+    : m_choices(std::move(choices)),
+      m_outputFolder(std::move(outputFolder))
 {
 }
 

@@ -17,7 +17,7 @@ public:
 
     std::optional<QString> ShowHintLine(int n) override;
     UserPrompts &prompts() override { return *this; }
-    void ApplyAvailability() override {}
+    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int row) override;
     QString outputFolderText() override { return m_outputFolder; }
     CompletionActions &completion() override { return *this; }
@@ -30,7 +30,7 @@ public:
 
     // The next questions are the stop question.
     void setStopping() { m_stopping = true; }
-    void powerOff() override {}
+    void powerOff() override { }
 
 private:
     std::function<EncoderChoices()> m_choices;

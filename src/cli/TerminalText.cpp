@@ -50,7 +50,7 @@ bool outputIsTerminal()
 
 int terminalColumns()
 {
-    winsize size {};
+    winsize size{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;

@@ -9,17 +9,16 @@ namespace tw::cli {
 
 QString overviewHelp()
 {
-    return QStringLiteral(
-        "Usage: tarnwick-cli COMMAND [options] ...\n"
-        "\n"
-        "Converts video files and DVD titles without the window, with its profiles,\n"
-        "encoders and stored choices.\n"
-        "\n"
-        "  profiles [--search TEXT]          the output profiles\n"
-        "  list [--chapters] [--json] PATH...  the jobs these paths give\n"
-        "  convert --profile N [...] PATH...   converts them\n"
-        "\n"
-        "'tarnwick-cli COMMAND --help' tells more of each command.\n");
+    return QStringLiteral("Usage: tarnwick-cli COMMAND [options] ...\n"
+                          "\n"
+                          "Converts video files and DVD titles without the window, with its profiles,\n"
+                          "encoders and stored choices.\n"
+                          "\n"
+                          "  profiles [--search TEXT]             the output profiles\n"
+                          "  list [--chapters] [--json] PATH...   the jobs these paths give\n"
+                          "  convert --profile N [...] PATH...    converts them\n"
+                          "\n"
+                          "'tarnwick-cli COMMAND --help' tells more of each command.\n");
 }
 
 }  // namespace tw::cli

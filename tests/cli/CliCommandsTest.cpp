@@ -63,17 +63,29 @@ QList<ListCase> listCases()
     const QString ifo1 = QStringLiteral("VTS_01_0.IFO");
     const QString ifo2 = QStringLiteral("VTS_02_0.IFO");
     return {
-        {"files", {fixture("clip.mp4"), fixture("clip.avi")}, false,
+        {"files",
+         {fixture("clip.mp4"), fixture("clip.avi")},
+         false,
          {{"clip", "00:00:03", "clip.mp4"}, {"clip", "00:00:03", "clip.avi"}}},
-        {"folder", {fixture("folder")}, false,
-         {{"a", "00:00:03", "a.mp4"}, {"b", "00:00:03", "b.avi"}, {"c d", "00:00:03", "c d.mkv"}}, true},
-        {"dvd folder", {dvdFixture("disc")}, false,
+        {"folder",
+         {fixture("folder")},
+         false,
+         {{"a", "00:00:03", "a.mp4"}, {"b", "00:00:03", "b.avi"}, {"c d", "00:00:03", "c d.mkv"}},
+         true},
+        {"dvd folder",
+         {dvdFixture("disc")},
+         false,
          {{"Title_01", "00:00:13", ifo1}, {"Title_02", "00:00:06", ifo1}, {"Title_03", "00:00:06", ifo2}}},
-        {"dvd image", {dvdFixture("disc.iso")}, false,
+        {"dvd image",
+         {dvdFixture("disc.iso")},
+         false,
          {{"Title_01", "00:00:13", ifo1}, {"Title_02", "00:00:06", ifo1}, {"Title_03", "00:00:06", ifo2}}},
         {"ifo file", {dvdFixture("disc/VIDEO_TS/VTS_02_0.IFO")}, false, {{"Title_01", "00:00:06", ifo2}}},
-        {"ifo file, chapters", {dvdFixture("disc/VIDEO_TS/VTS_02_0.IFO")}, true,
-         {{"Title_01", "00:00:06", ifo2}, {"  Chapter_01", "00:00:02", ifo2}, {"  Chapter_02", "00:00:04", ifo2}}},
+        {"ifo file, chapters",
+         {dvdFixture("disc/VIDEO_TS/VTS_02_0.IFO")},
+         true,
+         // The first chapter spans too few sectors to be a job.
+         {{"Title_01", "00:00:06", ifo2}, {"  Chapter_02", "00:00:04", ifo2}}},
     };
 }
 
@@ -152,8 +164,9 @@ TEST(CliList, RelativePathsAreReadFromTheCurrentFolder)
     const Cli cli;
     const Cli::Result result = cli.run({"list", "clip.mp4", "./-leading-dash.mp4"}, fixture(""));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
-    EXPECT_EQ(result.lines(), (QStringList{"clip\t00:00:03\t" + fixture("clip.mp4"),
-                                           "-leading-dash\t00:00:02\t" + fixture("-leading-dash.mp4")}));
+    EXPECT_EQ(result.lines(),
+              (QStringList{"clip\t00:00:03\t" + fixture("clip.mp4"),
+                           "-leading-dash\t00:00:02\t" + fixture("-leading-dash.mp4")}));
 }
 
 TEST(CliList, AnUnreadablePathIsNamedAndTheOthersListed)

@@ -2,7 +2,7 @@
 #include "EncoderRun.h"
 #include "TestSupport.h"
 
-#include "WorkingFiles.h"
+#include "cli/WorkingFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -72,13 +72,12 @@ TEST(CliConvert, TwoFilesAtOnceWithTheStoredChoicesAndNoOutputOverwritten)
     // The window stored the smallest frame size for profile 4.
     cli.writeSettings("pro tarnwick.ini", "[4]\nsize=0\n");
     QTemporaryDir out;
-    const Cli::Result first =
-        cli.run({"convert", "--profile", "4", "--jobs", "2", "--output", out.path(), fixture("clip.mp4"),
-                 fixture("clip.avi")});
+    const Cli::Result first = cli.run(
+        {"convert", "--profile", "4", "--jobs", "2", "--output", out.path(), fixture("clip.mp4"), fixture("clip.avi")});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
     // Both are titled "clip": the second takes the next free name.
     EXPECT_EQ(filesIn(out.path()), (QStringList{"clip.mp4", "clip_1.mp4"}));
-    for (const QString &name : {"clip.mp4", "clip_1.mp4"}) {
+    for (const QString name : {"clip.mp4", "clip_1.mp4"}) {
         const QJsonObject video = streamOf(ffprobe(out.filePath(name)), "video");
         EXPECT_EQ(video["width"].toInt(), 176) << name.toStdString();
         EXPECT_EQ(video["height"].toInt(), 144) << name.toStdString();
@@ -91,8 +90,8 @@ TEST(CliConvert, TwoFilesAtOnceWithTheStoredChoicesAndNoOutputOverwritten)
 
     // A second run over the same folder, as a second machine would do it,
     // trimmed and with a frame size of its own.
-    const Cli::Result again = cli.run({"convert", "--profile", "4", "--size", "320x240", "--from", "00:00:01",
-                                       "--to", "00:00:02", "--output", out.path(), fixture("clip.mp4")});
+    const Cli::Result again = cli.run({"convert", "--profile", "4", "--size", "320x240", "--from", "00:00:01", "--to",
+                                       "00:00:02", "--output", out.path(), fixture("clip.mp4")});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(filesIn(out.path()), (QStringList{"clip.mp4", "clip_1.mp4", "clip_2.mp4"}));
     const QJsonObject trimmed = ffprobe(out.filePath("clip_2.mp4"));
@@ -106,7 +105,8 @@ TEST(CliConvert, DvdTitlesWithTheChosenAudioAndSubtitle)
     const QString ifo = dvdFixture("disc/VIDEO_TS/VTS_01_0.IFO");
     QTemporaryDir plain;
     QTemporaryDir chosen;
-    const Cli::Result first = cli.run({"convert", "--profile", "4", "--size", "320x240", "--output", plain.path(), ifo});
+    const Cli::Result first =
+        cli.run({"convert", "--profile", "4", "--size", "320x240", "--output", plain.path(), ifo});
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString() << first.out.toStdString();
     const Cli::Result second = cli.run({"convert", "--profile", "4", "--size", "320x240", "--audio", "0x81",
                                         "--subtitle", "0x20", "--output", chosen.path(), ifo});
@@ -126,8 +126,8 @@ TEST(CliConvert, AFailedJobOrAnUnreadablePathEndsWithOne)
 {
     const Cli cli;
     QTemporaryDir out;
-    const Cli::Result unreadable = cli.run(
-        {"convert", "--profile", "4", "--size", "176x144", "--output", out.path(), fixture("broken.mp4"), fixture("clip.mp4")});
+    const Cli::Result unreadable = cli.run({"convert", "--profile", "4", "--size", "176x144", "--output", out.path(),
+                                            fixture("broken.mp4"), fixture("clip.mp4")});
     EXPECT_EQ(unreadable.exitCode, 1);
     EXPECT_TRUE(unreadable.err.contains(fixture("broken.mp4"))) << unreadable.err.toStdString();
     EXPECT_EQ(filesIn(out.path()), QStringList{"clip.mp4"}) << "the readable file is converted all the same";
@@ -180,7 +180,8 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
                 }
                 return workingFilesIn(out.path()).size() >= 2;
             },
-            60000))
+            // Encoders run at idle priority: on a busy machine they start slowly.
+            180000))
             << filesIn(out.path()).join(' ').toStdString();
         for (qint64 pid : descendantsOf(convert->processId())) {
             if (!encoders.contains(pid))

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "WorkingFiles.h"
+#include "cli/WorkingFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,9 +16,9 @@ TEST(CliWorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
     QTemporaryDir folder;
     const QStringList kept{"clip.3gp",
                            "clip_1.3gp.video-a1B2c3.3gp",  // another output's
-                           "clip.3gp.video-a1B2c.3gp",     // not six characters
-                           "clip.3gp.video-a1B2c3",        // no extension
-                           "clip.3gp.audio-a1B2c3.wav",    // audio is AMR only
+                           "clip.3gp.video-a1B2c.3gp",  // not six characters
+                           "clip.3gp.video-a1B2c3",  // no extension
+                           "clip.3gp.audio-a1B2c3.wav",  // audio is AMR only
                            "xclip.3gp.audio-a1B2c3.amr",
                            "clip.3gp.notes.txt"};
     const QStringList removed{"clip.3gp.video-a1B2c3.3gp", "clip.3gp.audio-Zz09aa.amr"};
