@@ -10,12 +10,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -98,4 +104,49 @@ TEST(Language, EveryShippedTranslationLeavesNoEnglishWordInTheWindows)
         const QMap<QString, QString> translated = shownWords(folder.path());
         expectNoEnglishLeft(english, translated);
     }
+}
+
+TEST(Language, QtsOwnWordsComeInTheLanguageOfTheProgram)
+{
+    QTemporaryDir home, folder;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
+    const QDir app(test::appFolder());
+    for (const QString &name : app.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        QFile::link(app.filePath(name), folder.filePath(name));
+    const QDir german(QStringLiteral(TW_SOURCE_DATA "/lang/de"));
+    for (const QString &name : german.entryList({"*.ini", "*.info"}, QDir::Files)) {
+        QFile::remove(folder.filePath(name));
+        ASSERT_TRUE(QFile::copy(german.filePath(name), folder.filePath(name)));
+    }
+    QStringList buttons;
+    {
+        AppWindows windows(folder.filePath("tarnwick"), home.filePath("state"));
+        windows.main().show();
+        windows.main().ImportFiles({test::fixture("clip.mp4")});
+        ASSERT_EQ(windows.main().jobs().count(), 1);
+        // The question of Clear, answered No.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        answer.start(50);
+        QTest::mouseClick(windows.main().findChild<QAbstractButton *>("bt_clear"), Qt::LeftButton);
+        EXPECT_EQ(windows.main().jobs().count(), 1);
+        // The file dialog's own words.
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *cancel = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel);
+        EXPECT_EQ(cancel->text(), "Abbrechen");
+    }
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"&Ja", "&Nein"}));
 }

@@ -1,0 +1,83 @@
+// The marks and the position shown while a preview plays, set with the
+// window's own buttons and the skin's bar.
+#include "MainWindowFixture.h"
+#include "WindowInput.h"
+
+using namespace tw;
+
+namespace {
+
+class PreviewMarks : public test::MainWindowFixture {
+protected:
+    SkinView *view() { return main().findChild<SkinView *>(); }
+    QRect skinRect(const char *name) { return view()->object(QLatin1String(name))->rect(); }
+    void clickSkin(const char *name) { QTest::mouseClick(view(), Qt::LeftButton, {}, skinRect(name).center()); }
+    // A click on the bar where it stands for `fraction` of the row.
+    void clickBarAt(double fraction)
+    {
+        const QRect bar = skinRect("play_bar");
+        const int travel = bar.width() - bar.height();
+        const QPoint at(bar.left() + bar.height() / 2 + qRound(fraction * travel), bar.center().y());
+        QTest::mouseClick(view(), Qt::LeftButton, {}, at);
+    }
+    void clickButton(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+};
+
+}  // namespace
+
+TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
+{
+    main().ImportFiles({test::fixture("long.mp4")});  // 30 s
+    ASSERT_EQ(main().jobs().count(), 1);
+    clickRow(0);
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(waitForShown(1)) << skinText("play_time").toStdString();
+    clickSkin("pause");
+    ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Pause");
+
+    clickBarAt(15.0 / 30.0);
+    ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 14; }, 3000)) << skinText("play_time").toStdString();
+    EXPECT_LE(shownSeconds(), 16);
+    clickButton("bt_begin");
+    const int begin = main().jobs().jobSpan(0).begintime;
+    EXPECT_NEAR(begin, 15, 1);
+    EXPECT_EQ(skinText("begin_time"), skinText("play_time"));
+
+    clickBarAt(25.0 / 30.0);
+    ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 24; }, 3000)) << skinText("play_time").toStdString();
+    clickButton("bt_end");
+    EXPECT_NEAR(main().jobs().jobSpan(0).endtime, 25, 1);
+    EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
+    button("bt_playstop")->click();
+}
+
+TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
+{
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 0);
+    QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
+    // The chapter of the first title that starts 3 s into it and lasts 9 s.
+    int row = -1;
+    for (int r = 0; r < main().jobs().count() && row < 0; ++r) {
+        if (main().jobs().cell(r, JobList::Title).contains("Chapter") && main().jobs().jobSpan(r).begintime == 3)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    const JobSpan whole = main().jobs().jobSpan(row);
+    clickRow(row);
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
+    clickButton("bt_end");
+    button("bt_playstop")->click();
+
+    EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
+    const JobSpan marked = main().jobs().jobSpan(row);
+    EXPECT_EQ(marked.begintime, whole.begintime);
+    EXPECT_GT(marked.endtime, whole.begintime + 1);
+    EXPECT_LT(marked.endtime, whole.endtime);
+    EXPECT_LT(marked.endlba, whole.endlba);
+    EXPECT_EQ(main().jobs().cell(row, JobList::ConversionTime), TimeText(marked.endtime - marked.begintime));
+    EXPECT_EQ(skinText("End_time"), TimeText(marked.endtime));
+}
