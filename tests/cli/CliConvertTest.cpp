@@ -117,9 +117,14 @@ TEST(CliConvert, DvdTitlesWithTheChosenAudioAndSubtitle)
     EXPECT_NEAR(toneOf(plain.filePath("Title_01.mp4")), 440, 30);
     EXPECT_NEAR(toneOf(chosen.filePath("Title_01.mp4")), 1000, 30);
     EXPECT_NEAR(toneOf(chosen.filePath("Title_02.mp4")), 1000, 30);
-    EXPECT_GT(meanDifference(lowerPicture(plain.filePath("Title_01.mp4"), 1),
-                             lowerPicture(chosen.filePath("Title_01.mp4"), 1)),
-              20);
+    // The title is read from its first long cell on: the subpicture shown
+    // when the read begins started earlier, so the bar shows from the next one.
+    for (double at : {5.0, 7.0}) {
+        EXPECT_GT(meanDifference(lowerPicture(plain.filePath("Title_01.mp4"), at),
+                                 lowerPicture(chosen.filePath("Title_01.mp4"), at)),
+                  20)
+            << at;
+    }
 }
 
 TEST(CliConvert, AFailedJobOrAnUnreadablePathEndsWithOne)
