@@ -283,9 +283,14 @@ void SkinView::leaveEvent(QEvent *event)
 
 bool SkinView::eventFilter(QObject *watched, QEvent *event)
 {
-    // A window that is resized by other code still shows the whole form.
-    if (watched == m_window && event->type() == QEvent::Resize && m_form)
+    // The window keeps the form's size: a resize made past the size limits
+    // (on the window system's side) would leave an empty margin beside it.
+    if (watched == m_window && event->type() == QEvent::Resize && m_form) {
         setGeometry(QRect(QPoint(0, 0), m_form->size()));
+        if (m_window->size() != m_form->size())
+            QMetaObject::invokeMethod(m_window, [window = m_window, size = m_form->size()] { window->resize(size); },
+                                      Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,9 +3,14 @@
 #include "MainWindowFixture.h"
 #include "presentation/TipsWindow.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSet>
+#include <QWindow>
+#include <unistd.h>
 
 using namespace tw;
 
@@ -86,4 +91,68 @@ TEST_F(MainWindowOnX11, ADvdTitlePreviewDrawsItsPictureInThePanel)
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     ASSERT_GT(main().jobs().count(), 0);
     previewFirstRowAndLook("x11-preview-dvd");
+}
+
+TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
+{
+    // Started from a desktop menu a program may have no standard input, and
+    // whatever opens next takes descriptor 0.
+    close(STDIN_FILENO);
+    const QString disc = test::fixturesFolder() + "/dvd/disc";
+    main().ImportFiles({test::fixture("long.mp4")});
+    previewFirstRowAndLook("x11-preview-1-file");
+    main().AddDisc(disc);
+    previewFirstRowAndLook("x11-preview-2-dvd");
+    main().ImportFiles({test::fixture("long.mp4")});
+    previewFirstRowAndLook("x11-preview-3-file");
+    // A broken X connection ends the program within moments.
+    QTest::qWait(2000);
+    EXPECT_GT(coloursIn(panelOnScreen("x11-after-previews")), 1);
+}
+
+TEST_F(MainWindowOnX11, TheWindowKeepsItsSize)
+{
+    const QSize size = main().size();
+    main().resize(size + QSize(200, 150));
+    main().windowHandle()->resize(size + QSize(200, 150));
+    QTest::qWait(500);
+    EXPECT_EQ(main().size(), size);
+    EXPECT_EQ(main().minimumSize(), size);
+    EXPECT_EQ(main().maximumSize(), size);
+}
+
+TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)
+{
+    main().ImportFiles({test::fixture("clip.mp4")});
+    QHeaderView *header = main().lv()->header();
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+            << main().jobs().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
+        total += header->sectionSize(column);
+    }
+    EXPECT_LE(total, main().lv()->viewport()->width()) << "no sideways scrolling";
+}
+
+TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
+{
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 0);
+    clickRow(0);
+    QComboBox *audio = main().cb_audio();
+    ASSERT_GE(audio->count(), 2);
+    QTest::mouseClick(audio, Qt::LeftButton);
+    QAbstractItemView *list = audio->view();
+    ASSERT_TRUE(test::waitUntil([&] { return list->isVisible(); }, 3000));
+    QTest::qWait(200);
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int item = 0; item < audio->count(); ++item) {
+        SCOPED_TRACE(audio->itemText(item).toStdString());
+        const QRect place = list->visualRect(audio->model()->index(item, 0));
+        // Words are drawn on the current entry as on the others.
+        EXPECT_GT(coloursIn(shown.copy(place)), 2);
+        EXPECT_GE(place.width(), list->fontMetrics().horizontalAdvance(audio->itemText(item)));
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
+    keepPicture("x11-track-list");
 }
