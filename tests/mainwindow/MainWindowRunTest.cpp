@@ -61,8 +61,10 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     EXPECT_FALSE(main().state().bConverting);
     ASSERT_TRUE(encodersGone());
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
-    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Stop");
-    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Stop");
+    // The ends reach the window a moment after the processes are gone.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return main().jobs().cell(0, JobList::Status) == "Stop" && main().jobs().cell(1, JobList::Status) == "Stop";
+    }, 10000)) << main().jobs().cell(0, JobList::Status).toStdString();
 
     // One at a time now: the second row waits, and shows that it waits.
     main().state().ThCount = 0;
@@ -71,6 +73,7 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
     QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
     ASSERT_TRUE(encodersGone());
+    EXPECT_TRUE(test::waitUntil([&] { return main().jobs().cell(0, JobList::Status) == "Stop"; }, 10000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
 }
