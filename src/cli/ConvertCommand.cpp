@@ -241,15 +241,13 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         if (allEnded())
             loop.quit();
     });
-    // The first signal stops as the window's Stop does; a second one ends
-    // every encoder at once.
-    int stopsSeen = 0;
+    // A signal stops as the window's Stop does; the stop is bounded by the
+    // encoders' grace time, so further signals have nothing to add.
     QObject::connect(&stops, &StopSignals::stopRequested, &loop, [&] {
-        if (stopsSeen++ == 0) {
-            host.setStopping();
-            runner.stop();
-        } else
-            runner.abortAll();
+        if (!state.bConverting)
+            return;
+        host.setStopping();
+        runner.stop();
     });
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
 

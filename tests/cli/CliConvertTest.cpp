@@ -192,6 +192,7 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
             if (!encoders.contains(pid))
                 encoders << pid;
         }
+        ASSERT_FALSE(encoders.isEmpty());
         ::kill(static_cast<pid_t>(convert->processId()), signalNumber);
         ASSERT_TRUE(convert->waitForFinished(20000));
         EXPECT_EQ(convert->exitStatus(), QProcess::NormalExit);
