@@ -1,5 +1,7 @@
 #include "SourceRows.h"
 
+#include "StopSignals.h"
+#include "TerminalText.h"
 #include "dvd/DvdDisc.h"
 #include "platform/TimeText.h"
 #include "sources/DiscDiscovery.h"
@@ -151,13 +153,6 @@ QStringList SourceRows::subtitleStreams(int discRow) const
     const TitleSetRows *entry = titleSetOf(discRow);
     return entry ? entry->subdesc : QStringList();
 }
-
-}  // namespace tw::cli
-
-#include "StopSignals.h"
-#include "TerminalText.h"
-
-namespace tw::cli {
 
 bool readSources(SourceRows &rows, const QStringList &paths, const StopSignals &stops)
 {

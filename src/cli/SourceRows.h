@@ -13,6 +13,8 @@
 
 namespace tw::cli {
 
+class StopSignals;
+
 // The job-list rows of the paths named on the command line, read as the
 // window reads them: video files and folders of them through the probe into
 // one list (file mode), DVD folders, disc images and IFO files through the
@@ -29,8 +31,9 @@ public:
         int row = 0;  // in files() or discs()
     };
     // Reads one path; a path that gives no row, and each file of a folder
-    // that cannot be read, is reported through `unreadable`.
-    void read(const QString &path, const std::function<void(const QString &path, const QString &why)> &unreadable);
+    // that cannot be read, is reported through `unreadable` (path, why).
+    using Unreadable = std::function<void(const QString &, const QString &)>;
+    void read(const QString &path, const Unreadable &unreadable);
 
     // Every row in the order of the paths that gave them.
     const QList<Row> &rows() const { return m_rows; }
@@ -39,7 +42,6 @@ public:
     JobList &files() { return m_files; }
     SharedState &discState() { return m_discState; }
     JobList &discs() { return m_discs; }
-    TitleReader &titles() { return m_titles; }
     TrackChoice &tracks() { return m_tracks; }
 
     // The path a row came from: the file, or the IFO file of a disc row.
@@ -54,7 +56,6 @@ public:
     QStringList subtitleStreams(int discRow) const;
 
 private:
-    using Unreadable = std::function<void(const QString &, const QString &)>;
     void readFile(const QString &path, const Unreadable &unreadable);
     void readFolder(const QString &path, const Unreadable &unreadable);
     void readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
@@ -69,12 +70,6 @@ private:
     TrackChoice m_tracks;
     QList<Row> m_rows;
 };
-
-}  // namespace tw::cli
-
-namespace tw::cli {
-
-class StopSignals;
 
 // Reads the paths as given on the command line (relative ones from the
 // current folder) into the rows, naming each that cannot be read on standard
