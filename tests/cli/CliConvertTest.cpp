@@ -99,6 +99,23 @@ TEST(CliConvert, TwoFilesAtOnceWithTheStoredChoicesAndNoOutputOverwritten)
     EXPECT_NEAR(trimmed["format"].toObject()["duration"].toString().toDouble(), 1.0, 0.3);
 }
 
+TEST(CliConvert, OnATerminalEachJobKeepsOneLineRewrittenInPlace)
+{
+    const Cli cli;
+    QTemporaryDir out;
+    const Cli::Result result = cli.runOnTerminal({"convert", "--profile", "17", "--jobs", "2", "--output", out.path(),
+                                                  fixture("clip.mp4"), fixture("clip.avi")});
+    ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
+    // Two lines are written, then only rewritten: the cursor goes up to a
+    // job's line, clears it and comes back below the last one.
+    EXPECT_EQ(result.out.count(u'\n'), 2) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("\x1b[2A\r\x1b[2K"))) << result.out.toStdString();
+    for (const QString output : {"clip.mp3", "clip_1.mp3"}) {
+        EXPECT_TRUE(result.out.contains("clip  Finish  " + out.filePath(output) + QStringLiteral("\r\x1b[")))
+            << result.out.toStdString();
+    }
+}
+
 TEST(CliConvert, DvdTitlesWithTheChosenAudioAndSubtitle)
 {
     const Cli cli;

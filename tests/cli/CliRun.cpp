@@ -24,7 +24,8 @@ QStringList Cli::Result::lines() const
     return out.split(u'\n', Qt::SkipEmptyParts);
 }
 
-std::unique_ptr<QProcess> Cli::start(const QStringList &arguments, const QString &workingFolder) const
+std::unique_ptr<QProcess> Cli::startProgram(const QString &program, const QStringList &arguments,
+                                            const QString &workingFolder) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -35,23 +36,45 @@ std::unique_ptr<QProcess> Cli::start(const QStringList &arguments, const QString
     process->setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         process->setWorkingDirectory(workingFolder);
-    process->start(appFolder() + QLatin1String("/tarnwick-cli"), arguments);
+    process->start(program, arguments);
     return process;
+}
+
+std::unique_ptr<QProcess> Cli::start(const QStringList &arguments, const QString &workingFolder) const
+{
+    return startProgram(appFolder() + QLatin1String("/tarnwick-cli"), arguments, workingFolder);
+}
+
+Cli::Result Cli::finish(QProcess &process, const QStringList &arguments)
+{
+    Result result;
+    if (!process.waitForFinished(300000)) {
+        ADD_FAILURE() << "tarnwick-cli did not end: " << arguments.join(u' ').toStdString();
+        process.kill();
+        process.waitForFinished();
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
 }
 
 Cli::Result Cli::run(const QStringList &arguments, const QString &workingFolder) const
 {
     const std::unique_ptr<QProcess> process = start(arguments, workingFolder);
-    Result result;
-    if (!process->waitForFinished(300000)) {
-        ADD_FAILURE() << "tarnwick-cli did not end: " << arguments.join(u' ').toStdString();
-        process->kill();
-        process->waitForFinished();
-    }
-    result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    result.out = QString::fromUtf8(process->readAllStandardOutput());
-    result.err = QString::fromUtf8(process->readAllStandardError());
-    return result;
+    return finish(*process, arguments);
+}
+
+Cli::Result Cli::runOnTerminal(const QStringList &arguments) const
+{
+    // script(1) runs its command through the shell: every word single-quoted.
+    QStringList words{appFolder() + QLatin1String("/tarnwick-cli")};
+    words += arguments;
+    for (QString &word : words)
+        word = u'\'' + word.replace(u'\'', QLatin1String("'\\''")) + u'\'';
+    const QStringList scriptArguments{"-qec", words.join(u' '), "/dev/null"};
+    const std::unique_ptr<QProcess> process = startProgram("script", scriptArguments, QString());
+    return finish(*process, arguments);
 }
 
 QString Cli::settingsFile(const QString &name) const

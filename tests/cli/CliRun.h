@@ -25,6 +25,9 @@ public:
         QStringList lines() const;
     };
     Result run(const QStringList &arguments, const QString &workingFolder = QString()) const;
+    // The same with a terminal as standard output (through script(1)), as
+    // the terminal shows it.
+    Result runOnTerminal(const QStringList &arguments) const;
     // Starts the program and returns at once.
     std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &workingFolder = QString()) const;
 
@@ -33,6 +36,10 @@ public:
     void writeSettings(const QString &name, const QByteArray &text) const;
 
 private:
+    std::unique_ptr<QProcess> startProgram(const QString &program, const QStringList &arguments,
+                                           const QString &workingFolder) const;
+    static Result finish(QProcess &process, const QStringList &arguments);
+
     QTemporaryDir m_home;
 };
 
