@@ -55,6 +55,8 @@ QString codecWords(const QString &encoder)
 
 int categoryOfProfile(int index)
 {
+    if (!profileDisplayName(index))
+        return 0;
     for (int image = 1; image <= kPickerImages; ++image) {
         if (profileOfPickerImage(image) != index)
             continue;
@@ -63,10 +65,10 @@ int categoryOfProfile(int index)
     }
     if (isCurrentFormat(index))
         return 14;
-    if ((index >= 1 && index <= 18) || (index > 101 && index <= kLastProfile))
-        return 1;
     if (isAudioFormat(index))
         return 2;
+    if ((index >= 1 && index <= 18) || index > 101)
+        return 1;
     for (const PickerPanel &panel : kPickerPanels) {
         if (panel.category > 0 && index >= panel.firstImage && index <= panel.lastImage)
             return panel.category;

@@ -66,6 +66,17 @@ TEST(ProfileBitRate, Cases)
         {112, ".mpg", "PAL", 0, 0, {}, 1393},
         {113, ".mpg", "NTSC", 2, 2, {}, 1948},
         {114, ".vob", "PAL", 2, 2, {}, 3222},
+        {119, ".mp4", "640x999999999", 2, 2, {}, 1000000 + 128},  // a typed height past any rate
+        // The current formats: the typical rate of each constant-quality step.
+        {135, ".mp4", "1280x720", 2, 2, {}, 1202 + 128},         // 720 × 1.67 = 1202.4
+        {135, ".mp4", "1280x720", 0, 2, {}, 2398 + 128},         // 720 × 3.33 = 2397.6
+        {136, ".mkv", "1920x1080", 4, 2, {}, 724 + 128},         // 1080 × 0.67 = 723.6
+        {137, ".webm", "1280x720", 2, 2, {}, 1080 + 128},        // AV1: 1.5
+        {138, ".webm", "1280x720", 2, 2, {}, 1296 + 128},        // VP9: 1.8
+        {139, ".mkv", "1280x720", 2, 1, {}, 3528 + 192},         // H.264 high quality: 4.9
+        {140, ".opus", "No Video", 5, 4, none, 32},
+        {141, ".flac", "No Video", 5, 2, none, 850},             // lossless: by the sample rate
+        {141, ".flac", "No Video", 5, 4, none, 450},
     };
     for (const auto &c : cases) {
         BitRateInputs in;

@@ -16,8 +16,8 @@ TEST(Catalog, NamesEndInTheirExtensionAndTheGapsHaveNone)
         ASSERT_TRUE(ext.startsWith(u'.')) << k;
         EXPECT_TRUE(name->endsWith(QStringLiteral("(*") + ext + u')')) << k;
     }
-    EXPECT_EQ(named, 120);
-    for (int gap : {26, 52, 67, 74, 82, 90, 98, 101, 109, 117, 124, 0, 132, 133, 134, -1})
+    EXPECT_EQ(named, 127);
+    for (int gap : {26, 52, 67, 74, 82, 90, 98, 101, 109, 117, 124, 0, 132, 133, 134, 142, -1})
         EXPECT_FALSE(profileDisplayName(gap)) << gap;
 }
 
@@ -45,21 +45,51 @@ TEST(Catalog, Groups)
         EXPECT_FALSE(isAudioOnly(k)) << k;
 }
 
+TEST(Catalog, CurrentFormatsFollowThePickersOwnNumbers)
+{
+    const struct {
+        int k;
+        const char *extension;
+        bool audioOnly;
+        bool qualitySteps;
+    } cases[] = {{135, ".mp4", false, true},   {136, ".mkv", false, true},  {137, ".webm", false, true},
+                 {138, ".webm", false, true},  {139, ".mkv", false, true},  {140, ".opus", true, false},
+                 {141, ".flac", true, false}};
+    for (const auto &c : cases) {
+        const auto name = profileDisplayName(c.k);
+        ASSERT_TRUE(name) << c.k;
+        EXPECT_EQ(ProfileExtension(*name), QLatin1String(c.extension)) << c.k;
+        EXPECT_TRUE(isCurrentFormat(c.k)) << c.k;
+        EXPECT_EQ(isAudioOnly(c.k), c.audioOnly) << c.k;
+        EXPECT_EQ(hasQualitySteps(c.k), c.qualitySteps) << c.k;
+        EXPECT_FALSE(isDeviceOrAudioProfile(c.k) || isAudioFormat(c.k)) << c.k;
+        EXPECT_EQ(profileOfPickerImage(c.k), c.k);
+        EXPECT_STREQ(panelOfPickerImage(c.k)->panel, "pl_current");
+    }
+    for (int k : {131, 134, 142})
+        EXPECT_FALSE(isCurrentFormat(k)) << k;
+}
+
 TEST(Catalog, PickerImagesApplyTheirIndexes)
 {
     const std::pair<int, int> applies[] = {{1, 8}, {3, 103}, {8, 119}, {18, 7}, {19, 15}, {21, 17},
                                            {25, 21}, {27, 27}, {52, 52}, {90, 90}, {131, 131}};
     for (auto [image, profile] : applies)
         EXPECT_EQ(profileOfPickerImage(image), profile) << image;
-    for (int inert : {0, 20, 26, 98, 101, 109, 117, 124, 132, 133})
+    for (int inert : {0, 20, 26, 98, 101, 109, 117, 124, 132, 133, 134, 142})
         EXPECT_FALSE(profileOfPickerImage(inert)) << inert;
 
+    // 133 and 134 are the scroll arrows' numbers, on no panel.
     int withAction = 0;
     for (int image = 1; image <= kPickerImages; ++image) {
+        if (image == 133 || image == 134) {
+            EXPECT_EQ(panelOfPickerImage(image), nullptr) << image;
+            continue;
+        }
         ASSERT_NE(panelOfPickerImage(image), nullptr) << image;
         withAction += profileOfPickerImage(image) ? 1 : 0;
     }
-    EXPECT_EQ(withAction, 132 - 8);
+    EXPECT_EQ(withAction, 132 - 8 + 7);
     EXPECT_STREQ(panelOfPickerImage(52)->panel, "pl_appletv");
     EXPECT_STREQ(panelOfPickerImage(124)->panel, "pl_mp4");
 }

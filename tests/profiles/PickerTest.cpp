@@ -32,8 +32,10 @@ TEST(OpenProfilePicker, FullPickerShowsTheCategoryOfTheProfile)
         int k;
         const char *panel;
         int category;
-    } cases[] = {{103, "pl_video1", 1}, {7, "pl_video1", 1}, {20, "pl_audio1", 2}, {60, "pl_xbox", 8},
-                 {99, "pl_animation", 13}, {27, "", 13}, {59, "", 13}};
+    } cases[] = {{103, "pl_video1", 1},    {7, "pl_video1", 1}, {20, "pl_audio1", 2},
+                 {60, "pl_xbox", 8},       {99, "pl_animation", 13}, {27, "", 13},
+                 {59, "", 13},             {137, "pl_current", 14}, {141, "pl_current", 14},
+                 {131, "pl_video1", 1}};
     for (const auto &c : cases) {
         const PickerPlan plan = OpenProfilePicker(c.k, state);
         EXPECT_TRUE(plan.fullPicker);

@@ -31,7 +31,8 @@ QString containerOf(const QString &ext)
         {".wma", "asf"},   {".rm", "rm"},     {".ra", "rm"},       {".flv", "flv"},   {".swf", "swf"},
         {".mpg", "mpeg"},  {".mpeg", "mpeg"}, {".vob", "mpeg"},    {".ts", "mpegts"}, {".aac", "aac"},
         {".ac3", "ac3"},   {".mp3", "mp3"},   {".mp2", "mp3"},     {".ogg", "ogg"},   {".wav", "wav"},
-        {".aiff", "aiff"}, {".au", "au"},     {".amr", "amr"},
+        {".aiff", "aiff"}, {".au", "au"},     {".amr", "amr"},      {".webm", "webm"}, {".opus", "ogg"},
+        {".flac", "flac"},
     };
     return formats.value(ext);
 }
@@ -54,6 +55,7 @@ QString codecOf(const QString &encoder)
     static const QHash<QString, QString> codecs = {
         {"libxvid", "mpeg4"}, {"libx264", "h264"},  {"msmpeg4", "msmpeg4v3"}, {"flv", "flv1"},
         {"libmp3lame", "mp3"}, {"libvorbis", "vorbis"}, {"libopencore_amrnb", "amr_nb"},
+        {"libx265", "hevc"},  {"libsvtav1", "av1"},  {"libvpx-vp9", "vp9"},  {"libopus", "opus"},
     };
     return codecs.value(encoder, encoder);
 }

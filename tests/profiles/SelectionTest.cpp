@@ -78,6 +78,55 @@ TEST_F(Selection, DefaultsWhenNothingIsStored)
     EXPECT_EQ(selection.AppliedProfile, 7);
 }
 
+TEST_F(Selection, CurrentFormatsChooseAConstantQualityPerStep)
+{
+    const struct {
+        int k;
+        const char *crfAtNormal;
+        const char *crfAtHighest;
+        const char *crfAtLowest;
+    } cases[] = {{135, "28", "22", "34"}, {136, "35", "25", "46"}, {137, "35", "25", "46"},
+                 {138, "32", "24", "40"}, {139, "20", "16", "26"}};
+    for (const auto &c : cases) {
+        click(c.k);
+        EXPECT_EQ(lists.cb_size.text(), QStringLiteral("1280x720")) << c.k;
+        EXPECT_EQ(lists.cb_videobitrate.selected, 2) << c.k;
+        EXPECT_TRUE(selection.formatopt.contains(QLatin1String("-b:v 0"))) << c.k;
+        EXPECT_TRUE(selection.formatOptions(2).endsWith(QStringLiteral(" -crf %1 ").arg(QLatin1String(c.crfAtNormal))))
+            << c.k;
+        EXPECT_TRUE(selection.formatOptions(0).endsWith(QStringLiteral(" -crf %1 ").arg(QLatin1String(c.crfAtHighest))))
+            << c.k;
+        EXPECT_TRUE(selection.formatOptions(4).endsWith(QStringLiteral(" -crf %1 ").arg(QLatin1String(c.crfAtLowest))))
+            << c.k;
+    }
+    // The other profiles' options stay as profiles.pop gives them.
+    click(125);
+    EXPECT_EQ(selection.formatOptions(2), selection.formatopt);
+    click(140);
+    EXPECT_FALSE(lists.cb_size.enabled);
+    EXPECT_EQ(lists.cb_videobitrate.text(), QStringLiteral("No Video"));
+    EXPECT_EQ(selection.formatOptions(lists.cb_videobitrate.selected), selection.formatopt);
+}
+
+TEST_F(Selection, CurrentFormatsKeepTheirOwnChoices)
+{
+    click(138);
+    lists.cb_size.select(3);
+    lists.cb_videobitrate.select(0);
+    click(141);
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList {"Mono", "Stereo"}));
+    lists.cb_audiobitrate.select(0);
+    click(136);
+    EXPECT_EQ(lists.cb_channel.entries.size(), 3);  // Matroska carries six channels
+    click(138);
+    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("1920x1080"));
+    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
+    EXPECT_TRUE(selection.formatOptions(lists.cb_videobitrate.selected).endsWith(QLatin1String(" -crf 24 ")));
+    click(141);
+    EXPECT_EQ(lists.cb_audiobitrate.selected, 0);
+    EXPECT_EQ(choices->readInt(QStringLiteral("138"), QStringLiteral("size"), -9), 3);
+}
+
 TEST_F(Selection, ChoicesComeBackAfterVisitingAnotherProfile)
 {
     click(27);
