@@ -52,7 +52,9 @@ TEST(PickerTable, EveryControlShowsItsPictureAndPicturesOfTwoPanelsAreShared)
     EXPECT_EQ(PickerTable::control(55)->picture, 55);
     EXPECT_EQ(PickerTable::controlsOf(QStringLiteral("pl_video1")).size(), 18);
     EXPECT_EQ(PickerTable::controlsOf(QStringLiteral("pl_mkv")).size(), 8);
-    EXPECT_EQ(PickerTable::controls().size(), 132);
+    EXPECT_EQ(PickerTable::controls().size(), 132 + 7);
+    EXPECT_EQ(PickerTable::controlsOf(QStringLiteral("pl_current")).size(), 7);
+    EXPECT_EQ(PickerTable::control(141)->picture, 141);
     for (int picture : {102, 103, 104, 105, 110, 111, 114, 119, 122, 125, 126, 127})
         EXPECT_EQ(PickerTable::controlsShowing(picture).size(), 2) << picture;
     EXPECT_EQ(PickerTable::controlsShowing(8).size(), 1);
@@ -66,13 +68,13 @@ TEST(PickerTable, EveryControlShowsItsPictureAndPicturesOfTwoPanelsAreShared)
 
 TEST(PickerTable, EveryControlAndCategoryLiesWhereTheCatalogPlacesIt)
 {
-    ASSERT_EQ(PickerTable::controls().size(), kPickerImages);
+    ASSERT_EQ(PickerTable::controls().size(), kPickerImages - 2);  // less the two scroll arrows
     for (const PickerTable::Control &c : PickerTable::controls()) {
         const PickerPanel *panel = panelOfPickerImage(c.number);
         ASSERT_NE(panel, nullptr) << c.number;
         EXPECT_EQ(c.panel, QLatin1String(panel->panel)) << c.number;
     }
-    ASSERT_EQ(PickerTable::categories().size(), 13);
+    ASSERT_EQ(PickerTable::categories().size(), 14);
     for (const PickerTable::Category &c : PickerTable::categories()) {
         const auto panel = std::find_if(kPickerPanels.begin(), kPickerPanels.end(),
                                         [&](const PickerPanel &p) { return p.category == c.number; });
@@ -81,6 +83,8 @@ TEST(PickerTable, EveryControlAndCategoryLiesWhereTheCatalogPlacesIt)
         EXPECT_EQ(c.imageControl, QLatin1String(panel->categoryImage));
     }
     EXPECT_EQ(PickerTable::category(1)->fileName, QStringLiteral("img_video1.bmp"));
+    EXPECT_EQ(PickerTable::category(14)->imageControl, QStringLiteral("img_current"));
+    EXPECT_EQ(PickerTable::category(14)->title, QStringLiteral("Current Formats"));
 }
 
 TEST_F(PickerVisualsTest, StartsHiddenWithEveryNormalPictureStacked)
