@@ -53,7 +53,7 @@ HEVC_MP4 = (" -f mp4 -vcodec libx265 -preset faster -x265-params log-level=error
 AV1 = " -f {f} -vcodec libsvtav1 -preset 10 -pix_fmt yuv420p -b:v 0 -acodec libopus -ar 48000 "
 VP9_WEBM = (" -f webm -vcodec libvpx-vp9 -deadline realtime -cpu-used 8 -row-mt 1 -pix_fmt yuv420p -b:v 0"
             " -acodec libopus -ar 48000 ")
-AVC_MKV_HIGH = " -f matroska -vcodec libx264 -preset medium -profile:v high -pix_fmt yuv420p -b:v 0 -acodec aac "
+AVC_MKV_HIGH = " -f matroska -vcodec libx264 -preset slow -profile:v high -pix_fmt yuv420p -b:v 0 -acodec aac "
 OPUS = " -f opus -vn -acodec libopus -ar 48000 "
 FLAC = " -f flac -vn -acodec flac "
 
