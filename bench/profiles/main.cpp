@@ -101,10 +101,10 @@ int main(int argc, char **argv)
         const double idleRatio = cost->childCpuMs / kCores / 1000 / kClipSeconds;
         const bool within = wallRatio <= kLimit;
         withinLimits = withinLimits && within;
-        std::printf("%-48s wall %7.1f s  ratio %5.2f%s  (CPU %7.1f s, on %d idle cores %5.2f)  %lld bytes\n",
-                    qPrintable(label), cost->wallMs / 1000, wallRatio, within ? "" : " OVER 2.0",
-                    cost->childCpuMs / 1000, kCores, idleRatio,
-                    static_cast<long long>(QFileInfo(QDir(folder.path()).filePath(QStringLiteral("out") + extension)).size()));
+        std::printf(
+            "%-48s wall %7.1f s  ratio %5.2f%s  (CPU %7.1f s, on %d idle cores %5.2f)  %lld bytes\n", qPrintable(label),
+            cost->wallMs / 1000, wallRatio, within ? "" : " OVER 2.0", cost->childCpuMs / 1000, kCores, idleRatio,
+            static_cast<long long>(QFileInfo(QDir(folder.path()).filePath(QStringLiteral("out") + extension)).size()));
         std::fflush(stdout);
     }
     return withinLimits ? 0 : 1;

@@ -36,17 +36,38 @@ QStringList encodersIn(const QString &fragment)
 QString codecWords(const QString &encoder)
 {
     static const QHash<QString, QString> words = {
-        {"libx264", "H.264 AVC"},      {"libx265", "H.265 HEVC"},        {"libsvtav1", "AV1"},
-        {"libvpx-vp9", "VP9"},         {"libvpx", "VP8"},                {"mpeg4", "MPEG-4"},
-        {"libxvid", "XviD MPEG-4"},    {"msmpeg4", "MS-MPEG4"},          {"msmpeg4v2", "MS-MPEG4"},
-        {"wmv1", "WMV"},               {"wmv2", "WMV"},                  {"rv10", "RealVideo"},
-        {"rv20", "RealVideo"},         {"flv", "Sorenson Flash"},        {"h263", "H.263"},
-        {"mpeg1video", "MPEG-1"},      {"mpeg2video", "MPEG-2"},         {"aac", "AAC"},
-        {"libmp3lame", "MP3"},         {"mp2", "MP2"},                   {"libtwolame", "MP2"},
-        {"ac3", "AC-3 Dolby"},         {"libvorbis", "Vorbis"},          {"libopus", "Opus"},
-        {"flac", "FLAC lossless"},     {"wmav1", "WMA"},                 {"wmav2", "WMA"},
-        {"libopencore_amrnb", "AMR"},  {"real_144", "RealAudio"},        {"vcd", "MPEG-1 MP2"},
-        {"svcd", "MPEG-2 MP2"},        {"dvd", "MPEG-2 AC-3"},
+        {"libx264", "H.264 AVC"},
+        {"libx265", "H.265 HEVC"},
+        {"libsvtav1", "AV1"},
+        {"libvpx-vp9", "VP9"},
+        {"libvpx", "VP8"},
+        {"mpeg4", "MPEG-4"},
+        {"libxvid", "XviD MPEG-4"},
+        {"msmpeg4", "MS-MPEG4"},
+        {"msmpeg4v2", "MS-MPEG4"},
+        {"wmv1", "WMV"},
+        {"wmv2", "WMV"},
+        {"rv10", "RealVideo"},
+        {"rv20", "RealVideo"},
+        {"flv", "Sorenson Flash"},
+        {"h263", "H.263"},
+        {"mpeg1video", "MPEG-1"},
+        {"mpeg2video", "MPEG-2"},
+        {"aac", "AAC"},
+        {"libmp3lame", "MP3"},
+        {"mp2", "MP2"},
+        {"libtwolame", "MP2"},
+        {"ac3", "AC-3 Dolby"},
+        {"libvorbis", "Vorbis"},
+        {"libopus", "Opus"},
+        {"flac", "FLAC lossless"},
+        {"wmav1", "WMA"},
+        {"wmav2", "WMA"},
+        {"libopencore_amrnb", "AMR"},
+        {"real_144", "RealAudio"},
+        {"vcd", "MPEG-1 MP2"},
+        {"svcd", "MPEG-2 MP2"},
+        {"dvd", "MPEG-2 AC-3"},
     };
     if (encoder.startsWith(QLatin1String("pcm_")))
         return QStringLiteral("PCM");
@@ -118,8 +139,8 @@ QList<FoundProfile> ProfileSearch::find(const QString &query) const
     if (terms.isEmpty())
         return found;
     for (const Entry &entry : m_entries) {
-        const bool all = std::all_of(terms.begin(), terms.end(),
-                                     [&](const QString &term) { return entry.words.contains(term); });
+        const bool all =
+            std::all_of(terms.begin(), terms.end(), [&](const QString &term) { return entry.words.contains(term); });
         if (all)
             found.append(entry.shown);
     }

@@ -9,7 +9,7 @@ namespace tw {
 // One named profile as the picker's search finds and lists it.
 struct FoundProfile {
     int index = -1;
-    QString name;      // as shown: lug.ini [Profiles] where it has the name
+    QString name;  // as shown: lug.ini [Profiles] where it has the name
     int category = 0;  // the picker category it belongs to, 0 for none
     QString categoryTitle;  // as shown: lug.ini [Texts]
 };

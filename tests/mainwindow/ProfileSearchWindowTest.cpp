@@ -49,7 +49,7 @@ TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
     openPicker();
     typeIntoSearch("aiff");
     ASSERT_TRUE(child("pl_find")->isVisible());
-    ASSERT_EQ(shownIndexes(), QList<int> {22});
+    ASSERT_EQ(shownIndexes(), QList<int>{22});
     keepPicture("profile-search");
 
     QTest::keyClick(field(), Qt::Key_Down);
@@ -69,7 +69,7 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
     openPicker();
     typeIntoSearch("H.265");
-    ASSERT_EQ(shownIndexes(), QList<int> {135});
+    ASSERT_EQ(shownIndexes(), QList<int>{135});
     // A word that names nothing says so, and nothing can be chosen.
     field()->selectAll();
     QTest::keyClicks(field(), QStringLiteral("zzzz"));
@@ -79,7 +79,7 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     EXPECT_TRUE(child("pl_main")->isVisible());
     field()->selectAll();
     QTest::keyClicks(field(), QStringLiteral("hevc"));
-    ASSERT_EQ(shownIndexes(), QList<int> {135});
+    ASSERT_EQ(shownIndexes(), QList<int>{135});
 
     QListWidget *list = results();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());

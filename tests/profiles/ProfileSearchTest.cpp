@@ -1,6 +1,6 @@
+#include "profiles/ProfileSearch.h"
 #include "TestSupport.h"
 #include "profiles/ProfileCatalog.h"
-#include "profiles/ProfileSearch.h"
 #include "profiles/ProfilesPop.h"
 
 #include <QHash>
@@ -20,9 +20,10 @@ QList<int> indexes(const QList<FoundProfile> &found)
 
 ProfileSearch shippedSearch(const QHash<QString, QString> &translations = {})
 {
-    return ProfileSearch(profilesPopPath(test::appFolder()), [translations](const QString &section, const QString &key) {
-        return translations.value(section + u'/' + key, key);
-    });
+    return ProfileSearch(profilesPopPath(test::appFolder()),
+                         [translations](const QString &section, const QString &key) {
+                             return translations.value(section + u'/' + key, key);
+                         });
 }
 
 }  // namespace
@@ -87,9 +88,9 @@ TEST(ProfileSearch, ReachesEveryNamedProfileAndTellsItsCategory)
     ASSERT_EQ(flac.size(), 1);
     EXPECT_EQ(flac.front().category, 14);
     EXPECT_EQ(flac.front().categoryTitle, QStringLiteral("Current Formats"));
-    EXPECT_EQ(categoryOfProfile(16), 2);    // AC-3: an audio format without a picture
-    EXPECT_EQ(categoryOfProfile(27), 3);    // on pl_ipod, outside the picker's opening ranges
-    EXPECT_EQ(categoryOfProfile(102), 1);   // a container sub-menu of general video
+    EXPECT_EQ(categoryOfProfile(16), 2);  // AC-3: an audio format without a picture
+    EXPECT_EQ(categoryOfProfile(27), 3);  // on pl_ipod, outside the picker's opening ranges
+    EXPECT_EQ(categoryOfProfile(102), 1);  // a container sub-menu of general video
     EXPECT_EQ(categoryOfProfile(134), 0);
 }
 
@@ -100,17 +101,17 @@ TEST(ProfileSearch, ShowsAndFindsTheTranslatedNames)
         {"Texts/Current Formats", QStringLiteral("Aktuelle Formate")},
     });
     const QList<FoundProfile> found = search.find(QStringLiteral("verlustfrei"));
-    ASSERT_EQ(indexes(found), QList<int> {141});
+    ASSERT_EQ(indexes(found), QList<int>{141});
     EXPECT_EQ(found.front().name, QStringLiteral("FLAC - Verlustfreies Audio(*.flac)"));
     EXPECT_EQ(found.front().categoryTitle, QStringLiteral("Aktuelle Formate"));
     // The English words still find it.
-    EXPECT_EQ(indexes(search.find(QStringLiteral("lossless aktuelle"))), QList<int> {141});
+    EXPECT_EQ(indexes(search.find(QStringLiteral("lossless aktuelle"))), QList<int>{141});
 }
 
 TEST(ProfileSearch, WithoutProfilesPopTheNamesAreStillSearched)
 {
     const ProfileSearch search(QStringLiteral("/nonexistent/profiles.pop"),
                                [](const QString &, const QString &key) { return key; });
-    EXPECT_EQ(indexes(search.find(QStringLiteral("aiff"))), QList<int> {22});
+    EXPECT_EQ(indexes(search.find(QStringLiteral("aiff"))), QList<int>{22});
     EXPECT_TRUE(search.find(QStringLiteral("x265")).isEmpty());
 }
