@@ -25,7 +25,7 @@ QString absoluteOutputFolder(const QString &typed)
     QString folder = typed;
     if (folder == u'~' || folder.startsWith(QLatin1String("~/")))
         folder.remove(0, 1).prepend(QDir::homePath());
-    folder = QDir(QDir::homePath()).absoluteFilePath(folder);
+    folder = QDir::cleanPath(QDir(QDir::homePath()).absoluteFilePath(folder));
     // The runner adds the separator before a file name; one that was typed stays.
     return typed.endsWith(u'/') && !folder.endsWith(u'/') ? folder + u'/' : folder;
 }

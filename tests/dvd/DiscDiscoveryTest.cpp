@@ -81,6 +81,14 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     const DiscLoad damaged = LoadDisc(reader, dvdFixture("damaged"));
     EXPECT_TRUE(damaged.found);
     EXPECT_EQ(damaged.selectRow, -1);
+    // Both title sets are named as left out, in the order they were read.
+    EXPECT_EQ(damaged.skipped, (QStringList {dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"),
+                                             dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO")}));
+    reader.bTitlesOnly = false;
+    reader.StartDisc();
+    EXPECT_EQ(LoadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
+    reader.StartDisc();
+    EXPECT_TRUE(LoadDisc(reader, dvdFixture("disc")).skipped.isEmpty());
 }
 
 TEST(DiscDrive, FindsTheMountOfAPath)

@@ -99,6 +99,33 @@ TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
     EXPECT_TRUE(warnings.isEmpty());
 }
 
+TEST_F(LogSendTest, TheSentCopyShowsTheHomeFolderAsTilde)
+{
+    const QByteArray home = "/tmp/tw home/al";
+    const QByteArray log = "mydvd.dll -i \"vts:///tmp/tw home/al/disc:1\" -o \"/tmp/tw home/al/Videos/Title_01.mp4\"\n"
+                           "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\n"
+                           "cd /tmp/tw home/al\n";
+    QFile file(logPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(log);
+    file.close();
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home);
+    send();
+    const bool wasClosed = closed();
+    qputenv("HOME", savedHome);
+    ASSERT_TRUE(wasClosed);
+
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(LocalHttpServer::formParts(server.requests().front()).value(0).data,
+              "mydvd.dll -i \"vts://~/disc:1\" -o \"~/Videos/Title_01.mp4\"\n"
+              "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\n"
+              "cd ~\n");
+    QFile kept(logPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), log);
+}
+
 TEST_F(LogSendTest, WithoutALogSendOnlyCloses)
 {
     window.setLogPath(QStringLiteral("nofile"));

@@ -45,6 +45,9 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
         {"0X1a", 26},         {"$00F7E1D0", 0x00F7E1D0}, {"$FFFFFFFF", -1}, {" 12 ", 12},
         {"12abc", 99},        {"", 99},           {"$", 99},         {"0x", 99},
         {"abc", 99},          {"99999999999", 99}, {"--3", 99},
+        // Negating the smallest int is held to the range rather than undefined.
+        {"-$80000000", 2147483647}, {"-0x80000000", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"-$FFFFFFFF", 1},
     };
     QTemporaryDir dir;
     QByteArray text = "[n]\n";
@@ -124,4 +127,42 @@ TEST(IniFile, AnOverlayTakesTheWritesAndWinsTheReadsWhileTheShippedFileStays)
 
     // A file the user can write needs none.
     EXPECT_TRUE(IniFile::openShipped(path, user.path())->overlayPath().isEmpty());
+}
+
+TEST(IniFile, ABatchWritesTheFileOnceAndReadsSeeItsWrites)
+{
+    QTemporaryDir dir;
+    QByteArray big = "[keep]\n";
+    for (int i = 0; i < 20000; ++i)
+        big += "line" + QByteArray::number(i) + "=some value to make the file large\n";
+    const QString path = tw::test::writeFile(dir, "big.ini", big + "[a]\nx=1\n");
+    IniFile ini(path);
+    {
+        IniFile::Batch batch(ini);
+        EXPECT_TRUE(ini.writeString("a", "x", "2"));
+        EXPECT_TRUE(ini.writeInt("b", "y", 3));
+        EXPECT_TRUE(ini.writeString("A", "z", "\"q\""));
+        EXPECT_EQ(readFile(path), big + "[a]\nx=1\n");  // nothing written yet
+        EXPECT_EQ(ini.readString("a", "x"), "2");
+        EXPECT_EQ(ini.readInt("B", "Y", 0), 3);
+        EXPECT_EQ(ini.readString("a", "z"), "q");
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(readFile(path), big + "[a]\nx=2\nz=\"q\"\n[b]\ny=3\n");
+    EXPECT_EQ(IniFile(path).readString("a", "x"), "2");
+}
+
+TEST(IniFile, AWriteThatCannotBeMadeIsReportedAndLeavesReadsOnTheFile)
+{
+    // A file where the folder should be stops even root.
+    QTemporaryDir dir;
+    const QString path = tw::test::writeFile(dir, "notafolder", "x") + "/s.ini";
+    IniFile ini(path);
+    EXPECT_FALSE(ini.writeString("a", "x", "2"));
+    EXPECT_EQ(ini.readString("a", "x", "none"), "none");
+    IniFile::Batch batch(ini);
+    EXPECT_TRUE(ini.writeString("a", "x", "3"));
+    EXPECT_FALSE(batch.commit());
+    EXPECT_FALSE(batch.commit());
+    EXPECT_EQ(ini.readString("a", "x", "none"), "none");
 }

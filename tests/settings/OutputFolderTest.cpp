@@ -2,6 +2,7 @@
 #include "jobs/UserPrompts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,19 +23,22 @@ struct RecordedPrompts : UserPrompts {
 
 }  // namespace
 
-TEST(OutputEdit, CreatesOneLevelOrRestoresThePreviousFolder)
+TEST(OutputEdit, CreatesEveryLevelOrRestoresThePreviousFolder)
 {
     QTemporaryDir dir;
     RecordedPrompts prompts;
     QString outputDir = dir.path();
 
-    const QString made = dir.filePath(QStringLiteral("new"));
+    const QString made = dir.filePath(QStringLiteral("missing/deeper"));
     EXPECT_EQ(ed_outputExit(made, outputDir, prompts), made);
     EXPECT_TRUE(QDir(made).exists());
     EXPECT_EQ(outputDir, made);
     EXPECT_TRUE(prompts.shown.isEmpty());
 
-    for (const QString &bad : {dir.filePath(QStringLiteral("missing/deeper")), QString()}) {
+    // A file where a folder should be stops even root.
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const QString &bad : {file + QStringLiteral("/below"), QString()}) {
         EXPECT_EQ(ed_outputExit(bad, outputDir, prompts), made);
         EXPECT_EQ(outputDir, made);
     }
@@ -50,4 +54,25 @@ TEST(FrameSizeCheck, WarningsPerFailedNumber)
                  {"0x480", 1},   {"PAL", 2},          {"NTSC", 2},          {"", 2},     {"abcx0", 2}};
     for (const auto &c : cases)
         EXPECT_EQ(frameSizeWarnings(QString::fromLatin1(c.text)), c.warnings) << c.text;
+}
+
+TEST(OutputFolderText, IsMadeAbsoluteAgainstTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        QString typed;
+        QString folder;
+    } cases[] = {
+        {"Videos", home + "/Videos"},
+        {"Videos/", home + "/Videos/"},
+        {"./a/../b", home + "/b"},
+        {"~", home},
+        {"~/Films", home + "/Films"},
+        {"~other", home + "/~other"},
+        {"/srv/out/", "/srv/out/"},
+        {"/srv//out", "/srv/out"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(absoluteOutputFolder(c.typed), c.folder) << qPrintable(c.typed);
 }

@@ -4,6 +4,7 @@
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -129,4 +130,41 @@ TEST_F(Settings, MissingProfileDataStillLoadsTheRest)
     EXPECT_FALSE(settings.LoadSettings(state, selection));
     EXPECT_EQ(state.FinishSelcet, 2);
     EXPECT_EQ(state.ThCount, 6);
+}
+
+TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
+{
+    for (const char *index : {"0", "500", "-7", "2147483647"}) {
+        writeSettings(QByteArray("[profiles]\nselcetindex=4\nselcetsubindex=") + index + "\n");
+        ASSERT_TRUE(settings.LoadSettings(state, selection)) << index;
+        EXPECT_EQ(state.CurProfile, 8) << index;
+        EXPECT_EQ(state.CurCategory, 1) << index;
+        EXPECT_EQ(selection.AppliedProfile, 8) << index;
+        EXPECT_FALSE(selection.ProfileName.isEmpty()) << index;
+        EXPECT_TRUE(settings.SaveSettings(state));
+        EXPECT_TRUE(readSettings().contains("selcetsubindex=8\n")) << readSettings().constData();
+    }
+}
+
+TEST_F(Settings, ARelativeOutputFolderIsTakenFromTheHomeFolder)
+{
+    writeSettings("[output]\npath=Videos\n");
+    settings.LoadSettings(state, selection);
+    EXPECT_EQ(state.OutputDir, QDir::homePath() + QStringLiteral("/Videos"));
+    EXPECT_TRUE(settings.SaveSettings(state));
+    EXPECT_TRUE(readSettings().contains("path=" + QDir::homePath().toUtf8() + "/Videos\n"));
+}
+
+TEST(SettingsSave, ASettingsFolderThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir dir;
+    const QString notAFolder = test::writeFile(dir, "file", "x");
+    SharedState state;
+    state.AppFolder = test::appFolder();
+    state.ExeName = QStringLiteral("tarnwick");
+    SettingsLists lists;
+    ProfileSelection selection {state, lists};
+    PersistedSettings settings {notAFolder, QStringLiteral("tarnwick")};
+    settings.LoadSettings(state, selection);
+    EXPECT_FALSE(settings.SaveSettings(state));
 }

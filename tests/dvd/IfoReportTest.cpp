@@ -1,0 +1,155 @@
+#include "dvd/IfoReport.h"
+#include "DvdFixtures.h"
+#include "TestSupport.h"
+#include "dvd/IfoChildReader.h"
+#include "dvd/IfoReader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::test;
+
+namespace {
+
+bool sameContents(const IfoContents &a, const IfoContents &b)
+{
+    if (a.videoDesc != b.videoDesc || a.audioDescs != b.audioDescs || a.subPicDescs != b.subPicDescs
+        || a.chains.size() != b.chains.size())
+        return false;
+    for (qsizetype i = 0; i < a.chains.size(); ++i) {
+        if (a.chains[i].length != b.chains[i].length || a.chains[i].cells != b.chains[i].cells
+            || a.chains[i].paletteRgb != b.chains[i].paletteRgb)
+            return false;
+    }
+    return true;
+}
+
+QString ifoReader()
+{
+    return test::appFolder() + QStringLiteral("/ifo-reader");
+}
+
+const QByteArray kGood = "tarnwick-ifo 1\n"
+                         "video MPEG-2 720x576 PAL 4:3\n"
+                         "audio English AC3 2ch 48000Hz (0x80)\n"
+                         "subpicture Norwegian Bokmål (0x20)\n"
+                         "chain 0 0 13 2\n"
+                         "palette 000000 ffffff 000000 000000 000000 000000 000000 000000 "
+                         "000000 000000 000000 000000 000000 000000 000000 0000ff\n"
+                         "cell 0 1500 0 0 3\n"
+                         "cell 1501 4294967295 0 0 10\n"
+                         "end\n";
+
+}  // namespace
+
+TEST(IfoReport, ATitleSetReadByTheChildIsWhatTheLibraryReads)
+{
+    for (int set : {1, 2}) {
+        const std::optional<IfoContents> direct = readIfoContents(discIfo(set));
+        ASSERT_TRUE(direct);
+        const std::optional<IfoContents> viaChild = readIfoInChild(ifoReader(), discIfo(set));
+        ASSERT_TRUE(viaChild) << set;
+        EXPECT_TRUE(sameContents(*direct, *viaChild)) << set;
+    }
+    const std::optional<IfoContents> parsed = parseIfoReport(kGood);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->subPicDescs.value(0), QStringLiteral("Norwegian Bokmål (0x20)"));
+    EXPECT_EQ(parsed->chains.value(0).cells.value(1).lastSector, 4294967295u);
+    EXPECT_EQ(parsed->chains.value(0).paletteRgb[15], 0x0000ffu);
+    EXPECT_EQ(writeIfoReport(*parsed), kGood);
+}
+
+TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
+{
+    const struct {
+        const char *name;
+        QByteArray from, to;
+    } cases[] = {
+        {"no header", "tarnwick-ifo 1\n", ""},
+        {"another version", "tarnwick-ifo 1", "tarnwick-ifo 2"},
+        {"no end", "end\n", ""},
+        {"text after the end", "end\n", "end\nvideo x\n"},
+        {"no final line feed", "end\n", "end"},
+        {"carriage return", "end\n", "end\r\n"},
+        {"an unknown record", "end\n", "menu 1\nend\n"},
+        {"a second video line", "audio", "video again\naudio"},
+        {"audio after the chains", "end\n", "audio late (0x81)\nend\n"},
+        {"audio before the video line", "tarnwick-ifo 1\n", "tarnwick-ifo 1\naudio early (0x81)\n"},
+        {"a cell short", "cell 1501 4294967295 0 0 10\n", ""},
+        {"a cell too many", "end\n", "cell 1 2 0 0 1\nend\n"},
+        {"no palette",
+         "palette 000000 ffffff 000000 000000 000000 000000 000000 000000 "
+         "000000 000000 000000 000000 000000 000000 000000 0000ff\n",
+         ""},
+        {"a short palette", " 0000ff\n", "\n"},
+        {"an upper-case colour", "0000ff", "0000FF"},
+        {"a sector past 32 bits", "4294967295", "4294967296"},
+        {"a negative sector", "cell 0 1500", "cell -1 1500"},
+        {"a leading zero", "cell 0 1500", "cell 0 01500"},
+        {"a plus sign", "cell 0 1500", "cell 0 +1500"},
+        {"hours past 99", "chain 0 0 13 2", "chain 100 0 13 2"},
+        {"more than 255 cells", "chain 0 0 13 2", "chain 0 0 13 256"},
+        {"a doubled blank", "cell 0 1500 0 0 3", "cell 0 1500  0 0 3"},
+        {"a field missing", "cell 0 1500 0 0 3", "cell 0 1500 0 3"},
+        {"a control character", "English AC3", "English\tAC3"},
+        {"no UTF-8", "Bokmål", "Bokm\xe5l"},
+        {"an empty text", "video MPEG-2 720x576 PAL 4:3", "video "},
+        {"a NUL", "PAL 4:3", QByteArray("PAL\0 4:3", 8)},
+    };
+    for (const auto &c : cases) {
+        QByteArray report = kGood;
+        ASSERT_TRUE(report.contains(c.from)) << c.name;
+        report.replace(report.indexOf(c.from), c.from.size(), c.to);
+        EXPECT_FALSE(parseIfoReport(report)) << c.name;
+    }
+    QByteArray nineAudio = kGood;
+    for (int i = 0; i < 8; ++i)
+        nineAudio.replace("subpicture", "audio More AC3 2ch 48000Hz (0x81)\nsubpicture");
+    EXPECT_FALSE(parseIfoReport(nineAudio));
+}
+
+// The window reads IFO files through a child so that the child's end, not
+// the window's, is what a damaged disc costs; whatever the child does, the
+// read comes back empty and in time.
+TEST(IfoChildReader, AChildThatCrashesHangsFailsOrTalksNonsenseGivesNothing)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray script;
+    } cases[] = {
+        {"crash", "kill -SEGV $$\n"},
+        {"abort after a report", "cat \"$REPORT\"; kill -ABRT $$\n"},
+        {"failure after a report", "cat \"$REPORT\"; exit 1\n"},
+        {"nonsense", "echo 'tarnwick-ifo 1'; head -c 5000 /dev/urandom\n"},
+        {"a report cut short", "head -c 100 \"$REPORT\"\n"},
+        {"no end", "exec sleep 30\n"},
+    };
+    const QString report = dir.filePath("report");
+    QFile reportFile(report);
+    ASSERT_TRUE(reportFile.open(QIODevice::WriteOnly));
+    reportFile.write(kGood);
+    reportFile.close();
+    qputenv("REPORT", QFile::encodeName(report));
+    for (const auto &c : cases) {
+        const QString program = test::writeFile(dir, c.name, "#!/bin/sh\n" + c.script);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(readIfoInChild(program, discIfo(1), 1000)) << c.name;
+        EXPECT_LT(clock.elapsed(), 10000) << c.name;
+    }
+    const QString good = test::writeFile(dir, "good", "#!/bin/sh\ncat \"$REPORT\"\n");
+    QFile::setPermissions(good, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_TRUE(readIfoInChild(good, discIfo(1)));
+    EXPECT_FALSE(readIfoInChild(dir.filePath("missing program"), discIfo(1)));
+    qunsetenv("REPORT");
+
+    // The reader itself: a file it cannot read is a failure, not a crash.
+    EXPECT_FALSE(readIfoInChild(ifoReader(), dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO")));
+    EXPECT_FALSE(childIfoOpener(ifoReader())(dvdFixture("disc/VIDEO_TS/VIDEO_TS.IFO")));
+    EXPECT_TRUE(childIfoOpener(ifoReader())(discIfo(2)));
+}
