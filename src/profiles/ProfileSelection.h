@@ -56,8 +56,6 @@ signals:
     void bitRateChanged(int kbps);
     // profiles.pop could not be read at this path: the lists keep what they had.
     void profilesUnreadable(const QString &path);
-    // profiles.pop could not be read at this path: the lists keep what they had.
-    void profilesUnreadable(const QString &path);
 
 private:
     void FillFrameSizes(const QString &line);
