@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         __builtin_trap();
     int numbers[3] = {};
     std::memcpy(numbers, data, std::min(size, sizeof numbers));
-    const int hundredths = tw::progressHundredths(seconds, numbers[0], numbers[1]);
+    // The job's length comes from outside (the probe, the IFO file); the
+    // preparation ticks are the runner's own count, 0..10000.
+    const int prepTicks = static_cast<int>(static_cast<unsigned>(numbers[1]) % 10001);
+    const int hundredths = tw::progressHundredths(seconds, numbers[0], prepTicks);
     tw::statusText(hundredths);
     tw::remainingSeconds(hundredths, numbers[2]);
     return 0;
