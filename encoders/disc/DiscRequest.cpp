@@ -229,6 +229,11 @@ QString discLength(const QString &lengthText)
             return lengthText;
         seconds = seconds * 60 + value;
     }
+    // No title lasts anywhere near a year; a length beyond that (or not a
+    // number at all) is passed on as given rather than cast out of range.
+    constexpr double kLongest = 366.0 * 24 * 3600;
+    if (!(seconds < kLongest))
+        return lengthText;
     return QString::number(static_cast<qint64>(seconds) + 1);
 }
 

@@ -86,6 +86,18 @@ TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
         EXPECT_FALSE(disc::parseDiscRequest(bad, &error)) << qPrintable(bad.join(' '));
 }
 
+TEST(DiscRequest, ALengthIsRoundedUpToTheNextSecondAndAnAbsurdOneLeftAsGiven)
+{
+    const struct {
+        const char *given;
+        const char *passed;
+    } cases[] = {
+        {"4.8", "5"}, {"00:01:00", "61"}, {"0", "1"}, {"1.28e66", "1.28e66"}, {"inf", "inf"}, {"-3", "-3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(disc::discLength(QString::fromLatin1(c.given)), QString::fromLatin1(c.passed)) << c.given;
+}
+
 TEST(ProgressBlocks, WritesSecondsAndBitRateLinesInPlace)
 {
     encoder::ProgressReport blocks(encoder::ProgressReport::Hundredths::CutOff);
