@@ -110,7 +110,7 @@ TEST_F(InputFields, DISABLED_LeavingTheFrameSizeBoxChecksItsText)
     }
 }
 
-TEST_F(InputFields, DISABLED_LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCannot)
+TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCannot)
 {
     enum class Leave { ClickOnTheSkin, Tab };
     const QString missingParents = home.filePath("Videos/Tarnwick/");
