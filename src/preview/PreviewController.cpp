@@ -386,7 +386,10 @@ void PreviewController::stepTo(int seconds)
     m_playSecs = seconds;
     showPosition(seconds, rowSeconds());
     if (m_fileMode) {
-        m_file.Seek(seconds + m_fileStartSecs);
+        // Until the player reports from the new place, the position is the
+        // one it was sent to, so that a second step goes on from there.
+        if (m_file.Seek(seconds + m_fileStartSecs) >= 0)
+            m_filePosition = seconds + m_fileStartSecs;
         return;
     }
     m_discTimer.stop();

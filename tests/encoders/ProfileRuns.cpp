@@ -31,17 +31,24 @@ QList<ProfileFragment> distinctProfileFragments()
         {"mp4", ".mp4"},  {"psp", ".mp4"}, {"ipod", ".m4a"},  {"mov", ".mov"}, {"avi", ".avi"},  {"matroska", ".mkv"},
         {"asf", ".wmv"},  {"rm", ".rm"},   {"flv", ".flv"},   {"swf", ".swf"}, {"3gp", ".3gp"},  {"3g2", ".3g2"},
         {"mpeg", ".mpg"}, {"vob", ".vob"}, {"mpegts", ".ts"}, {"mp3", ".mp3"}, {"adts", ".aac"}, {"ac3", ".ac3"},
-        {"ogg", ".ogg"},  {"wav", ".wav"}, {"aiff", ".aif"},  {"mp2", ".mp2"}, {"au", ".au"},    {"amr", ".amr"}};
+        {"ogg", ".ogg"},  {"wav", ".wav"}, {"aiff", ".aif"},  {"mp2", ".mp2"}, {"au", ".au"},    {"amr", ".amr"}, {"webm", ".webm"},
+        {"opus", ".opus"}, {"flac", ".flac"}};
     static const QMap<QString, QString> containers{
         {"mp4", "mp4"},   {"psp", "mp4"},  {"ipod", "mp4"},      {"mov", "mov"},
         {"3gp", "3gp"},   {"3g2", "3g2"},  {"avi", "avi"},       {"matroska", "matroska"},
         {"asf", "asf"},   {"rm", "rm"},    {"flv", "flv"},       {"swf", "swf"},
         {"mpeg", "mpeg"}, {"vob", "mpeg"}, {"mpegts", "mpegts"}, {"mp3", "mp3"},
         {"adts", "aac"},  {"ac3", "ac3"},  {"ogg", "ogg"},       {"wav", "wav"},
-        {"aiff", "aiff"}, {"mp2", "mp3"},  {"au", "au"},         {"amr", "amr"}};
+        {"aiff", "aiff"}, {"mp2", "mp3"},  {"au", "au"},         {"amr", "amr"},
+        {"webm", "webm"},  {"opus", "ogg"}, {"flac", "flac"}};
     static const QMap<QString, QString> codecs{{"mpeg4", "mpeg4"},
                                                {"libxvid", "mpeg4"},
                                                {"libx264", "h264"},
+                                               {"libx265", "hevc"},
+                                               {"libsvtav1", "av1"},
+                                               {"libvpx-vp9", "vp9"},
+                                               {"libopus", "opus"},
+                                               {"flac", "flac"},
                                                {"msmpeg4", "msmpeg4v3"},
                                                {"wmv2", "wmv2"},
                                                {"rv20", "rv20"},

@@ -23,24 +23,28 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
 {
     main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
     ASSERT_EQ(main().jobs().count(), 3);
-    main().pickProfile(1);
+    // H.264 of high quality at 1280x720: the 30-s clip takes long enough for
+    // the list to be written while it converts.
+    main().pickProfile(139);
     main().jobs().setChecked(2, false);
     main().state().ThCount = 0;  // one job at a time
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
     ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    // The file is taken the moment it shows the first job finished and the
+    // second one converting.
+    QByteArray crashed;
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            return main().jobs().cell(0, JobList::Status) == "Finish"
-                && main().jobs().cell(1, JobList::Status).endsWith('%');
+            QFile file(queueFile(home));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            crashed = file.readAll();
+            return crashed.contains("\"status\":\"Finish\"") && crashed.contains("%\"");
         },
         120000));
-    QTest::qWait(1000);
-    QFile::remove(home.filePath("crash.json"));
-    ASSERT_TRUE(QFile::copy(queueFile(home), home.filePath("crash.json")));
 
     windows.reset();
-    QFile::remove(queueFile(home));
-    ASSERT_TRUE(QFile::copy(home.filePath("crash.json"), queueFile(home)));
+    test::writeFile(home, "XDG_DATA_HOME/tarnwick/queue.json", crashed);
     windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
     main().setPrompts(std::make_unique<FakePrompts>());
     main().show();

@@ -139,6 +139,8 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
     writeHints();
     auto windows = start();
     MainWindow &main = windows->main();
+    // This app folder has no profiles.pop, which the window names at start.
+    prompts->warnings.clear();
     addJobs(main, 2);
     select(main, {0});
 
