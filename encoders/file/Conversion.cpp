@@ -79,11 +79,10 @@ int convert(const std::string &ffmpeg, const Request &request)
 
     SourceFacts source;
     if (request.kind != OutputKind::AmrFile) {
-        const std::string ffprobe = findProgram("ffprobe", "TARNWICK_FFPROBE");
-        if (ffprobe.empty())
-            return fail(kWho, "ffprobe was not found");
-        const std::optional<QJsonObject> description = probeInput(ffprobe, request.input());
-        if (!description)
+        const std::optional<QJsonObject> description = probeInput(request.input());
+        // The probe cannot be interrupted: a stop that came meanwhile is
+        // answered here, before an encoder starts.
+        if (!description || stopSignal() != 0)
             return 1;
         source = sourceFacts(*description);
     }
@@ -108,7 +107,7 @@ int runConversion(const Request &request)
     if (ffmpeg.empty())
         return fail(kWho, "ffmpeg was not found");
     const OutputGuard guard(request.output);
-    // A stop that came while ffprobe looked at the input ends the run too.
+    // A stop that came while the input was probed ends the run too.
     const int code = convert(ffmpeg, request);
     return guard.settle(code != 0 ? stoppedCode(code) : code);
 }

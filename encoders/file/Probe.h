@@ -9,9 +9,10 @@
 
 namespace tw::encoder {
 
-// ffprobe's JSON description of an input ("file:" path); nullopt when ffprobe
-// cannot read it (its own message has then gone to the console).
-std::optional<QJsonObject> probeInput(const std::string &ffprobe, const std::string &input);
+// The ffprobe-shaped JSON description of an input ("file:" path), read in this
+// process; nullopt when it cannot be read (the reason has then gone to the
+// console).
+std::optional<QJsonObject> probeInput(const std::string &input);
 
 // What a conversion needs to know of its input.
 struct SourceFacts {
