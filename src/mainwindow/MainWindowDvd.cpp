@@ -1,19 +1,18 @@
 // The main window's DVD commands: adding a disc or IFO files, the title and
 // chapter views, and the track lists of the selected row.
 #include "MainWindow.h"
+#include "DiscPathDialog.h"
 #include "jobs/HintLine.h"
 
 #include "platform/IniFile.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/WaitWindow.h"
-#include "settings/OutputFolderDialog.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/DiscDrive.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QSignalBlocker>
 #include <QTreeView>
 
@@ -41,12 +40,13 @@ void MainWindow::AddDisc()
 {
     if (refusedWhileBusyDvd())
         return;
-    const QString folder = m_windows.dir ? m_windows.dir->choose(ShowHintLine(HintLine::ChooseDiscFolder).value_or(QString())) : QString();
-    if (folder.isEmpty()) {
+    DiscPathDialog dialog(DiscPathDialog::Purpose::Disc, ShowHintLine(HintLine::ChooseDiscFolder).value_or(QString()),
+                          this);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty()) {
         ApplyAvailability();
         return;
     }
-    AddDisc(folder);
+    AddDisc(dialog.chosenPaths().first());
 }
 
 void MainWindow::AddDisc(const QString &folder)
@@ -91,10 +91,9 @@ void MainWindow::AddIfoFiles()
 {
     if (refusedWhileBusyDvd())
         return;
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QString(), QString(),
-                                                            QStringLiteral("IFO Files (*.ifo *.IFO)"));
-    if (!paths.isEmpty())
-        AddIfoFiles(paths);
+    DiscPathDialog dialog(DiscPathDialog::Purpose::IfoFiles, QString(), this);
+    if (dialog.exec() == QDialog::Accepted && !dialog.chosenPaths().isEmpty())
+        AddIfoFiles(dialog.chosenPaths());
     ApplyAvailability();
 }
 

@@ -3,7 +3,6 @@
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 #include "conversion/ConversionLog.h"
-#include "settings/OutputFolderDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,19 +35,17 @@ private:
 
 class DvdRows : public test::MainWindowFixture {
 protected:
-    // The DVD button, and the folder dialog answered with the test disc.
+    // The DVD button, and its dialog answered by typing the test disc's folder.
     void addDiscWithTheButton()
     {
         const QString disc = test::fixturesFolder() + "/dvd/disc";
         test::answerNextModal([disc](QWidget *modal) {
-            auto *dialog = qobject_cast<OutputFolderDialog *>(modal);
-            if (!dialog)
+            auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
+            if (!name)
                 return;
-            dialog->selectFolder(disc);
-            for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-                if (b->objectName() == QLatin1String("btn_ok"))
-                    QTest::mouseClick(b, Qt::LeftButton);
-            }
+            name->setFocus();
+            QTest::keyClicks(name, disc);
+            QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button("bt_dvdopen"), Qt::LeftButton);
     }
