@@ -84,6 +84,8 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
     buildLayout();
     buildPreview();
+    setUpShortcuts();
+    setAcceptDrops(true);
     m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
     new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();

@@ -124,6 +124,12 @@ public:
     // Applies a profile as a click on its picture does.
     void pickProfile(int index);
 
+    // Paths from outside (dropped, or given to the program): each goes to the
+    // Add command of its kind (MainWindowDrop.cpp).
+    void addPaths(const QStringList &paths);
+    // Brings the window back for a later start of the program.
+    void bringToFront();
+
     QList<int> selectedRows() const;
     // Re-applies which commands are available after a change of list,
     // selection, preview or conversion state.
@@ -153,6 +159,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormShow();
@@ -187,6 +196,9 @@ private:
     void saveQueue();
     void restoreQueue();
     void batchEnded();
+    // The keys of the commands (MainWindowShortcuts.cpp), once the menus exist.
+    void setUpShortcuts();
+    void playOrPausePreview();
 
     SharedState m_state;
     std::unique_ptr<QTranslator> m_qtTranslator;

@@ -1,0 +1,95 @@
+// Paths handed to the main window from outside, dropped on it or given to the
+// program when it starts: each goes to the Add command of its kind.
+#include "MainWindow.h"
+#include "jobs/Availability.h"
+#include "jobs/HintLine.h"
+
+#include "presentation/TrayIcon.h"
+#include "sources/DroppedPaths.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace tw {
+
+namespace {
+
+QStringList localPaths(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The program the paths were dragged from waits until the drop returns;
+    // the Add commands ask questions and read discs, so they run after it.
+    QMetaObject::invokeMethod(this, [this, paths] { addPaths(paths); }, Qt::QueuedConnection);
+}
+
+void MainWindow::addPaths(const QStringList &paths)
+{
+    const DropPlan plan = planDrop(paths);
+    if (plan.isEmpty())
+        return;
+    // Where the list holds rows of the other kind, the matching button is off
+    // and the rows would go: the user is asked as before the list is cleared.
+    // A busy window is left to the command, which says why it refuses.
+    if (!m_state.bConverting && !m_state.bPreviewing && !m_importing) {
+        const Availability now = computeAvailability(
+            {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
+        if (!now.isEnabled(plan.commandButton())
+            && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
+            return;
+    }
+    if (!plan.disc.isEmpty()) {
+        AddDisc(plan.disc);
+        return;
+    }
+    if (!plan.ifoFiles.isEmpty()) {
+        AddIfoFiles(plan.ifoFiles);
+        return;
+    }
+    if (!plan.folder.isEmpty())
+        ImportFolder(plan.folder);
+    if (!plan.videoFiles.isEmpty())
+        ImportFiles(plan.videoFiles);
+}
+
+void MainWindow::bringToFront()
+{
+    if (m_tray->iconShown())
+        m_tray->WMTrayIcon(QSystemTrayIcon::Trigger);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace tw
