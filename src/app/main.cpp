@@ -2,8 +2,10 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
 #include "preview/MpvSession.h"
+#include "SingleInstance.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <clocale>
 
@@ -18,7 +20,27 @@ int main(int argc, char *argv[])
     // point, whatever the user's locale; the media libraries rely on it too.
     std::setlocale(LC_NUMERIC, "C");
 
+    // Every argument is a path to add, as if dropped on the window; a program
+    // already running for this user takes them instead.
+    QStringList paths;
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        paths.append(QFileInfo(argument).absoluteFilePath());
+    tw::SingleInstance instance(tw::SingleInstance::defaultSocketPath());
+    if (instance.handOver(paths))
+        return 0;
+
     tw::AppWindows windows(QCoreApplication::applicationFilePath(), tw::AppFolders::stateFolder());
     windows.main().show();
+    tw::MainWindow &window = windows.main();
+    instance.listen();
+    QObject::connect(
+        &instance, &tw::SingleInstance::pathsReceived, &window,
+        [&window](const QStringList &given) {
+            window.bringToFront();
+            window.addPaths(given);
+        },
+        Qt::QueuedConnection);
+    if (!paths.isEmpty())
+        QMetaObject::invokeMethod(&window, [&window, paths] { window.addPaths(paths); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

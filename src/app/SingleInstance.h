@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QObject>
+#include <QStringList>
+
+class QLocalSocket;
+
+namespace tw {
+
+// What a later start of the program sends the running one: the paths it was
+// given, as one frame of a 4-byte big-endian length and then the paths in
+// UTF-8, each ended by a NUL, which no path can hold.
+namespace HandOver {
+
+constexpr qsizetype kMaxFrame = 1024 * 1024;
+// The one byte the running program answers a frame with.
+constexpr char kTaken = '\x06';
+
+QByteArray encode(const QStringList &paths);
+
+struct Frame {
+    enum class Status { Incomplete, Complete, Invalid };
+    Status status = Status::Incomplete;
+    QStringList paths;
+};
+// Takes one frame off the front of `buffer`. Too long a frame, or one with a
+// path that is not absolute, is Invalid: the sender is cut off.
+Frame take(QByteArray &buffer);
+
+}  // namespace HandOver
+
+// One running program per user. The first start listens on a socket that
+// only its user may open; a later start hands it its paths and ends, and the
+// first one adds them and comes to the front.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(QString socketPath, QObject *parent = nullptr);
+    // "tarnwick.socket" in the user's runtime folder ($XDG_RUNTIME_DIR).
+    static QString defaultSocketPath();
+
+    // True when a running program took the paths.
+    bool handOver(const QStringList &paths, int timeoutMs = 10000);
+    // Listens for later starts. A socket left behind by a program that ended
+    // without removing it is replaced; one that answers is left alone.
+    bool listen();
+
+signals:
+    void pathsReceived(const QStringList &paths);
+
+private:
+    void serve(QLocalSocket *socket);
+
+    QString m_socketPath;
+    QLocalServer m_server;
+};
+
+}  // namespace tw
