@@ -1,0 +1,272 @@
+// Paths dropped on the shown window, the disc dialogs given disc images, and
+// the keys of the commands, on the X display where the window really has the
+// focus.
+#include "MainWindowFixture.h"
+#include "WindowInput.h"
+#include "presentation/TipsWindow.h"
+#include "settings/SettingsDialog.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
+
+using namespace tw;
+
+namespace {
+
+class OutsidePathsAndKeys : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // The start-up tips come up after the window and would take the focus.
+        test::waitUntil([this] { return main().windows().tips->isVisible(); }, 3000);
+        main().windows().tips->hide();
+        ASSERT_TRUE(test::activate(&main()));
+    }
+    // Drags the paths onto the window and lets go at a point of it, as the
+    // window system hands a drop over: the window finds the widget there
+    // that takes drops. True when the drop was taken.
+    bool drop(const QPoint &at, const QStringList &paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main().windowHandle(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main().windowHandle(), &dropped);
+        return dropped.isAccepted();
+    }
+    QPoint onTheList() { return main().lv()->viewport()->mapTo(&main(), main().lv()->viewport()->rect().center()); }
+    QPoint onTheSkin() { return QPoint(main().width() / 2, main().height() - 8); }
+    // What the list shows of each row: title and length.
+    QStringList rows()
+    {
+        QStringList shown;
+        for (int row = 0; row < main().jobs().count(); ++row)
+            shown << main().jobs().cell(row, JobList::Title) + ' ' + main().jobs().cell(row, JobList::OriginalTime);
+        return shown;
+    }
+    QString disc(const char *part = "") { return test::fixturesFolder() + "/dvd/disc" + part; }
+    // The dialog of a button, answered by typing a path in it.
+    void typeInDialogOf(const char *buttonName, const QString &path)
+    {
+        test::answerNextModal([path](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
+            if (!name)
+                return;
+            name->setFocus();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(button(buttonName), Qt::LeftButton);
+    }
+};
+
+}  // namespace
+
+TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a.mp4", "b.mp4"})
+        QFile::copy(test::fixture("clip.mp4"), folder.filePath(name));
+    test::writeFile(folder, "notes.txt", "not a video");
+    main().AddDisc(disc());
+    const QStringList discRows = rows();
+    ASSERT_FALSE(discRows.isEmpty());
+    main().Clear();
+    prompts->questions.clear();
+
+    const struct {
+        const char *what;
+        bool onTheList;
+        QStringList paths;
+        bool answer;
+        int questions;
+        bool fileMode;
+        QStringList titles;  // of a file list; a disc's are discRows
+    } cases[] = {
+        {"two files on the skin", false, {test::fixture("clip.mp4"), test::fixture("clip.avi")}, true, 0, true,
+         {"clip.mp4", "clip.avi"}},
+        {"a folder on the list", true, {folder.path()}, true, 0, true, {"a.mp4", "b.mp4"}},
+        {"an image on the listed files", true, {disc(".iso")}, true, 1, false, {}},
+        {"a VIDEO_TS folder on the disc's rows", false, {disc("/VIDEO_TS")}, true, 0, false, {}},
+        {"files on the disc's rows, kept", true, {test::fixture("clip.mp4")}, false, 1, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts->answer = c.answer;
+        prompts->questions.clear();
+        ASSERT_TRUE(drop(c.onTheList ? onTheList() : onTheSkin(), c.paths));
+        if (c.fileMode) {
+            ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == c.titles.size(); }, 30000));
+            QStringList titles;
+            for (int row = 0; row < main().jobs().count(); ++row)
+                titles << main().jobs().cell(row, JobList::Title);
+            titles.sort();
+            QStringList expected = c.titles;
+            expected.sort();
+            EXPECT_EQ(titles, expected);
+        } else {
+            EXPECT_TRUE(test::waitUntil([&] { return rows() == discRows; }, 30000)) << rows().join('|').toStdString();
+        }
+        EXPECT_EQ(main().state().bFileMode, c.fileMode);
+        EXPECT_EQ(prompts->questions.size(), c.questions);
+        EXPECT_TRUE(main().lv()->isVisible());
+    }
+}
+
+TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
+{
+    main().AddDisc(disc());
+    const QStringList wholeDisc = rows();
+    main().AddIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
+    const QStringList secondTitleSet = rows();
+    ASSERT_FALSE(wholeDisc.isEmpty());
+    ASSERT_FALSE(secondTitleSet.isEmpty());
+    ASSERT_NE(wholeDisc, secondTitleSet);
+
+    const struct {
+        const char *button;
+        QString typed;
+        QStringList shown;
+    } cases[] = {
+        {"bt_dvdopen", disc(".iso"), wholeDisc},
+        {"bt_ifo", disc(".iso/VIDEO_TS/VTS_02_0.IFO"), secondTitleSet},
+        {"bt_dvdopen", disc(), wholeDisc},
+        {"bt_ifo", disc(".iso"), wholeDisc},
+        {"bt_dvdopen", disc("/VIDEO_TS/VTS_01_0.IFO"), wholeDisc},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.button + (' ' + c.typed)).toStdString());
+        main().jobs().clear();
+        typeInDialogOf(c.button, c.typed);
+        EXPECT_TRUE(test::waitUntil([&] { return rows() == c.shown; }, 30000)) << rows().join('|').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_TRUE(test::activate(&main()));
+    }
+    EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
+}
+
+TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsOn)
+{
+    const auto named = [](const QWidget *dialog) {
+        return dialog->objectName().isEmpty() ? QString::fromLatin1(dialog->metaObject()->className())
+                                              : dialog->objectName();
+    };
+    const auto dialogOf = [this, named](const QKeySequence &keys) {
+        QString opened;
+        test::answerNextModal(
+            [&opened, named](QWidget *modal) {
+                opened = named(modal);
+                qobject_cast<QDialog *>(modal)->reject();
+            },
+            1500);
+        QTest::keySequence(main().windowHandle(), keys);
+        test::waitUntil([&] { return !opened.isEmpty(); }, 2500);
+        return opened;
+    };
+    const struct {
+        QKeySequence keys;
+        QString dialog;
+    } idle[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), "OpenDialog1"},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), "OutputFolderDialog"},
+        {QKeySequence(Qt::CTRL | Qt::Key_D), "DiscDialog"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Comma), named(main().windows().set)},
+    };
+    for (const auto &c : idle) {
+        SCOPED_TRACE(c.keys.toString().toStdString());
+        EXPECT_EQ(dialogOf(c.keys), c.dialog);
+        ASSERT_TRUE(test::activate(&main()));
+    }
+    // With files listed the disc's item is off, and so is its key.
+    main().ImportFiles({test::fixture("clip.mp4")});
+    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 1; }, 30000));
+    EXPECT_EQ(dialogOf(QKeySequence(Qt::CTRL | Qt::Key_D)), QString());
+    // The menus name the keys beside their items.
+    for (const char *item : {"AddFiles2", "MenuItem3"})
+        EXPECT_EQ(main().findChild<QAction *>(item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D)) << item;
+}
+
+TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
+{
+    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
+    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 3; }, 30000));
+    main().jobs().setAllChecked(false);
+    QTreeView *list = main().lv();
+
+    // Typed in the output folder box, the keys are the box's own.
+    QLineEdit *box = main().ed_output();
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    const QString folder = box->text();
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_End), QKeySequence(Qt::Key_S), QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_F2),
+          QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::Key_Delete)})
+        QTest::keySequence(main().windowHandle(), keys);
+    EXPECT_EQ(box->text(), "") << "Ctrl+A took the whole text and Delete removed it";
+    EXPECT_EQ(main().jobs().count(), 3);
+    EXPECT_FALSE(main().jobs().isChecked(0));
+    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().findChild<QLineEdit *>("edt_tit")->isVisible());
+    box->setText(folder);
+
+    clickRow(1);
+    ASSERT_TRUE(list->hasFocus());
+    QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_TRUE(main().jobs().isChecked(0) && main().jobs().isChecked(1) && main().jobs().isChecked(2));
+
+    QTimer::singleShot(0, [this] { answerPlayHint(); });
+    QTest::keyClick(main().windowHandle(), Qt::Key_Space);
+    ASSERT_TRUE(test::waitUntil([&] { return main().state().bPreviewing; }, 10000));
+    EXPECT_EQ(main().preview().playPath(), test::fixture("long.mp4"));
+    ASSERT_TRUE(waitForShown(1));
+    QTest::keyClick(main().windowHandle(), Qt::Key_Space);
+    const int paused = shownSeconds();
+    QTest::qWait(1500);
+    EXPECT_EQ(shownSeconds(), paused) << "paused";
+    QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(main().jobs().count(), 3) << "Remove is off while a preview plays";
+    QTest::keyClick(main().windowHandle(), Qt::Key_S);
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000));
+
+    QTest::keyClick(main().windowHandle(), Qt::Key_F2);
+    QLineEdit *title = main().findChild<QLineEdit *>("edt_tit");
+    ASSERT_TRUE(title->isVisible());
+    EXPECT_EQ(title->text(), "long.mp4");
+    QTest::keyClick(title, Qt::Key_Return);
+    clickRow(1);
+    QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(main().jobs().count(), 2);
+}
+
+TEST_F(OutsidePathsAndKeys, ConvertAndStopHaveKeysAndTheListKeysRestWhileConverting)
+{
+    main().ImportFiles({test::fixture("long.mp4")});
+    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 1; }, 30000));
+    main().pickProfile(1);
+    clickRow(0);
+    QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Return));
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_F2),
+                                     QKeySequence(Qt::Key_Space), QKeySequence(Qt::CTRL | Qt::Key_A)})
+        QTest::keySequence(main().windowHandle(), keys);
+    EXPECT_EQ(main().jobs().count(), 1);
+    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().findChild<QLineEdit *>("edt_tit")->isVisible());
+    QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Period));
+    EXPECT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 20000));
+}
