@@ -337,6 +337,8 @@ void MainWindow::applySkin()
     // The skin draws its own title bar. Changing the flags hides the window,
     // so it is shown again once this first show is through.
     setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, m_skin->isResizable());
     QMetaObject::invokeMethod(this, &QWidget::show, Qt::QueuedConnection);
     m_menuBar->hide();
     m_profileChooser->hide();
@@ -446,6 +448,8 @@ void MainWindow::runSkinCommand(SkinCommand command)
     case SkinCommand::PausePreview: m_preview->togglePause(); break;
     case SkinCommand::StepBack: m_preview->stepBack(); break;
     case SkinCommand::StepForward: m_preview->stepForward(); break;
+    case SkinCommand::MinimizeWindow: showMinimized(); break;
+    case SkinCommand::ToggleMaximized: setWindowState(windowState() ^ Qt::WindowMaximized); break;
     }
 }
 
@@ -590,6 +594,7 @@ void MainWindow::FormShow()
         m_skin->LoadStartPictures();
     m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.ExeName);
     m_settings->LoadSettings(m_state, m_selection);
+    m_skin->keepWindowPlace(m_state.SettingsIni.get());
 
     m_ed_output->setText(m_state.OutputDir);
     m_lv->hide();

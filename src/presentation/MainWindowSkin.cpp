@@ -5,10 +5,15 @@
 #include "SkinLayout.h"
 #include "SkinTexts.h"
 #include "SkinView.h"
+#include "SkinWindowPlace.h"
 #include "platform/IniFile.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace tw {
 
@@ -42,7 +47,67 @@ bool MainWindowSkin::BindSkinObjects()
     if (!m_skinned)
         return false;
     m_binding->BindSkinObjects(m_view->form());
+    if (isResizable())
+        m_layout->setDesignSize(m_view->form()->designSize());
+    else if (SkinObject *maximize = m_view->object(QStringLiteral("maximize")))
+        maximize->hide();
     return true;
+}
+
+bool MainWindowSkin::isResizable() const
+{
+    return m_skinned && m_view->isResizable();
+}
+
+void MainWindowSkin::keepWindowPlace(IniFile *settings)
+{
+    if (!m_window || !m_skinned || !settings)
+        return;
+    m_settings = settings;
+    if (const std::optional<WindowPlace> place = readWindowPlace(*settings)) {
+        QScreen *screen = QGuiApplication::screenAt(place->geometry.center());
+        if (!screen)
+            screen = m_window->screen();
+        m_window->setGeometry(fitWindowPlace(place->geometry, m_view->form()->designSize(), isResizable(),
+                                             screen->availableGeometry()));
+        if (place->maximized && isResizable())
+            m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
+    }
+    // Moving or sizing the window gives many events; the place is written
+    // once the window has been still for a moment.
+    m_placeSaver.setSingleShot(true);
+    m_placeSaver.setInterval(500);
+    connect(&m_placeSaver, &QTimer::timeout, this, &MainWindowSkin::saveWindowPlace, Qt::UniqueConnection);
+    m_window->installEventFilter(this);
+}
+
+void MainWindowSkin::saveWindowPlace()
+{
+    m_placeSaver.stop();
+    if (m_window && m_settings)
+        writeWindowPlace(*m_settings, {m_window->normalGeometry(), m_window->isMaximized()});
+}
+
+bool MainWindowSkin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (m_window->isVisible())
+                m_placeSaver.start();
+            break;
+        // Not at the hiding that the window's destruction brings: the
+        // settings may be gone by then.
+        case QEvent::Close:
+            saveWindowPlace();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QString MainWindowSkin::errorText() const

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 class QWidget;
@@ -46,12 +47,24 @@ public:
     // the picker, the backdrop hidden.
     void LoadStartPictures();
 
+    // Whether the window may be made larger than the skin is drawn.
+    bool isResizable() const;
+    // Puts the window where the settings say it was and keeps its place
+    // there from now on: shortly after each change and when it closes. The
+    // settings must live as long as the window.
+    void keepWindowPlace(IniFile *settings);
+
     SkinView &view() { return *m_view; }
     SkinBinding &binding() { return *m_binding; }
     SkinLayout &layout() { return *m_layout; }
     PickerVisuals &picker() { return *m_picker; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void saveWindowPlace();
+
     QPointer<QWidget> m_window;
     QString m_appFolder;
     SkinView *m_view = nullptr;
@@ -60,6 +73,8 @@ private:
     PickerVisuals *m_picker = nullptr;
     bool m_skinned = false;
     QString m_layoutError;
+    IniFile *m_settings = nullptr;
+    QTimer m_placeSaver;
 };
 
 }  // namespace tw

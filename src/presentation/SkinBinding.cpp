@@ -42,7 +42,7 @@ void SkinBinding::BindSkinObjects(SkinForm *form)
         info->hide();
     for (const QString &name : {QStringLiteral("convertpos"), QStringLiteral("playpos")}) {
         if (SkinObject *o = object(name))
-            m_kept.insert(name, o->rect());
+            m_kept.insert(name, o->designRect());
     }
     // The preview's fill starts as a stopped preview leaves it, empty; the
     // skin draws it at its full size only to give its place.
@@ -74,6 +74,7 @@ void SkinBinding::SetFillFraction(const QString &name, qint64 fraction)
     const bool preview = name == QLatin1String("playpos");
     const QString section = preview ? QStringLiteral("Play") : QStringLiteral("convert");
     const int width = m_skinIni ? m_skinIni->readInt(section, QStringLiteral("pos"), 263) : 263;
+    o->setWholeWidth(width);
     o->setRect(fillRectangle(m_kept.value(name), fraction, width, preview ? 10000 : 9999));
     o->redraw();
 }

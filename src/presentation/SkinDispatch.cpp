@@ -44,6 +44,8 @@ const QHash<QString, std::vector<SkinCommand>> &plainCommands()
         {QStringLiteral("pause"), {SkinCommand::PausePreview}},
         {QStringLiteral("hou"), {SkinCommand::StepBack}},
         {QStringLiteral("qian"), {SkinCommand::StepForward}},
+        {QStringLiteral("minimize"), {SkinCommand::MinimizeWindow}},
+        {QStringLiteral("maximize"), {SkinCommand::ToggleMaximized}},
     };
     return table;
 }

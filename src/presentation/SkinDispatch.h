@@ -33,6 +33,9 @@ enum class SkinCommand {
     PausePreview,
     StepBack,
     StepForward,
+    MinimizeWindow,
+    // Maximised to normal and back.
+    ToggleMaximized,
 };
 
 // A popup menu to open: the menu's object name and where, relative to the

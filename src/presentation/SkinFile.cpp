@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace tw {
 
@@ -16,6 +17,11 @@ const SkinObjectDef *SkinFormDef::object(const QString &objectName) const
             return &o;
     }
     return nullptr;
+}
+
+bool SkinFormDef::isResizable() const
+{
+    return std::any_of(objects.cbegin(), objects.cend(), [](const SkinObjectDef &o) { return !o.anchor.isFixed(); });
 }
 
 const SkinFormDef *SkinDocument::form(const QString &formName) const
@@ -183,6 +189,11 @@ private:
             m_faultLine = m_form->line;
             throw Fault{QStringLiteral("form \"%1\" has no size").arg(m_form->name)};
         }
+        if (!m_form->titleBar.isEmpty() && !m_form->object(m_form->titleBar)) {
+            m_faultLine = m_form->line;
+            throw Fault{QStringLiteral("title bar \"%1\" is not an object of form \"%2\"")
+                            .arg(m_form->titleBar, m_form->name)};
+        }
         for (const SkinObjectDef &o : m_form->objects) {
             if (!o.parent.isEmpty() && !m_form->object(o.parent)) {
                 m_faultLine = o.line;
@@ -231,6 +242,14 @@ private:
             m_form->color = toColor(words.at(1));
         } else if (key == QLatin1String("image")) {
             m_form->background = restOf(line, key);
+        } else if (key == QLatin1String("titlebar")) {
+            expectCount(words, 2, QStringLiteral("titlebar NAME"));
+            m_form->titleBar = words.at(1);
+        } else if (key == QLatin1String("image-fit")) {
+            expectCount(words, 2, QStringLiteral("image-fit keep|stretch"));
+            if (words.at(1) != QLatin1String("keep") && words.at(1) != QLatin1String("stretch"))
+                throw Fault{QStringLiteral("expected \"image-fit keep|stretch\"")};
+            m_form->stretchBackground = words.at(1) == QLatin1String("stretch");
         } else {
             throw Fault{QStringLiteral("unknown form attribute \"%1\"").arg(key)};
         }
@@ -253,6 +272,11 @@ private:
         if (key == QLatin1String("hidden")) {
             expectCount(words, 1, key);
             o.visible = false;
+        } else if (key == QLatin1String("anchor")) {
+            const SkinAnchorParse parsed = parseSkinAnchor(restOf(line, key));
+            if (!parsed.anchor)
+                throw Fault{parsed.error};
+            o.anchor = *parsed.anchor;
         } else if (key == QLatin1String("parent")) {
             expectCount(words, 2, QStringLiteral("parent NAME"));
             o.parent = words.at(1);

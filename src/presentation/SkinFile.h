@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkinAnchor.h"
+
 #include <QColor>
 #include <QList>
 #include <QRect>
@@ -24,6 +26,7 @@ struct SkinObjectDef {
     SkinObjectKind kind = SkinObjectKind::Fill;
     QString name;
     QRect rect;
+    SkinAnchor anchor;         // how it follows a larger window
     int line = 0;  // where it is defined, for messages
 
     bool visible = true;
@@ -51,10 +54,15 @@ struct SkinFormDef {
     QSize size;
     QColor color;              // background colour under the picture
     QString background;        // background picture
+    bool stretchBackground = false;  // scaled to the window, else drawn at its size
+    QString titleBar;          // the object that stands for the window's title bar
     QList<SkinObjectDef> objects;
     int line = 0;
 
     const SkinObjectDef *object(const QString &name) const;
+    // A window wearing the form may be made larger than its size only when
+    // some object says how to follow it.
+    bool isResizable() const;
 };
 
 struct SkinDocument {

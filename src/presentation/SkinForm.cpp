@@ -1,23 +1,49 @@
 #include "SkinForm.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
 SkinObject::SkinObject(const SkinObjectDef &def, QObject *parent)
-    : QObject(parent), m_def(def), m_rect(def.rect), m_visible(def.visible), m_text(def.text),
+    : QObject(parent), m_def(def), m_rect(def.rect), m_placed(def.rect), m_visible(def.visible), m_text(def.text),
       m_position(def.minimum)
 {
     setObjectName(def.name);
 }
 
-void SkinObject::setRect(const QRect &rect)
+QRect SkinObject::placedRect() const
 {
-    if (rect == m_rect)
-        return;
-    const QRect before = m_rect;
-    m_rect = rect;
-    emit changed(before);
+    if (m_designSize.isEmpty())
+        return m_rect;
+    if (m_wholeWidth <= 0)
+        return placeAnchored(m_rect, m_def.anchor, m_designSize, m_size);
+    const QRect whole =
+        placeAnchored(QRect(m_rect.topLeft(), QSize(m_wholeWidth, m_rect.height())), m_def.anchor, m_designSize, m_size);
+    const int width = static_cast<int>(std::lround(qint64(whole.width()) * m_rect.width() / double(m_wholeWidth)));
+    return QRect(whole.topLeft(), QSize(width, whole.height()));
+}
+
+void SkinObject::setRect(const QRect &designRect)
+{
+    m_rect = designRect;
+    const QRect before = m_placed;
+    m_placed = placedRect();
+    if (m_placed != before)
+        emit changed(before);
+}
+
+void SkinObject::setWholeWidth(int width)
+{
+    m_wholeWidth = width;
+    setRect(m_rect);
+}
+
+void SkinObject::place(const QSize &designSize, const QSize &size)
+{
+    m_designSize = designSize;
+    m_size = size;
+    setRect(m_rect);
 }
 
 void SkinObject::setVisible(bool visible)
@@ -46,13 +72,20 @@ void SkinObject::setPosition(int position)
 }
 
 SkinForm::SkinForm(const SkinDocument &document, const SkinFormDef &form, QObject *parent)
-    : QObject(parent), m_document(document), m_form(form)
+    : QObject(parent), m_document(document), m_form(form), m_size(form.size)
 {
     for (const SkinObjectDef &def : m_form.objects)
         m_objects.push_back(std::make_unique<SkinObject>(def));
 }
 
 SkinForm::~SkinForm() = default;
+
+void SkinForm::setSize(const QSize &size)
+{
+    m_size = size;
+    for (const auto &o : m_objects)
+        o->place(m_form.size, size);
+}
 
 SkinObject *SkinForm::object(const QString &name) const
 {

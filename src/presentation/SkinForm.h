@@ -13,6 +13,8 @@ namespace tw {
 // One named object of the selected skin form with its live state: where it
 // is, whether it shows, its text and (for a scroll bar) its position. The
 // view that draws the form listens to changed() and redrawRequested().
+// The program places an object on the form as drawn; where it lies in the
+// window follows from that and the window's size by the object's anchor.
 class SkinObject : public QObject {
     Q_OBJECT
 public:
@@ -22,8 +24,15 @@ public:
     QString name() const { return m_def.name; }
     SkinObjectKind kind() const { return m_def.kind; }
 
-    QRect rect() const { return m_rect; }
-    void setRect(const QRect &rect);
+    // Where it lies in the window.
+    QRect rect() const { return m_placed; }
+    QRect designRect() const { return m_rect; }
+    void setRect(const QRect &designRect);
+    // A progress fill: its design rectangle is the filled part of a fill of
+    // this whole width, and stays that part of it as the whole grows. 0: none.
+    void setWholeWidth(int width);
+    // The form as drawn and the window it is in now.
+    void place(const QSize &designSize, const QSize &size);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
     void show() { setVisible(true); }
@@ -43,8 +52,14 @@ signals:
     void redrawRequested();
 
 private:
+    QRect placedRect() const;
+
     SkinObjectDef m_def;
     QRect m_rect;
+    QRect m_placed;
+    QSize m_designSize;
+    QSize m_size;
+    int m_wholeWidth = 0;
     bool m_visible = true;
     QString m_text;
     int m_position = 0;
@@ -60,7 +75,11 @@ public:
     const SkinDocument &document() const { return m_document; }
     const SkinFormDef &definition() const { return m_form; }
     QString name() const { return m_form.name; }
-    QSize size() const { return m_form.size; }
+    // The size the form is drawn for, and the window's size now.
+    QSize designSize() const { return m_form.size; }
+    QSize size() const { return m_size; }
+    // Places every object for a window of this size.
+    void setSize(const QSize &size);
 
     // The object with this exact name, or nothing.
     SkinObject *object(const QString &name) const;
@@ -74,6 +93,7 @@ public:
 private:
     SkinDocument m_document;
     SkinFormDef m_form;
+    QSize m_size;
     std::vector<std::unique_ptr<SkinObject>> m_objects;
 };
 

@@ -86,6 +86,8 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
     if (!m_window)
         return;
     const SkinLayoutPlan plan = readSkinLayout(skinIni);
+    m_placed.clear();
+    m_window->installEventFilter(this);
     colourMenus(plan.menu);
     m_version = plan.version;
     for (const SkinLayoutPlan::Button &button : plan.buttons)
@@ -93,11 +95,11 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
     for (const SkinLayoutPlan::Combo &combo : plan.combos)
         placeCombo(combo);
     if (QWidget *ed = control(QStringLiteral("ed_output"))) {
-        ed->setGeometry(plan.edOutput);
+        place(ed, plan.edOutput, plan.edOutputAnchor);
         ed->setVisible(plan.edOutputVisible);
     }
     if (QWidget *panel = control(QStringLiteral("Panel1"))) {
-        panel->move(plan.panel1);
+        place(panel, QRect(plan.panel1, panel->size()), plan.panel1Anchor);
         // Made while the window already showed, so it shows only when told.
         panel->show();
     }
@@ -113,9 +115,36 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
             panel->move(panel->x(), plan.plTop);
     }
     if (QWidget *play = control(QStringLiteral("pl_play")))
-        play->setGeometry(plan.plPlay);
+        place(play, plan.plPlay, plan.plPlayAnchor);
     placeJobList(plan, langIni);
     placeProductName(plan);
+    followWindow();
+}
+
+void SkinLayout::place(QWidget *widget, const QRect &designed, const SkinAnchor &anchor)
+{
+    widget->setGeometry(designed);
+    if (!anchor.isFixed())
+        m_placed.append({widget, designed, anchor});
+}
+
+void SkinLayout::followWindow()
+{
+    if (!m_window || m_designSize.isEmpty())
+        return;
+    for (const Placed &placed : std::as_const(m_placed)) {
+        if (!placed.widget)
+            continue;
+        const QRect now = placeAnchored(placed.designed, placed.anchor, m_designSize, m_window->size());
+        // The job list's title column takes what the list gains or loses,
+        // so the other columns keep their widths.
+        if (auto *tree = qobject_cast<QTreeView *>(placed.widget.data()); tree && tree->header()->count() > 0) {
+            const int gained = now.width() - tree->width();
+            QHeaderView *header = tree->header();
+            header->resizeSection(0, std::max(header->sectionSize(0) + gained, header->sectionSizeHint(0)));
+        }
+        placed.widget->setGeometry(now);
+    }
 }
 
 void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
@@ -165,7 +194,7 @@ void SkinLayout::placeButton(const SkinLayoutPlan::Button &button, const IniFile
     QWidget *widget = control(button.control);
     if (!widget)
         return;
-    widget->setGeometry(button.rect);
+    place(widget, button.rect, button.anchor);
     const QDir images(imagesFolder());
     const QString normal = images.filePath(button.base + QStringLiteral(".bmp"));
     std::optional<SkinCaption> caption = button.caption;
@@ -206,8 +235,7 @@ void SkinLayout::placeCombo(const SkinLayoutPlan::Combo &combo)
     auto *box = qobject_cast<QComboBox *>(control(combo.control));
     if (!box)
         return;
-    box->move(combo.pos);
-    box->resize(combo.width, box->height());
+    place(box, QRect(combo.pos, QSize(combo.width, box->height())), combo.anchor);
     QString sheet = QStringLiteral("QComboBox {");
     if (combo.color)
         sheet += QStringLiteral(" background-color: %1;").arg(css(combo.color));
@@ -246,7 +274,7 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
     auto *view = qobject_cast<QAbstractItemView *>(control(QStringLiteral("lv")));
     if (!view)
         return;
-    view->setGeometry(plan.lv);
+    place(view, plan.lv, plan.lvAnchor);
     const QString caption = langIni ? langIni->readString(QStringLiteral("Caption"), QStringLiteral("Title"),
                                                           QStringLiteral("Title"))
                                     : QStringLiteral("Title");
@@ -308,6 +336,8 @@ void SkinLayout::img_nameMouseUp()
 
 bool SkinLayout::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window && event->type() == QEvent::Resize)
+        followWindow();
     if (watched == m_imgName) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:

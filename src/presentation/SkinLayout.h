@@ -3,7 +3,9 @@
 #include "SkinLayoutPlan.h"
 
 #include <QObject>
+#include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <functional>
@@ -42,6 +44,10 @@ public:
     // asked to take it as header data.
     std::function<void(const QString &)> setTitleCaption;
 
+    // The size of the skin form the controls are placed on; once set, the
+    // controls follow the window by their anchors as it changes size.
+    void setDesignSize(const QSize &size) { m_designSize = size; }
+
     bool version() const { return m_version; }
     QString imagesFolder() const;
     QString productPicturePath() const;
@@ -60,11 +66,22 @@ private:
     void placeCombo(const SkinLayoutPlan::Combo &combo);
     void placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni);
     void placeProductName(const SkinLayoutPlan &plan);
+    // Puts a control where the plan has it and keeps it for followWindow().
+    void place(QWidget *widget, const QRect &designed, const SkinAnchor &anchor);
+    void followWindow();
+
+    struct Placed {
+        QPointer<QWidget> widget;
+        QRect designed;
+        SkinAnchor anchor;
+    };
 
     QPointer<QWidget> m_window;
     QString m_appFolder;
     QString m_exeName;
     bool m_version = true;
+    QSize m_designSize;
+    QList<Placed> m_placed;
     QPointer<QLabel> m_imgName;
     std::unique_ptr<QTemporaryDir> m_generated;
     bool m_dragging = false;

@@ -73,6 +73,11 @@ const QStringList &skinMenuNames()
     return names;
 }
 
+SkinAnchor readSkinAnchor(const IniFile &skinIni, const QString &section)
+{
+    return parseSkinAnchor(skinIni.readString(section, QStringLiteral("anchor"), QString())).anchor.value_or(SkinAnchor{});
+}
+
 SkinLayoutPlan readSkinLayout(const IniFile &ini)
 {
     SkinLayoutPlan plan;
@@ -104,6 +109,7 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
         button.isLabel = row.isLabel;
         button.rect = QRect(integer(section, "Left", 6), integer(section, "Top", 6),
                             integer(section, "Width", 6), integer(section, "Height", 6));
+        button.anchor = readSkinAnchor(ini, section);
         button.visible = ini.readBool(section, QStringLiteral("Visible"), row.visibleByDefault);
         button.caption = readSkinCaption(ini, section);
         plan.buttons.append(button);
@@ -114,6 +120,7 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
         combo.control = s(control);
         combo.pos = QPoint(integer(combo.control, "Left", 6), integer(combo.control, "Top", 6));
         combo.width = integer(combo.control, "Width", 6);
+        combo.anchor = readSkinAnchor(ini, combo.control);
         const QString section = s(colours);
         combo.arrow = colour(section, "ArrowColor", "clBlack");
         combo.border = colour(section, "BorderColor", "clBlack");
@@ -126,8 +133,10 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     plan.edOutput = QRect(integer(ed, "Left", 6), integer(ed, "Top", 6), integer(ed, "Width", 6),
                           integer(ed, "Height", 15));
     plan.edOutputVisible = ini.readBool(ed, QStringLiteral("Visible"), false);
+    plan.edOutputAnchor = readSkinAnchor(ini, ed);
 
     plan.panel1 = QPoint(integer(QStringLiteral("Panel1"), "Left", 6), integer(QStringLiteral("Panel1"), "Top", 6));
+    plan.panel1Anchor = readSkinAnchor(ini, QStringLiteral("Panel1"));
     const QString plMain = QStringLiteral("pl_main");
     plan.plMain = QPoint(integer(plMain, "Left", 6), integer(plMain, "Top", 6));
     plan.plLeft = integer(plMain, "plleft", 6);
@@ -136,9 +145,11 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     const QString play = QStringLiteral("pl_play");
     plan.plPlay = QRect(integer(play, "Left", 6), integer(play, "Top", 6), integer(play, "Width", 6),
                         integer(play, "Height", 6));
+    plan.plPlayAnchor = readSkinAnchor(ini, play);
     const QString lv = QStringLiteral("lv");
     plan.lv = QRect(integer(lv, "Left", 6), integer(lv, "Top", 6), integer(lv, "Width", 6),
                     integer(lv, "height", 6));
+    plan.lvAnchor = readSkinAnchor(ini, lv);
     constexpr std::array<int, 5> widths{90, 90, 90, 80, 60};
     for (int i = 0; i < 5; ++i)
         plan.columnWidths[i] = ini.readInt(lv, QString::number(i + 1), widths[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkinAnchor.h"
 #include "SkinCaption.h"
 
 #include <QColor>
@@ -24,6 +25,7 @@ struct SkinLayoutPlan {
         QString base;      // picture base: base.bmp, baseon.bmp, baseD.bmp
         bool isLabel = false;  // an image panel with the single picture base.bmp
         QRect rect;
+        SkinAnchor anchor;
         bool visible = true;
         std::optional<SkinCaption> caption;  // words laid over the picture
     };
@@ -31,6 +33,7 @@ struct SkinLayoutPlan {
         QString control;
         QPoint pos;
         int width = 6;
+        SkinAnchor anchor;
         std::optional<QColor> arrow, border, button, color;
     };
     struct MenuColors {
@@ -43,19 +46,26 @@ struct SkinLayoutPlan {
     QList<Button> buttons;          // in layout order, the two label panels among them
     QList<Combo> combos;            // cb_audio, cb_subtitle
     QRect edOutput;
+    SkinAnchor edOutputAnchor;
     bool edOutputVisible = false;
     QPoint panel1;
+    SkinAnchor panel1Anchor;
     QPoint plMain;
     int plLeft = 6;
     int plTop = 6;
     QRect plPlay;
+    SkinAnchor plPlayAnchor;
     QRect lv;
+    SkinAnchor lvAnchor;
     std::array<int, 5> columnWidths{};
     QPoint titlePos;
     int titleWidth = 5;
 };
 
 SkinLayoutPlan readSkinLayout(const IniFile &skinIni);
+
+// The anchor key of a Skin.ini section; missing or unreadable, the default.
+SkinAnchor readSkinAnchor(const IniFile &skinIni, const QString &section);
 
 // The job list's column widths: each column at least as wide as its caption
 // needs (`captionWidths`), the room that takes from the first column, the

@@ -1,9 +1,11 @@
 #include "SkinView.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWindow>
 
 namespace tw {
 
@@ -72,13 +74,52 @@ void SkinView::fitWindow()
 {
     if (!m_form)
         return;
-    const QSize size = m_form->size();
-    if (m_window) {
+    const QSize size = m_form->designSize();
+    if (!m_window) {
+        resize(size);
+        return;
+    }
+    if (isResizable()) {
+        m_window->setMinimumSize(size);
+        m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_window->resize(m_window->size().expandedTo(size));
+        followWindow();
+    } else {
         m_window->setFixedSize(size);
         setGeometry(QRect(QPoint(0, 0), size));
-    } else {
-        resize(size);
     }
+}
+
+void SkinView::followWindow()
+{
+    setGeometry(QRect(QPoint(0, 0), m_window->size()));
+    m_form->setSize(m_window->size());
+    update();
+}
+
+Qt::Edges SkinView::edgesAt(const QPoint &at) const
+{
+    // A frameless window has no border of the window system's to drag, so
+    // the outermost pixels of the skin stand for it.
+    constexpr int border = 5;
+    Qt::Edges edges;
+    if (!m_window || !isResizable() || m_window->isMaximized() || m_window->isFullScreen())
+        return edges;
+    if (at.x() < border)
+        edges |= Qt::LeftEdge;
+    if (at.x() >= width() - border)
+        edges |= Qt::RightEdge;
+    if (at.y() < border)
+        edges |= Qt::TopEdge;
+    if (at.y() >= height() - border)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool SkinView::onTitleBar(const SkinObject *object) const
+{
+    return object && m_window && !m_form->definition().titleBar.isEmpty() &&
+           object->name() == m_form->definition().titleBar;
 }
 
 SkinObject *SkinView::object(const QString &name) const
@@ -121,8 +162,12 @@ void SkinView::paintEvent(QPaintEvent *event)
     const SkinFormDef &def = m_form->definition();
     painter.fillRect(rect(), def.color.isValid() ? def.color : palette().window().color());
     const QPixmap background = picture(def.background);
-    if (!background.isNull())
-        painter.drawPixmap(0, 0, background);
+    if (!background.isNull()) {
+        if (def.stretchBackground)
+            painter.drawPixmap(rect(), background);
+        else
+            painter.drawPixmap(0, 0, background);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const auto &o : m_form->objects()) {
@@ -236,7 +281,16 @@ void SkinView::trackScroll(SkinObject *bar, const QPoint &at)
 
 void SkinView::mousePressEvent(QMouseEvent *event)
 {
+    const Qt::Edges edges = edgesAt(event->position().toPoint());
+    if (edges && event->button() == Qt::LeftButton && m_window->windowHandle() &&
+        m_window->windowHandle()->startSystemResize(edges))
+        return;
     SkinObject *o = m_form ? m_form->objectAt(event->position().toPoint()) : nullptr;
+    // The move starts once the pointer is dragged, so that a double-click
+    // on the title bar still reaches the window.
+    m_titlePressedAt.reset();
+    if (onTitleBar(o) && event->button() == Qt::LeftButton)
+        m_titlePressedAt = event->position().toPoint();
     m_pressed = o;
     setHovered(o);
     emit mouseDown(o ? o->name() : QString());
@@ -249,6 +303,13 @@ void SkinView::mousePressEvent(QMouseEvent *event)
 void SkinView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (m_titlePressedAt && (event->buttons() & Qt::LeftButton) &&
+        (at - *m_titlePressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+        m_titlePressedAt.reset();
+        if (m_window->windowHandle())
+            m_window->windowHandle()->startSystemMove();
+        return;
+    }
     if (m_trackingScroll && m_pressed) {
         trackScroll(m_pressed, at);
         emit mouseMoved(m_pressed->name());
@@ -256,7 +317,28 @@ void SkinView::mouseMoveEvent(QMouseEvent *event)
     }
     SkinObject *o = m_form ? m_form->objectAt(at) : nullptr;
     setHovered(o);
+    const Qt::Edges edges = edgesAt(at);
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeFDiagCursor);
+    else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge))
+        setCursor(Qt::SizeBDiagCursor);
+    else if (edges & (Qt::LeftEdge | Qt::RightEdge))
+        setCursor(Qt::SizeHorCursor);
+    else if (edges)
+        setCursor(Qt::SizeVerCursor);
+    else
+        unsetCursor();
     emit mouseMoved(o ? o->name() : QString());
+}
+
+void SkinView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    SkinObject *o = m_form ? m_form->objectAt(event->position().toPoint()) : nullptr;
+    if (onTitleBar(o) && isResizable() && event->button() == Qt::LeftButton) {
+        m_window->setWindowState(m_window->windowState() ^ Qt::WindowMaximized);
+        return;
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void SkinView::mouseReleaseEvent(QMouseEvent *event)
@@ -266,6 +348,7 @@ void SkinView::mouseReleaseEvent(QMouseEvent *event)
     const bool wasTracking = m_trackingScroll;
     m_pressed = nullptr;
     m_trackingScroll = false;
+    m_titlePressedAt.reset();
     if (pressed)
         update(pressed->rect().adjusted(-1, -1, 1, 1));
     if (wasTracking && pressed)
@@ -283,12 +366,14 @@ void SkinView::leaveEvent(QEvent *event)
 
 bool SkinView::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window keeps the form's size: a resize made past the size limits
-    // (on the window system's side) would leave an empty margin beside it.
-    if (watched == m_window && event->type() == QEvent::Resize && m_form) {
-        setGeometry(QRect(QPoint(0, 0), m_form->size()));
-        if (m_window->size() != m_form->size())
-            QMetaObject::invokeMethod(m_window, [window = m_window, size = m_form->size()] { window->resize(size); },
+    if (watched == m_window && event->type() == QEvent::Resize && m_form && isResizable()) {
+        followWindow();
+    } else if (watched == m_window && event->type() == QEvent::Resize && m_form) {
+        // The window keeps the form's size: a resize made past the size limits
+        // (on the window system's side) would leave an empty margin beside it.
+        setGeometry(QRect(QPoint(0, 0), m_form->designSize()));
+        if (m_window->size() != m_form->designSize())
+            QMetaObject::invokeMethod(m_window, [window = m_window, size = m_form->designSize()] { window->resize(size); },
                                       Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);

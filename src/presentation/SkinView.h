@@ -31,12 +31,14 @@ public:
     // Makes this view the background of a window: it covers the window from
     // its top-left corner and lies below every control, and the window takes
     // the size of the selected form. A layout the window had is removed, the
-    // skin taking its place.
+    // skin taking its place. A resizable form makes its size the window's
+    // least and follows the window; any other keeps the window at its size.
     void applyTo(QWidget *window);
     // Selects a form of the loaded skin by name; false when there is none.
     bool selectForm(const QString &name);
 
     SkinForm *form() const { return m_form.get(); }
+    bool isResizable() const { return m_form && m_form->definition().isResizable(); }
     // The object of the selected form with this exact name, or nothing.
     SkinObject *object(const QString &name) const;
     // Redraws one object, or the whole form.
@@ -58,6 +60,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -67,6 +70,10 @@ private:
     void setHovered(SkinObject *object);
     void trackScroll(SkinObject *bar, const QPoint &at);
     void fitWindow();
+    void followWindow();
+    // The window's edges a press at this point resizes, none when it cannot.
+    Qt::Edges edgesAt(const QPoint &at) const;
+    bool onTitleBar(const SkinObject *object) const;
 
     std::optional<SkinDocument> m_document;
     std::unique_ptr<SkinForm> m_form;
@@ -76,6 +83,7 @@ private:
     QPointer<SkinObject> m_hovered;
     QPointer<SkinObject> m_pressed;
     bool m_trackingScroll = false;
+    std::optional<QPoint> m_titlePressedAt;
 };
 
 }  // namespace tw

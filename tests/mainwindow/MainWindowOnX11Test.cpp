@@ -110,15 +110,54 @@ TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
     EXPECT_GT(coloursIn(panelOnScreen("x11-after-previews")), 1);
 }
 
-TEST_F(MainWindowOnX11, TheWindowKeepsItsSize)
+TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
 {
-    const QSize size = main().size();
-    main().resize(size + QSize(200, 150));
-    main().windowHandle()->resize(size + QSize(200, 150));
-    QTest::qWait(500);
-    EXPECT_EQ(main().size(), size);
-    EXPECT_EQ(main().minimumSize(), size);
-    EXPECT_EQ(main().maximumSize(), size);
+    const QSize drawn = main().size();
+    EXPECT_EQ(main().minimumSize(), drawn);
+    EXPECT_TRUE(main().windowFlags() & Qt::WindowMaximizeButtonHint);
+    QWidget *list = main().lv();
+    QWidget *preview = main().findChild<QWidget *>(QStringLiteral("pl_play"));
+    QWidget *start = button("bt_start");
+    auto *skin = main().findChild<SkinView *>();
+    const QRect listBefore = list->geometry();
+    const QRect previewBefore = preview->geometry();
+    const QRect startBefore = start->geometry();
+    const QRect closeBefore = skin->object(QStringLiteral("mainclose"))->rect();
+
+    // The window system makes it 400 wider and 200 taller.
+    main().windowHandle()->resize(drawn + QSize(400, 200));
+    ASSERT_TRUE(test::waitUntil([&] { return main().size() == drawn + QSize(400, 200); }, 3000));
+    QTest::qWait(100);
+    // The list takes the first half of the width, the preview the second.
+    EXPECT_EQ(list->geometry(), listBefore.adjusted(0, 0, 200, 200));
+    EXPECT_EQ(preview->geometry(), previewBefore.adjusted(200, 0, 400, 200));
+    EXPECT_EQ(start->geometry(), startBefore.translated(400, 200));
+    EXPECT_EQ(skin->object(QStringLiteral("mainclose"))->rect(), closeBefore.translated(400, 0));
+    EXPECT_EQ(skin->geometry(), main().rect());
+    const QImage shown = main().grab().toImage();
+    keepPicture("x11-grown");
+    EXPECT_EQ(shown.pixelColor(main().width() - 6, main().height() - 6), QColor(0xE9, 0xED, 0xF3)) << "status bar";
+    EXPECT_EQ(shown.pixelColor(main().width() - 6, main().height() / 2), QColor(0xF3, 0xF5, 0xF9)) << "window";
+
+    main().resize(500, 400);
+    EXPECT_EQ(main().size(), drawn);
+    main().resize(drawn + QSize(300, 100));
+
+    // The title bar's buttons and a double-click on the bare title bar.
+    const QPoint maximize = skin->object(QStringLiteral("maximize"))->rect().center();
+    QTest::mouseClick(skin, Qt::LeftButton, {}, maximize);
+    EXPECT_TRUE(test::waitUntil([&] { return main().isMaximized(); }, 3000));
+    QTest::mouseDClick(skin, Qt::LeftButton, {}, QPoint(maximize.x() - 100, 30));
+    EXPECT_TRUE(test::waitUntil([&] { return !main().isMaximized(); }, 3000));
+
+    main().move(60, 40);
+    const QRect left = main().geometry();
+    ASSERT_EQ(left.size(), drawn + QSize(300, 100));
+    main().close();
+    TearDown();
+    SetUp();
+    EXPECT_EQ(main().geometry(), left);
+    EXPECT_EQ(main().lv()->geometry(), listBefore.adjusted(0, 0, 150, 100));
 }
 
 TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)

@@ -95,6 +95,9 @@ TEST(SkinFile, EveryFaultNamesTheFileAndLine)
         {"form f\n  size 10 10\nform f\n  size 10 10\n", 3, "a second form"},
         {"form f\n\ntext a 1 2 3 4\nform g\n  size 10 10\n", 1, "has no size"},
         {"form f\n  size 10 10\n\ntext a 1 2 3 4\n  parent nobody\n", 4, "parent \"nobody\""},
+        {"form f\n  size 10 10\nfill a 1 2 3 4\n  anchor left 150%\n", 4, "from 0% to 100%"},
+        {"form f\n  size 10 10\n  image-fit tile\n", 3, "image-fit keep|stretch"},
+        {"form f\n  size 10 10\n  titlebar bar\nfill a 1 2 3 4\n", 1, "title bar \"bar\""},
         {"# nothing but a comment\n", 0, "no form"},
     };
     for (const Case &c : cases) {
@@ -138,7 +141,9 @@ TEST(SkinFile, TheShippedSkinsHoldEveryObjectTheProgramNames)
           << QStringLiteral("cutter") << QStringLiteral("purchase") << QStringLiteral("begin")
           << QStringLiteral("end") << QStringLiteral("hou") << QStringLiteral("qian") << QStringLiteral("audio")
           << QStringLiteral("subtitle") << QStringLiteral("video_size") << QStringLiteral("video_quality")
-          << QStringLiteral("audio_quality") << QStringLiteral("channels") << QStringLiteral("hint1");
+          << QStringLiteral("audio_quality") << QStringLiteral("channels") << QStringLiteral("hint1")
+          << QStringLiteral("minimize") << QStringLiteral("maximize");
+    EXPECT_NE(form->object(form->titleBar), nullptr);
     for (const QString &name : names)
         EXPECT_NE(form->object(name), nullptr) << name.toStdString();
     EXPECT_EQ(form->object(QStringLiteral("play_bar"))->kind, SkinObjectKind::ScrollBar);

@@ -23,7 +23,6 @@ inline const QColor kAccent(0x2F, 0x80, 0xED);
 inline const QColor kAccentDark(0x1C, 0x66, 0xC9);
 inline const QColor kAccentSoft(0xE8, 0xF1, 0xFD);
 inline const QColor kDanger(0xE5, 0x48, 0x4D);
-inline const QColor kPreview(0x12, 0x17, 0x20);
 
 // Sizes the layout (Skin.ini) is written for.
 constexpr int kToolButton = 44;
@@ -34,8 +33,6 @@ constexpr int kArrowHeight = 20;
 constexpr int kPickerHeight = 358;
 constexpr int kCategoryWidth = 150;
 constexpr int kCategoryHeight = 28;
-constexpr int kWindowWidth = 880;
-constexpr int kWindowHeight = 600;
 
 QFont font(int pixelSize, bool bold = false);
 // An opaque picture filled with one colour, ready to paint on.

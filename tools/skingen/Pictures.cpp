@@ -357,37 +357,6 @@ int makeBackdrop(const QString &images)
     return saved(image, in(images, QStringLiteral("pickerback.bmp")));
 }
 
-int makeMainBackground(const QString &images)
-{
-    QImage image = canvas(kWindowWidth, kWindowHeight, kWindow);
-    QPainter p(&image);
-    prepare(p);
-    p.fillRect(QRect(0, 0, kWindowWidth, 56), kHeader);
-    p.fillRect(QRect(0, 56, kWindowWidth, 56), kCard);
-    p.fillRect(QRect(0, 112, kWindowWidth, 1), kLine);
-    p.fillRect(QRect(386, 68, 1, 32), kLine);
-    p.fillRect(QRect(760, 68, 1, 32), kLine);
-    // The job list sits in this frame.
-    roundedBox(p, QRectF(15, 123, 542, 298), 4, kCard, kLine);
-    // The preview area, shown while no preview plays.
-    roundedBox(p, QRectF(572, 124, 292, 219), 6, kPreview);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x2A, 0x32, 0x40));
-    p.drawEllipse(QPointF(718, 222), 26, 26);
-    QPainterPath play;
-    play.moveTo(710, 208);
-    play.lineTo(732, 222);
-    play.lineTo(710, 236);
-    play.closeSubpath();
-    p.fillPath(play, QColor(0x6B, 0x76, 0x88));
-    // The card of the output settings.
-    roundedBox(p, QRectF(16, 440, 848, 116), 8, kCard, kLine);
-    p.fillRect(QRect(0, 568, kWindowWidth, 32), QColor(0xE9, 0xED, 0xF3));
-    p.fillRect(QRect(0, 568, kWindowWidth, 1), kLine);
-    p.end();
-    return saved(image, in(images, QStringLiteral("skin/main.bmp")));
-}
-
 int makeWaitPicture(const QString &images)
 {
     QImage image = canvas(48, 48, kCard);

@@ -14,7 +14,6 @@ int makeProductName(const QString &images, const QString &baseName);
 int makeProfilePictures(const QString &images);
 int makeArrows(const QString &images);
 int makeBackdrop(const QString &images);
-int makeMainBackground(const QString &images);
 int makeWaitPicture(const QString &images);
 int makeTrayPicture(const QString &images);
 

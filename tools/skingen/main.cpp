@@ -23,7 +23,6 @@ int main(int argc, char **argv)
     failures += look::makeProfilePictures(images);
     failures += look::makeArrows(images);
     failures += look::makeBackdrop(images);
-    failures += look::makeMainBackground(images);
     failures += look::makeWaitPicture(images);
     failures += look::makeTrayPicture(images);
     if (failures > 0) {
