@@ -1,24 +1,22 @@
 #include "ProbeRuns.h"
 
-#include "sources/MediaProbe.h"
-
-#include <QEventLoop>
 #include <QProcess>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace tw::bench {
 
-bool probeThroughEncoder(const QString &appFolder, const QStringList &files)
+bool probeWithEncoder(const QString &appFolder, const QStringList &files)
 {
-    MediaProbe probe(appFolder + QStringLiteral("/register.dat"), appFolder);
+    static const QRegularExpression duration(QStringLiteral("Duration: \\d"));
+    const QString encoder = appFolder + QStringLiteral("/register.dat");
     for (const QString &file : files) {
-        QEventLoop wait;
-        QObject::connect(&probe, &MediaProbe::finished, &wait, &QEventLoop::quit);
-        probe.ProbeMedia(file);
-        if (probe.bProbing())
-            wait.exec();
-        if (probe.result().duration.isEmpty()) {
-            std::fprintf(stderr, "MediaProbe: no duration for %s\n", qPrintable(file));
+        QProcess p;
+        p.start(encoder, {QStringLiteral("-i"), file});
+        p.waitForFinished(-1);
+        if (p.exitStatus() != QProcess::NormalExit
+            || !QString::fromUtf8(p.readAllStandardOutput()).contains(duration)) {
+            std::fprintf(stderr, "register.dat: no duration for %s\n", qPrintable(file));
             return false;
         }
     }

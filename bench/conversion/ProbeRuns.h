@@ -4,11 +4,11 @@
 
 namespace tw::bench {
 
-// Probes the files one after the other through MediaProbe, as the import does;
-// false when one gives no duration.
-bool probeThroughEncoder(const QString &appFolder, const QStringList &files);
+// Probes the files one after the other with "register.dat -i FILE", the
+// program the import starts for each; false when one gives no duration.
+bool probeWithEncoder(const QString &appFolder, const QStringList &files);
 
-// The same files through the ffprobe call register.dat makes for each.
+// The same files through ffprobe, as a description of streams and format.
 bool probeWithFfprobe(const QString &ffprobe, const QStringList &files);
 
 }  // namespace tw::bench

@@ -2,8 +2,8 @@
 //  - four 30-second clips converted through ConversionRunner and register.dat,
 //    one at a time and two at a time, against the ffmpeg command lines
 //    register.dat starts, run directly in the same way. Each within 1.03.
-//  - a hundred files probed through MediaProbe, one after the other as the
-//    import does, against the ffprobe call behind each. Within 1.5.
+//  - a hundred files probed one after the other, each by one "register.dat
+//    -i", the import's probe, against one ffprobe. Within 1.0.
 // Each figure is the median of several runs, the two sides taking turns.
 
 #include "BatchRuns.h"
@@ -108,9 +108,9 @@ int main(int argc, char **argv)
             [&] { return runDirectBatch(ffmpeg, commands, atOnce, out); }, freshFolder);
     }
     const QStringList probeFiles = filesIn(kMedia + QStringLiteral("/probe"));
-    const QByteArray label = QStringLiteral("probe(%1 files) MediaProbe/ffprobe").arg(probeFiles.size()).toUtf8();
+    const QByteArray label = QStringLiteral("probe(%1 files) register.dat/ffprobe").arg(probeFiles.size()).toUtf8();
     ok &= compare(
-        label.constData(), kProbeRuns, 1.5, [&] { return probeThroughEncoder(batch.appFolder, probeFiles); },
+        label.constData(), kProbeRuns, 1.0, [&] { return probeWithEncoder(batch.appFolder, probeFiles); },
         [&] { return probeWithFfprobe(ffprobe, probeFiles); });
     return ok ? 0 : 1;
 }
