@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "EncoderRun.h"
+#include "MediaMeasures.h"
 #include "TestSupport.h"
 
 #include "cli/WorkingFiles.h"
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QThread>
-#include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -22,48 +22,6 @@ QStringList filesIn(const QString &folder)
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
-}
-
-QByteArray ffmpegOut(const QStringList &args)
-{
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-v", "error"} + args);
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
-}
-
-// The main frequency of a tone: zero crossings of the decoded audio.
-double toneOf(const QString &file)
-{
-    const QByteArray pcm = ffmpegOut({"-i", file, "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-    const qsizetype n = pcm.size() / 2;
-    if (n < 48000)
-        return 0;
-    int crossings = 0;
-    qint16 previous = qFromLittleEndian<qint16>(pcm.constData());
-    for (qsizetype i = 1; i < n; ++i) {
-        const qint16 s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
-        crossings += (s < 0) != (previous < 0);
-        previous = s;
-    }
-    return crossings / 2.0 / (n / 48000.0);
-}
-
-// The lower quarter of a picture, where the subtitle bar lies, small and gray.
-QByteArray lowerPicture(const QString &file, double at)
-{
-    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf",
-                      "crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
-}
-
-double meanDifference(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return -1;
-    double sum = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        sum += std::abs(int(quint8(a[i])) - int(quint8(b[i])));
-    return sum / a.size();
 }
 
 TEST(CliConvert, TwoFilesAtOnceWithTheStoredChoicesAndNoOutputOverwritten)

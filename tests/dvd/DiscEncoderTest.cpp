@@ -1,6 +1,7 @@
 #include "DiscRequest.h"
 #include "DvdFixtures.h"
 #include "ProgressReport.h"
+#include "MediaMeasures.h"
 #include "TestSupport.h"
 #include "dvd/DvdAddress.h"
 
@@ -8,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <cmath>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -130,54 +130,12 @@ EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
-QByteArray ffmpegOut(const QStringList &args)
-{
-    QProcess p;
-    p.start("ffmpeg", QStringList{"-v", "error"} + args);
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
-}
-
 double durationOf(const QString &file)
 {
     QProcess p;
     p.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
     p.waitForFinished(30000);
     return p.readAllStandardOutput().trimmed().toDouble();
-}
-
-// The main frequency of a tone: zero crossings of the decoded audio.
-double toneOf(const QString &file)
-{
-    const QByteArray pcm = ffmpegOut({"-i", file, "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
-    const qsizetype n = pcm.size() / 2;
-    if (n < 48000)
-        return 0;
-    int crossings = 0;
-    qint16 previous = qFromLittleEndian<qint16>(pcm.constData());
-    for (qsizetype i = 1; i < n; ++i) {
-        const qint16 s = qFromLittleEndian<qint16>(pcm.constData() + 2 * i);
-        crossings += (s < 0) != (previous < 0);
-        previous = s;
-    }
-    return crossings / 2.0 / (n / 48000.0);
-}
-
-// Gray pixels of the picture's lower part, where the subtitle bar lies.
-QByteArray lowerPicture(const QString &file, double at)
-{
-    return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf",
-                      "crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
-}
-
-double meanDifference(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size() || a.isEmpty())
-        return -1;
-    double sum = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        sum += std::abs(int(quint8(a[i])) - int(quint8(b[i])));
-    return sum / a.size();
 }
 
 struct DiscConversion : ::testing::Test {
