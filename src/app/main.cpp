@@ -1,4 +1,5 @@
 #include "AppWindows.h"
+#include "FirstPaintStamp.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
 #include "preview/MpvSession.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[])
         return 0;
 
     tw::AppWindows windows(QCoreApplication::applicationFilePath(), tw::AppFolders::stateFolder());
+    QObject::connect(&windows.main(), &tw::MainWindow::firstPainted, &tw::writeFirstPaintStamp);
     windows.main().show();
     tw::MainWindow &window = windows.main();
     instance.listen();

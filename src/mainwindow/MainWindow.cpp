@@ -9,6 +9,7 @@
 #include "online/UsagePing.h"
 #include "platform/AppFolders.h"
 #include "presentation/ApplyUiTexts.h"
+#include "presentation/FirstPaintNotice.h"
 #include "presentation/HintFile.h"
 #include "presentation/HoverHints.h"
 #include "presentation/PagesTimer.h"
@@ -89,6 +90,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
     new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();
+    connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::FormFirstPaint);
 }
 
 MainWindow::~MainWindow()
@@ -585,11 +587,6 @@ void MainWindow::FormShow()
         m_windows.add->setSkinIni(m_state.SkinIni.get());
     }
 
-    m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.ExeName,
-                                                               m_state.LangIni.get(), m_state.SkinIni.get(),
-                                                               m_urlOpener.get()});
-    m_usagePing->StartupOnlineTasks();
-
     if (m_skin->isSkinned())
         m_skin->LoadStartPictures();
     m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.ExeName);
@@ -606,6 +603,17 @@ void MainWindow::FormShow()
     restoreQueue();
     if (m_state.bShowPages && m_windows.tips)
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
+}
+
+void MainWindow::FormFirstPaint()
+{
+    emit firstPainted();
+    // The network (its TLS library, name lookups) is the slowest part of the
+    // usage report, and nothing on the window waits for it.
+    m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.ExeName,
+                                                               m_state.LangIni.get(), m_state.SkinIni.get(),
+                                                               m_urlOpener.get()});
+    m_usagePing->StartupOnlineTasks();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

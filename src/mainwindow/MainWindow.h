@@ -155,6 +155,11 @@ public:
     void startSnapshot(const EncoderRecord &rec) override;
     PreviewController &preview() { return *m_preview; }
 
+signals:
+    // The window's first picture is on the screen; what the start puts off
+    // runs right after this.
+    void firstPainted();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -166,6 +171,7 @@ protected:
 private:
     void FormShow();
     void FormCloseQuery();
+    void FormFirstPaint();
     void buildLayout();
     void buildMenus(QMenuBar *bar);
     void fillProfileChooser();
