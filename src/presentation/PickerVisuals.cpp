@@ -105,7 +105,6 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
     m_find->setObjectName(QStringLiteral("ed_findprofile"));
     m_find->setGeometry(6, kCategorySize.height() * categoryCount + 4, kCategorySize.width() - 12, kFindHeight - 8);
     m_find->setPlaceholderText(QLatin1String(kFindPlaceholder));
-    m_find->setClearButtonEnabled(true);
     m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textChanged, this, &PickerVisuals::showFound);
     connect(m_find, &QLineEdit::returnPressed, this, [this] {
@@ -133,6 +132,13 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
     connect(badge, &PickerImage::clicked, this, &PickerVisuals::badgeClicked);
     m_badge = badge;
 
+    // The pictures are read as their panel first shows: most panels are
+    // never opened in a run, and reading them all held up the first paint.
+    for (QWidget *container : std::initializer_list<QWidget *>{m_back, m_main})
+        container->installEventFilter(this);
+    for (QWidget *p : std::as_const(m_panels))
+        p->installEventFilter(this);
+
     m_uptime.setInterval(500);
     m_downtime.setInterval(500);
     connect(&m_uptime, &QTimer::timeout, this, &PickerVisuals::uptimeTimer);
@@ -150,6 +156,11 @@ void PickerVisuals::setLangIni(const IniFile *langIni)
 
 bool PickerVisuals::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Show && watched != m_find) {
+        watched->removeEventFilter(this);
+        readPictures(static_cast<QWidget *>(watched));
+        return false;
+    }
     // Down moves from the field into the results, as in a search box.
     if (watched == m_find && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_found->isVisible()
@@ -409,14 +420,37 @@ void PickerVisuals::StackPickerButtons()
 
 void PickerVisuals::LoadStartPictures()
 {
-    for (int picture = 1; picture <= kPickerImages; ++picture)
-        RestoreProfilePicture(picture);
-    for (const PickerTable::Category &c : PickerTable::categories())
-        m_categories.value(c.number)->setPicture(path(PickerTable::categoryPicture(c.number, false)));
-    m_back->findChild<PickerImage *>(QStringLiteral("Image13"))
-        ->setPicture(path(QStringLiteral("images/pickerback.bmp")));
     StackPickerButtons();
     ShowBackdrop(false, 0, 0, 0, 0);
+}
+
+void PickerVisuals::readPictures(QWidget *container)
+{
+    // A picture already set, a highlight say, stays as it is.
+    const auto readNormal = [this](PickerImage *image, const QString &relative) {
+        if (image->picture().isEmpty())
+            image->setPicture(path(relative));
+    };
+    if (container == m_main) {
+        // The clear button's icon is a search through the icon theme's
+        // folders, which the start need not wait for either.
+        m_find->setClearButtonEnabled(true);
+        for (const PickerTable::Category &c : PickerTable::categories())
+            readNormal(m_categories.value(c.number), PickerTable::categoryPicture(c.number, false));
+        return;
+    }
+    if (container == m_back) {
+        readNormal(m_back->findChild<PickerImage *>(QStringLiteral("Image13")), QStringLiteral("images/pickerback.bmp"));
+        return;
+    }
+    for (const PickerTable::Control &c : PickerTable::controlsOf(container->objectName())) {
+        if (c.picture != 0)
+            readNormal(m_controls.value(c.number), PickerTable::normalPicture(c.picture));
+    }
+    if (container == m_up->parentWidget()) {
+        readNormal(m_up, PickerTable::normalPicture(PickerTable::kUpArrow));
+        readNormal(m_down, PickerTable::normalPicture(PickerTable::kDownArrow));
+    }
 }
 
 void PickerVisuals::ShowPickedProfile(const QString &profileName)

@@ -50,8 +50,9 @@ public:
     // The badge of CurCategory and the applied profile's name (ProfileName,
     // which an index without a display name leaves as it was).
     void ShowPickedProfile(const QString &profileName);
-    // The start-up pictures: every normal profile and category picture and
-    // both arrows, the stacking, and the hidden backdrop.
+    // The start-up step: the stacking and the hidden backdrop. The normal
+    // pictures of the category column, of a panel and of the backdrop are
+    // read when it first shows.
     void LoadStartPictures();
 
     // Shows a category's highlighted picture and its panel, as the category
@@ -92,6 +93,7 @@ signals:
     void profileFound(int index);
 
 private:
+    void readPictures(QWidget *container);
     void showFound(const QString &query);
     void chooseFound(int row);
     QString path(const QString &relative) const;

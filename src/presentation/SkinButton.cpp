@@ -13,15 +13,24 @@ SkinButton::SkinButton(QWidget *parent) : QAbstractButton(parent)
 
 void SkinButton::setPictures(const QString &normal, const QString &hover, const QString &disabled)
 {
-    auto load = [](QPixmap &into, const QString &path) {
-        QPixmap pix(path);
-        if (!pix.isNull())
-            into = pix;
-    };
-    load(m_normal, normal);
-    load(m_hover, hover);
-    load(m_disabled, disabled);
+    if (const QPixmap pix(normal); !pix.isNull())
+        m_normal = pix;
+    // Most buttons are never hovered or disabled in a run, so those two
+    // pictures are read when first drawn rather than on the way to the
+    // window's first paint.
+    m_hover.path = hover;
+    m_disabled.path = disabled;
     update();
+}
+
+const QPixmap &SkinButton::LaterPicture::get()
+{
+    if (!path.isEmpty()) {
+        if (const QPixmap read(path); !read.isNull())
+            pix = read;
+        path.clear();
+    }
+    return pix;
 }
 
 void SkinButton::setCaption(const SkinCaption &caption)
@@ -50,10 +59,10 @@ void SkinButton::paintEvent(QPaintEvent *)
         return;
     }
     const QPixmap *pix = &m_normal;
-    if (!isEnabled() && !m_disabled.isNull())
-        pix = &m_disabled;
-    else if (isEnabled() && underMouse() && !m_hover.isNull())
-        pix = &m_hover;
+    if (!isEnabled() && !m_disabled.get().isNull())
+        pix = &m_disabled.pix;
+    else if (isEnabled() && underMouse() && !m_hover.get().isNull())
+        pix = &m_hover.pix;
     // Pressing nudges the picture, the feel of a button going down.
     const QPoint at = isDown() ? QPoint(1, 1) : QPoint(0, 0);
     painter.drawPixmap(QRect(at, size()), *pix);

@@ -30,7 +30,15 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    QPixmap m_normal, m_hover, m_disabled;
+    // A picture read on first use; one that cannot be read keeps the last.
+    struct LaterPicture {
+        QString path;
+        QPixmap pix;
+        const QPixmap &get();
+    };
+
+    QPixmap m_normal;
+    LaterPicture m_hover, m_disabled;
     std::optional<SkinCaption> m_caption;
 };
 
