@@ -18,7 +18,6 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
 
     m_model = new QFileSystemModel(this);
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_model->setRootPath(QString());
 
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("ShellTreeView1"));
@@ -49,8 +48,20 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tree, 1);
     layout->addLayout(buttons);
+}
 
-    selectFolder(QDir::homePath());
+void OutputFolderDialog::showEvent(QShowEvent *event)
+{
+    // The tree starts reading and watching the folders when the dialog is
+    // first shown: the window is created at the program's start, and that
+    // work would only hold up the main window's first paint.
+    if (!m_watching) {
+        m_watching = true;
+        m_model->setRootPath(QString());
+        if (!m_tree->currentIndex().isValid())
+            selectFolder(QDir::homePath());
+    }
+    QDialog::showEvent(event);
 }
 
 QString OutputFolderDialog::choose(const QString &caption)

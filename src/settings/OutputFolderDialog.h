@@ -27,10 +27,14 @@ public:
     void acceptFolder();
     void cancelFolder();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QFileSystemModel *m_model = nullptr;
     QTreeView *m_tree = nullptr;
     QString m_result;
+    bool m_watching = false;
 };
 
 }  // namespace tw
