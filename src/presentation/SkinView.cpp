@@ -82,7 +82,7 @@ void SkinView::fitWindow()
     if (isResizable()) {
         m_window->setMinimumSize(size);
         m_window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        m_window->resize(m_window->size().expandedTo(size));
+        m_window->resize(size);
         followWindow();
     } else {
         m_window->setFixedSize(size);

@@ -35,6 +35,8 @@ TEST(SkinDispatch, EachClickObjectReachesItsCommand)
         {"pause", {C::PausePreview}},
         {"hou", {C::StepBack}},
         {"qian", {C::StepForward}},
+        {"minimize", {C::MinimizeWindow}},
+        {"maximize", {C::ToggleMaximized}},
         // Names that do nothing, and names that differ only in letter case.
         {"play", {}},
         {"begin", {}},

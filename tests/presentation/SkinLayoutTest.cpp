@@ -177,3 +177,38 @@ TEST(SkinLayout, TheProductNamePictureDragsTheWindow)
     QTest::mouseMove(name, QPoint(5, 5));
     EXPECT_EQ(window.pos(), after);
 }
+
+TEST(SkinLayout, TheDefaultLooksControlsFollowALargerWindow)
+{
+    test::DemoWindow window(test::appFolder());
+    ASSERT_TRUE(window.applySkin());
+    window.show();
+    auto *list = static_cast<QTreeView *>(child(window, "lv"));
+    const int titleWidth = list->header()->sectionSize(0);
+    window.resize(1280, 800);
+    QCoreApplication::processEvents();
+    struct Case {
+        const char *control;
+        QRect placed;
+    };
+    const Case cases[] = {
+        {"lv", {16, 124, 740, 496}},
+        {"pl_play", {772, 124, 492, 419}},
+        {"bt_open", {16, 62, 44, 44}},
+        {"bt_set", {1220, 62, 44, 44}},
+        {"bt_play", {808, 586, 32, 32}},
+        {"bt_images", {1232, 586, 32, 32}},
+        {"bt_start", {1028, 710, 128, 40}},
+        {"ed_output", {116, 714, 688, 28}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(child(window, c.control)->geometry(), c.placed) << c.control;
+    EXPECT_EQ(child(window, "cb_audio")->pos(), QPoint(664, 670));
+    EXPECT_EQ(child(window, "cb_audio")->width(), 280);
+    EXPECT_EQ(list->header()->sectionSize(0), titleWidth + 200);
+    // The skin's frame of the list lies around it.
+    EXPECT_EQ(window.skin().object(QStringLiteral("listframe"))->rect(), QRect(15, 123, 742, 498));
+
+    window.resize(400, 300);
+    EXPECT_EQ(window.size(), QSize(880, 600));
+}
