@@ -1,5 +1,8 @@
 #include "Availability.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tw {
 
 namespace {
@@ -52,6 +55,16 @@ constexpr Row kTable[] = {
     {"bt_pause", "00000"},
 };
 
+// Rows still being read have no length to play or trim, and a disc would
+// take the place of the files.
+bool offWhileReading(const char *name)
+{
+    static constexpr const char *kNames[] = {"bt_dvdopen", "bt_ifo",  "AddFiles2", "AddIFOFiles1",
+                                             "bt_chapte",  "bt_play", "bt_cut"};
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [name](const char *off) { return std::strcmp(off, name) == 0; });
+}
+
 bool apply(char rule, bool current, bool fileMode)
 {
     switch (rule) {
@@ -99,6 +112,8 @@ Availability computeAvailability(const AvailabilityState &state)
             command.enabled = apply(row.cases[3], command.enabled, state.bFileMode);
         if (state.bConverting)
             command.enabled = apply(row.cases[4], command.enabled, state.bFileMode);
+        if (state.readingFiles && offWhileReading(row.name))
+            command.enabled = false;
         result.commands.push_back(command);
     }
     // Start and Stop are both shown, except that Stop takes Start's place

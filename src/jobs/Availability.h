@@ -13,6 +13,8 @@ struct AvailabilityState {
     bool bFileMode = true;
     bool bPreviewing = false;
     bool bConverting = false;
+    // Files are being read into the list.
+    bool readingFiles = false;
 };
 
 // Every command button, menu item and track list of the main window, by the
@@ -34,7 +36,8 @@ struct Availability {
 
 // The one rule for all of them: the list's state (empty, rows, a row
 // selected), then a running preview, then a running conversion, each
-// overriding what the one before set.
+// overriding what the one before set; while files are read, the commands
+// that need every row's length or would put a disc in their place are off.
 Availability computeAvailability(const AvailabilityState &state);
 
 }  // namespace tw

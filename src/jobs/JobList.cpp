@@ -114,6 +114,23 @@ bool JobList::append(const Row &row, const SourceInfo &info, const JobSpan &span
     return true;
 }
 
+int JobList::append(const QList<Entry> &entries)
+{
+    const int taken = static_cast<int>(std::min<qsizetype>(entries.size(), kMaxJobs - count()));
+    if (taken <= 0)
+        return 0;
+    beginInsertRows({}, count(), count() + taken - 1);
+    for (int i = 0; i < taken; ++i) {
+        m_rows.append(entries[i].row);
+        m_rows.last().checked = true;
+        m_origInfos.append(entries[i].info);
+        m_jobSpans.append(entries[i].span);
+        m_convertInfos.append(DiscJob{});
+    }
+    endInsertRows();
+    return taken;
+}
+
 int JobList::removeRows(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end());

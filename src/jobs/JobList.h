@@ -25,6 +25,12 @@ public:
         QString status;
         bool checked = true;
     };
+    // A row with its records.
+    struct Entry {
+        Row row;
+        SourceInfo info;
+        JobSpan span;
+    };
 
     explicit JobList(QObject *parent = nullptr);
 
@@ -43,6 +49,10 @@ public:
     // Appends a checked row with its records; false once the list is full.
     bool append(const Row &row, const SourceInfo &info, const JobSpan &span,
                 const DiscJob &convert = {});
+    // Appends checked rows in one insertion, as many as the list has room
+    // for, so that views and listeners take them in at once; returns how
+    // many it took.
+    int append(const QList<Entry> &entries);
 
     // Removes the given rows. Returns the row to select afterwards: the index
     // of the last removal, or the last row when that index is past the end;

@@ -2,9 +2,12 @@
 
 #include "platform/TimeText.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 
 namespace tw {
 
@@ -90,6 +93,16 @@ QStringList folderVideoFiles(const QString &folder)
         if (dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower()))
             files << entry.filePath();
     }
+    // The C locale's collation knows neither numbers nor case: there, the
+    // order is English.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Names the collator holds equal ("a.mp4", "A.mp4") still get one order.
+    std::sort(files.begin(), files.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
     return files;
 }
 
@@ -141,12 +154,38 @@ FileImporter::Outcome FileImporter::ImportFile(const QString &path)
         wait.exec();
     if (m_probe.encoderMissing())
         return Outcome::EncoderMissing;
-    const ProbeResult &probe = m_probe.result();
-    if (probe.duration.isEmpty() || !probe.duration.front().isDigit())
+    const std::optional<JobList::Entry> entry = probedFileEntry(path, m_probe.result(), newRowStatus(m_state));
+    if (!entry)
         return Outcome::Unreadable;
+    if (!m_jobs.append(entry->row, entry->info, entry->span))
+        return Outcome::ListFull;
+    const int at = m_jobs.count() - 1;
+    if (m_estimate)
+        m_jobs.setCell(at, JobList::OutputSize, m_estimate(at, entry->span.endtime));
+    return Outcome::Added;
+}
 
+QString fileRowTitle(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString newRowStatus(const SharedState &state)
+{
+    return state.LangIni
+        ? state.LangIni->readString(QStringLiteral("Add"), QStringLiteral("Status"), QStringLiteral("Status"))
+        : QStringLiteral("Status");
+}
+
+std::optional<JobList::Entry> probedFileEntry(const QString &path, const ProbeResult &probe, const QString &status)
+{
+    if (probe.duration.isEmpty() || !probe.duration.front().isDigit())
+        return std::nullopt;
     const SettledRates rates = settleRates(probe);
-    SourceInfo info;
+    JobList::Entry entry;
+    SourceInfo &info = entry.info;
     info.filename = path;
     info.resolution = rates.resolution;
     info.duration = probe.duration;
@@ -157,22 +196,9 @@ FileImporter::Outcome FileImporter::ImportFile(const QString &path)
     info.audioformat = probe.audioFormat;
     info.sample = probe.sample;
     info.channels = probe.channels;
-    JobSpan span;
-    span.endtime = SecondsOf(probe.duration);
-
-    const QString status = m_state.LangIni
-        ? m_state.LangIni->readString(QStringLiteral("Add"), QStringLiteral("Status"), QStringLiteral("Status"))
-        : QStringLiteral("Status");
-    const QFileInfo file(path);
-    const QString name = file.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    JobList::Row row{dot > 0 ? name.left(dot) : name, probe.duration, probe.duration, QString(), status};
-    if (!m_jobs.append(row, info, span))
-        return Outcome::ListFull;
-    const int at = m_jobs.count() - 1;
-    if (m_estimate)
-        m_jobs.setCell(at, JobList::OutputSize, m_estimate(at, span.endtime));
-    return Outcome::Added;
+    entry.span.endtime = SecondsOf(probe.duration);
+    entry.row = JobList::Row{fileRowTitle(path), probe.duration, probe.duration, QString(), status};
+    return entry;
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tw {
 
@@ -14,7 +15,8 @@ QStringList openDialogFilters();
 // The extensions that a folder import takes, lower case with the dot.
 const QStringList &folderVideoExtensions();
 // The files of one folder (not its sub-folders) that a folder import takes,
-// in the order the file system lists them.
+// in the order a person reads their names: letters without regard to case,
+// digits by their value ("clip2" before "clip10").
 QStringList folderVideoFiles(const QString &folder);
 
 struct SettledRates {
@@ -25,6 +27,15 @@ struct SettledRates {
 // Fills in what the probe did not find: the video rate from the overall rate
 // less the audio rate, and the defaults 768 / 128 kb/s and 320x240.
 SettledRates settleRates(const ProbeResult &probe);
+
+// The row caption of a file: its name without the extension.
+QString fileRowTitle(const QString &path);
+// The status text of a new row, from the language file.
+QString newRowStatus(const SharedState &state);
+// The row and records of a probed file, the output size left empty; nothing
+// when the probe found no length.
+std::optional<JobList::Entry> probedFileEntry(const QString &path, const ProbeResult &probe,
+                                              const QString &status);
 
 // Turns video files into job-list rows, probing each with the file encoder.
 class FileImporter {

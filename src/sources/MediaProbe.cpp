@@ -101,6 +101,7 @@ void MediaProbe::ProbeMedia(const QString &path)
         return;
     m_probing = true;
     m_missing = false;
+    m_path = path;
     m_result = {};
     m_process = std::make_unique<ConsoleProcess>();
     connect(m_process.get(), &ConsoleProcess::lineReported, this,
@@ -112,6 +113,12 @@ void MediaProbe::ProbeMedia(const QString &path)
         emit finished();
     });
     m_process->start(m_encoder, {QStringLiteral("-i"), path}, m_workFolder, ProcessPriority::Normal);
+}
+
+void MediaProbe::stop()
+{
+    if (m_probing && m_process)
+        m_process->stop();
 }
 
 }  // namespace tw

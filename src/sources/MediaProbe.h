@@ -33,7 +33,12 @@ public:
     explicit MediaProbe(QString encoderPath, QString workFolder, QObject *parent = nullptr);
 
     void ProbeMedia(const QString &path);
+    // Ends the running probe at once; finished() still follows, with the
+    // result left incomplete.
+    void stop();
     bool bProbing() const { return m_probing; }
+    // The source of the current or last probe.
+    const QString &path() const { return m_path; }
     // The encoder program could not be started at all.
     bool encoderMissing() const { return m_missing; }
     const ProbeResult &result() const { return m_result; }
@@ -45,6 +50,7 @@ private:
     QString m_encoder;
     QString m_workFolder;
     std::unique_ptr<ConsoleProcess> m_process;
+    QString m_path;
     ProbeResult m_result;
     bool m_probing = false;
     bool m_missing = false;

@@ -49,6 +49,11 @@ TEST(Availability, EachStateEnablesExactlyTheCommandsOfTheTable)
          {"Bt_Convertstop", "Stop2", "AddVideoFiles1", "AddVideoFolder1"}},
         {"converting titles while a preview was on", make(3, true, false, true, true),
          {"Bt_Convertstop", "Stop2", "AddIFOFiles1"}},
+        // Start stays on: the window holds it back until the rows are read.
+        {"file selected while files are read", {3, true, true, false, false, true},
+         QStringList{"AddFolder2", "bt_clear", "Clear2", "SelectAll1", "UnselectAll1", "bt_all", "bt_none", "bt_set",
+                     "bt_start", "Convert2", "bt_remove", "Remove1", "Rename1", "cb_audio", "cb_subtitle"}
+             + kFileAdding},
     };
     const QStringList all = [] {
         QStringList names;

@@ -110,6 +110,18 @@ TEST(FileImport, FolderListTakesVideoFilesOfTheFolderOnly)
     EXPECT_EQ(names, (QStringList{"a.AVI", "b.mkv", "d.asx"}));
 }
 
+TEST(FileImport, FolderFilesComeInTheOrderAPersonReadsTheirNames)
+{
+    QTemporaryDir dir;
+    const QStringList names = {"clip10.mp4", "Clip2.mkv", "clip1.avi", "b.MP4", "a.mp4", "A.mp4"};
+    for (const QString &name : names)
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    QStringList listed;
+    for (const QString &path : folderVideoFiles(dir.path()))
+        listed << QFileInfo(path).fileName();
+    EXPECT_EQ(listed, (QStringList{"A.mp4", "a.mp4", "b.MP4", "clip1.avi", "Clip2.mkv", "clip10.mp4"}));
+}
+
 TEST(FileImport, DialogFiltersInOrderWithQtPatterns)
 {
     const QStringList filters = openDialogFilters();
