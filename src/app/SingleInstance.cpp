@@ -106,16 +106,14 @@ bool SingleInstance::handOver(const QStringList &paths, int timeoutMs)
 
 bool SingleInstance::listen()
 {
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server.listen(m_socketPath))
-        return true;
-    if (m_server.serverError() != QAbstractSocket::AddressInUseError)
-        return false;
+    // Qt renames an owner-only socket into place, over a live one too, so a
+    // program that answers is asked for first; what is left is a dead one's.
     QLocalSocket running;
     running.connectToServer(m_socketPath);
     if (running.waitForConnected(1000))
         return false;
     QLocalServer::removeServer(m_socketPath);
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
     return m_server.listen(m_socketPath);
 }
 
