@@ -16,15 +16,9 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     resize(360, 420);
 
-    m_model = new QFileSystemModel(this);
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("ShellTreeView1"));
-    m_tree->setModel(m_model);
     m_tree->setHeaderHidden(true);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        m_tree->hideColumn(column);
     // A right click selects the folder under the pointer, as a left click does.
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -50,14 +44,26 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 }
 
+QFileSystemModel &OutputFolderDialog::model()
+{
+    // The folders' model is made when the tree is first needed: the dialog is
+    // created at the program's start, and the model's first look at the file
+    // system and the icon theme would only hold up the main window's first paint.
+    if (!m_model) {
+        m_model = new QFileSystemModel(this);
+        m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+        m_tree->setModel(m_model);
+        for (int column = 1; column < m_model->columnCount(); ++column)
+            m_tree->hideColumn(column);
+    }
+    return *m_model;
+}
+
 void OutputFolderDialog::showEvent(QShowEvent *event)
 {
-    // The tree starts reading and watching the folders when the dialog is
-    // first shown: the window is created at the program's start, and that
-    // work would only hold up the main window's first paint.
     if (!m_watching) {
         m_watching = true;
-        m_model->setRootPath(QString());
+        model().setRootPath(QString());
         if (!m_tree->currentIndex().isValid())
             selectFolder(QDir::homePath());
     }
@@ -73,7 +79,7 @@ QString OutputFolderDialog::choose(const QString &caption)
 
 void OutputFolderDialog::selectFolder(const QString &path)
 {
-    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->index(path);
+    const QModelIndex index = path.isEmpty() ? QModelIndex() : model().index(path);
     m_tree->setCurrentIndex(index);
     if (index.isValid())
         m_tree->scrollTo(index);

@@ -31,6 +31,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QFileSystemModel &model();
+
     QFileSystemModel *m_model = nullptr;
     QTreeView *m_tree = nullptr;
     QString m_result;

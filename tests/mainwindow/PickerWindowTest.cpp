@@ -78,10 +78,10 @@ TEST_F(PicturesOnFirstShow, SkinButtonsShowTheirDisabledAndHoverPictures)
     ASSERT_FALSE(play->isEnabled());
     EXPECT_TRUE(shows(play, QStringLiteral("bt_playD.bmp")));
 
-    QAbstractButton *settings = button("bt_set");
-    ASSERT_TRUE(settings->isEnabled());
-    EXPECT_TRUE(shows(settings, QStringLiteral("bt_set.bmp")));
-    QTest::mouseMove(settings);
-    ASSERT_TRUE(test::waitUntil([settings] { return settings->underMouse(); }, 2000));
-    EXPECT_TRUE(shows(settings, QStringLiteral("bt_seton.bmp")));
+    QAbstractButton *open = button("bt_open");
+    ASSERT_TRUE(open->isEnabled());
+    EXPECT_TRUE(shows(open, QStringLiteral("bt_open.bmp")));
+    QTest::mouseMove(open);
+    ASSERT_TRUE(test::waitUntil([open] { return open->underMouse(); }, 2000));
+    EXPECT_TRUE(shows(open, QStringLiteral("bt_openon.bmp")));
 }
