@@ -76,9 +76,10 @@ protected:
 
 }  // namespace
 
-TEST_F(InputFields, DISABLED_LeavingTheFrameSizeBoxChecksItsText)
+TEST_F(InputFields, LeavingTheFrameSizeBoxChecksItsText)
 {
     enum class Leave { Tab, ClickOnAnotherBox, ClickOnOk };
+    // One showing of the dialog, as a user tries several sizes; OK closes it.
     const struct {
         const char *typed;
         Leave leave;

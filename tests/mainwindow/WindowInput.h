@@ -17,8 +17,18 @@ namespace tw::test {
 // that focus changes inside it are real ones.
 inline bool activate(QWidget *window)
 {
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    // Without a window manager a request made while the window is still being
+    // mapped is lost, so it is made again until it holds. isActiveWindow()
+    // would also hold for a dialog whose parent is the active window, before
+    // the dialog itself has the keyboard.
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        window->activateWindow();
+        if (QTest::qWaitFor([window] { return QApplication::activeWindow() == window->window(); }, 200))
+            return true;
+    }
+    return false;
 }
 
 // Answers the next modal window that opens (a message box, a file dialog)
