@@ -85,30 +85,30 @@ TEST_F(InputFields, LeavingTheFrameSizeBoxChecksItsText)
         Leave leave;
         int warnings;
     } cases[] = {
-        {"640x", Leave::Tab, 1},
+        {"x480", Leave::Tab, 1},
         {"PAL", Leave::ClickOnAnotherBox, 2},
         {"640x480(4:3)", Leave::Tab, 0},
-        {"640x", Leave::ClickOnOk, 1},
+        {"12x", Leave::ClickOnOk, 1},
     };
     SettingsDialog *settings = main().windows().set;
     auto *size = settings->findChild<QComboBox *>("cb_size");
     auto *threads = settings->findChild<QComboBox *>("CB_NT");
     auto *ok = settings->findChild<QPushButton *>("Button1");
     ASSERT_TRUE(size && threads && ok);
+    settings->show();
+    ASSERT_TRUE(test::activate(settings));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        settings->show();
-        ASSERT_TRUE(test::activate(settings));
         prompts->warnings.clear();
         typeInto(size, QString::fromLatin1(c.typed));
         switch (c.leave) {
         case Leave::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
-        case Leave::ClickOnAnotherBox: QTest::mouseClick(threads, Qt::LeftButton); QTest::keyClick(threads, Qt::Key_Escape); break;
+        case Leave::ClickOnAnotherBox: QTest::mouseClick(threads, Qt::LeftButton); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
         case Leave::ClickOnOk: QTest::mouseClick(ok, Qt::LeftButton); break;
         }
         EXPECT_EQ(prompts->warnings.size(), c.warnings) << prompts->warnings.join('|').toStdString();
-        settings->hide();
     }
+    EXPECT_FALSE(settings->isVisible());
 }
 
 TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCannot)
