@@ -105,18 +105,12 @@ QJsonArray sideDataOf(const AVStream &stream)
 const char *fieldOrderName(AVFieldOrder order)
 {
     switch (order) {
-    case AV_FIELD_PROGRESSIVE:
-        return "progressive";
-    case AV_FIELD_TT:
-        return "tt";
-    case AV_FIELD_BB:
-        return "bb";
-    case AV_FIELD_TB:
-        return "tb";
-    case AV_FIELD_BT:
-        return "bt";
-    default:
-        return nullptr;
+    case AV_FIELD_PROGRESSIVE: return "progressive";
+    case AV_FIELD_TT: return "tt";
+    case AV_FIELD_BB: return "bb";
+    case AV_FIELD_TB: return "tb";
+    case AV_FIELD_BT: return "bt";
+    default: return nullptr;
     }
 }
 
@@ -164,9 +158,9 @@ QJsonObject streamOf(AVFormatContext &input, AVStream &stream)
     description.insert(QStringLiteral("time_base"), rational(stream.time_base, '/'));
     if (codec.bit_rate > 0)
         description.insert(QStringLiteral("bit_rate"), QString::number(codec.bit_rate));
-    description.insert(QStringLiteral("disposition"),
-                       QJsonObject{{QStringLiteral("attached_pic"),
-                                    (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0 ? 1 : 0}});
+    description.insert(
+        QStringLiteral("disposition"),
+        QJsonObject{{QStringLiteral("attached_pic"), (stream.disposition & AV_DISPOSITION_ATTACHED_PIC) != 0 ? 1 : 0}});
     if (stream.metadata)
         description.insert(QStringLiteral("tags"), tagsOf(stream.metadata));
     if (stream.nb_side_data > 0)

@@ -93,20 +93,22 @@ TEST(ProbeEquivalence, InProcessDescriptionMatchesFfprobe)
     tw::test::writeFile(dir, "words.srt", "1\n00:00:00,000 --> 00:00:00,500\nHello\n");
     const QList<QStringList> media{
         video + sound + h264 + QStringList{"-c:a", "aac", "clip.mp4"},
-        video + sound + QStringList{"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=1", "-i",
-                                    "words.srt", "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s"}
+        video + sound
+            + QStringList{"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=44100:duration=1", "-i", "words.srt",
+                          "-map", "0:v", "-map", "1:a", "-map", "2:a", "-map", "3:s"}
             + h264 + QStringList{"-c:a:0", "aac", "-c:a:1", "ac3", "-c:s", "srt", "tracks.mkv"},
         video + sound + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame", "clip.avi"},
         video + sound + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts", "clip.ts"},
         // A phone's picture: stored lying, shown upright through the display matrix.
         QStringList{"-i", "clip.mp4", "-c", "copy", "-metadata:s:v:0", "rotate=90", "rotated.mov"},
         sound + QStringList{"-c:a", "aac", "audio.m4a"},
-        sound + QStringList{"-f", "lavfi", "-i", "testsrc=size=64x64:rate=1:duration=1", "-map", "0:a", "-map", "1:v",
-                            "-c:a", "aac", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v:0", "attached_pic",
-                            "cover.mp4"},
+        sound
+            + QStringList{"-f", "lavfi", "-i", "testsrc=size=64x64:rate=1:duration=1", "-map", "0:a", "-map", "1:v",
+                          "-c:a", "aac", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v:0", "attached_pic",
+                          "cover.mp4"},
         QStringList{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=50:duration=1"} + sound
-            + QStringList{"-vf", "tinterlace=interleave_top", "-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1",
-                          "-c:a", "mp2", "interlaced.mpg"},
+            + QStringList{"-vf", "tinterlace=interleave_top", "-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top",
+                          "1", "-c:a", "mp2", "interlaced.mpg"},
     };
     for (const QStringList &args : media)
         ASSERT_TRUE(makeMedia(dir.path(), args)) << args.join(u' ').toStdString();
@@ -140,8 +142,9 @@ TEST(ProbeEquivalence, InProcessDescriptionMatchesFfprobe)
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);
         const std::string address = ("file:" + path).toStdString();
-        const Outcome truth = run(QStringLiteral("ffprobe"), {"-v", "error", "-print_format", "json", "-show_format",
-                                                          "-show_streams", "file:" + path});
+        const Outcome truth =
+            run(QStringLiteral("ffprobe"),
+                {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", "file:" + path});
         const Outcome ours = run(tw::test::encoderPath(), {"-i", path});
         const std::optional<QJsonObject> description = tw::encoder::probeInput(address);
         // Like ffmpeg given no output, the probe ends with a complaint.
