@@ -1,6 +1,7 @@
-// The keys of the main window's commands. Each key sits on the menu item of
-// its command, so the menus show it and it is off wherever that item is.
+// The keys of the main window's commands. The menus name each key beside
+// its command's item, and the key is off wherever that item is.
 #include "MainWindow.h"
+#include "jobs/Availability.h"
 
 #include "preview/PreviewController.h"
 
@@ -26,7 +27,9 @@ bool isTextField(const QObject *object)
 }
 
 // Keys that a text field or a list box of the window uses itself (letters,
-// the space bar, Delete, F2, Ctrl+A) go to it rather than to a command.
+// the space bar, Delete, F2, Ctrl+A) go to it rather than to a command; the
+// commands' other keys win over a field's, such as Ctrl+D, which deletes a
+// character on X11.
 class TypingKeys : public QObject {
 public:
     explicit TypingKeys(QWidget *window) : QObject(window), m_window(window) {}
@@ -39,11 +42,8 @@ protected:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (!(key->modifiers() & commandKeys) || key->matches(QKeySequence::SelectAll)) {
-            key->accept();
-            return true;
-        }
-        return false;
+        key->setAccepted(!(key->modifiers() & commandKeys) || key->matches(QKeySequence::SelectAll));
+        return true;
     }
 
 private:
@@ -57,8 +57,7 @@ void MainWindow::setUpShortcuts()
     struct Binding {
         const char *item;
         QList<QKeySequence> keys;
-        // Further menu items of the same command, which show the key only:
-        // two items on one key would leave the key to neither.
+        // Further menu items of the same command, which name the key too.
         QStringList shownOn;
     };
     const Binding bindings[] = {
@@ -75,27 +74,42 @@ void MainWindow::setUpShortcuts()
         {"Settings1", {QKeySequence(Qt::CTRL | Qt::Key_Comma)}, {}},
     };
     for (const Binding &binding : bindings) {
-        auto *action = findChild<QAction *>(QLatin1String(binding.item));
-        if (!action)
+        auto *item = findChild<QAction *>(QLatin1String(binding.item));
+        if (!item)
             continue;
-        action->setShortcuts(binding.keys);
-        // The skin hides the menu bar, and a key works only where its item is shown.
-        addAction(action);
-        for (const QString &name : binding.shownOn) {
+        // The menu items only name their keys: an edition hides some of them,
+        // the skin the whole menu bar, and two items on one key would leave the
+        // key to neither. The key itself belongs to the window and does what
+        // the item does where the item is on.
+        for (const QString &name : QStringList(QLatin1String(binding.item)) + binding.shownOn) {
             if (auto *shown = findChild<QAction *>(name)) {
                 shown->setShortcuts(binding.keys);
                 shown->setShortcutContext(Qt::WidgetShortcut);
             }
         }
+        auto *key = new QAction(this);
+        key->setShortcuts(binding.keys);
+        connect(key, &QAction::triggered, item, [this, item] {
+            // A hidden item is off for Qt whatever its command's state.
+            bool open = item->isEnabled();
+            if (!item->isVisible()) {
+                const Availability now = computeAvailability(
+                    {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
+                     m_state.bConverting});
+                const Availability::Command *command = now.find(item->objectName());
+                open = !m_importing && (!command || command->enabled);
+            }
+            if (open)
+                item->trigger();
+        });
+        addAction(key);
     }
 
     // The preview has buttons but no menu items.
     auto *playPause = new QAction(this);
-    playPause->setObjectName(QStringLiteral("PlayPause"));
     playPause->setShortcut(QKeySequence(Qt::Key_Space));
     connect(playPause, &QAction::triggered, this, &MainWindow::playOrPausePreview);
     auto *stopPreview = new QAction(this);
-    stopPreview->setObjectName(QStringLiteral("StopPreview"));
     stopPreview->setShortcut(QKeySequence(Qt::Key_S));
     connect(stopPreview, &QAction::triggered, this, [this] {
         if (auto *stop = findChild<QWidget *>(QStringLiteral("bt_playstop")); stop && stop->isEnabled())

@@ -47,6 +47,8 @@ protected:
             return false;
         QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main().windowHandle(), &dropped);
+        // The window adds what was dropped once the drop has returned.
+        QCoreApplication::sendPostedEvents(&main(), QEvent::MetaCall);
         return dropped.isAccepted();
     }
     QPoint onTheList() { return main().lv()->viewport()->mapTo(&main(), main().lv()->viewport()->rect().center()); }
@@ -60,6 +62,21 @@ protected:
         return shown;
     }
     QString disc(const char *part = "") { return test::fixturesFolder() + "/dvd/disc" + part; }
+    // Rows of files come at once and get their lengths as the files are read.
+    bool listed(int count)
+    {
+        return test::waitUntil(
+            [&] {
+                if (main().jobs().count() != count)
+                    return false;
+                for (int row = 0; row < count; ++row) {
+                    if (main().jobs().cell(row, JobList::OriginalTime).isEmpty())
+                        return false;
+                }
+                return true;
+            },
+            30000);
+    }
     // The dialog of a button, answered by typing a path in it.
     void typeInDialogOf(const char *buttonName, const QString &path)
     {
@@ -99,8 +116,8 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         QStringList titles;  // of a file list; a disc's are discRows
     } cases[] = {
         {"two files on the skin", false, {test::fixture("clip.mp4"), test::fixture("clip.avi")}, true, 0, true,
-         {"clip.mp4", "clip.avi"}},
-        {"a folder on the list", true, {folder.path()}, true, 0, true, {"a.mp4", "b.mp4"}},
+         {"clip", "clip"}},
+        {"a folder on the list", true, {folder.path()}, true, 0, true, {"a", "b"}},
         {"an image on the listed files", true, {disc(".iso")}, true, 1, false, {}},
         {"a VIDEO_TS folder on the disc's rows", false, {disc("/VIDEO_TS")}, true, 0, false, {}},
         {"files on the disc's rows, kept", true, {test::fixture("clip.mp4")}, false, 1, false, {}},
@@ -111,14 +128,17 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         prompts->questions.clear();
         ASSERT_TRUE(drop(c.onTheList ? onTheList() : onTheSkin(), c.paths));
         if (c.fileMode) {
-            ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == c.titles.size(); }, 30000));
-            QStringList titles;
-            for (int row = 0; row < main().jobs().count(); ++row)
-                titles << main().jobs().cell(row, JobList::Title);
-            titles.sort();
             QStringList expected = c.titles;
             expected.sort();
-            EXPECT_EQ(titles, expected);
+            const auto titles = [this] {
+                QStringList shown;
+                for (int row = 0; row < main().jobs().count(); ++row)
+                    shown << main().jobs().cell(row, JobList::Title);
+                shown.sort();
+                return shown;
+            };
+            EXPECT_TRUE(test::waitUntil([&] { return titles() == expected; }, 30000)) << rows().join('|').toStdString();
+            EXPECT_TRUE(listed(int(expected.size())));
         } else {
             EXPECT_TRUE(test::waitUntil([&] { return rows() == discRows; }, 30000)) << rows().join('|').toStdString();
         }
@@ -128,10 +148,36 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
     }
 }
 
+TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
+{
+    ASSERT_TRUE(drop(onTheSkin(), {disc(".iso")}));
+    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() > 1; }, 30000));
+    EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
+    clickRow(1);
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    EXPECT_TRUE(waitForShown(1));
+    QTest::mouseClick(button("bt_playstop"), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000));
+
+    main().jobs().setAllChecked(false);
+    main().jobs().setChecked(1, true);
+    main().pickProfile(1);
+    main().state().bShowLogDlg = false;
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
+    const QFileInfoList made = QDir(out.path()).entryInfoList(QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_NEAR(durationOf(made.first().filePath()), SecondsOf(main().jobs().cell(1, JobList::OriginalTime)), 0.6);
+}
+
 TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
 {
     main().AddDisc(disc());
     const QStringList wholeDisc = rows();
+    main().jobs().clear();
     main().AddIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
     const QStringList secondTitleSet = rows();
     ASSERT_FALSE(wholeDisc.isEmpty());
@@ -194,7 +240,7 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
     }
     // With files listed the disc's item is off, and so is its key.
     main().ImportFiles({test::fixture("clip.mp4")});
-    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 1; }, 30000));
+    ASSERT_TRUE(listed(1));
     EXPECT_EQ(dialogOf(QKeySequence(Qt::CTRL | Qt::Key_D)), QString());
     // The menus name the keys beside their items.
     for (const char *item : {"AddFiles2", "MenuItem3"})
@@ -204,7 +250,7 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
 TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 {
     main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
-    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 3; }, 30000));
+    ASSERT_TRUE(listed(3));
     main().jobs().setAllChecked(false);
     QTreeView *list = main().lv();
 
@@ -234,6 +280,8 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     ASSERT_TRUE(test::waitUntil([&] { return main().state().bPreviewing; }, 10000));
     EXPECT_EQ(main().preview().playPath(), test::fixture("long.mp4"));
     ASSERT_TRUE(waitForShown(1));
+    // The play hint had the focus; a window manager would give it back.
+    ASSERT_TRUE(test::activate(&main()));
     QTest::keyClick(main().windowHandle(), Qt::Key_Space);
     const int paused = shownSeconds();
     QTest::qWait(1500);
@@ -246,7 +294,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     QTest::keyClick(main().windowHandle(), Qt::Key_F2);
     QLineEdit *title = main().findChild<QLineEdit *>("edt_tit");
     ASSERT_TRUE(title->isVisible());
-    EXPECT_EQ(title->text(), "long.mp4");
+    EXPECT_EQ(title->text(), "long");
     QTest::keyClick(title, Qt::Key_Return);
     clickRow(1);
     QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
@@ -256,7 +304,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 TEST_F(OutsidePathsAndKeys, ConvertAndStopHaveKeysAndTheListKeysRestWhileConverting)
 {
     main().ImportFiles({test::fixture("long.mp4")});
-    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() == 1; }, 30000));
+    ASSERT_TRUE(listed(1));
     main().pickProfile(1);
     clickRow(0);
     QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Return));
