@@ -35,8 +35,6 @@
 #include "settings/OutputFolder.h"
 #include "settings/SettingsFiles.h"
 #include "settings/SettingsDialog.h"
-#include "sources/FileImport.h"
-#include "sources/MediaProbe.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -78,12 +76,9 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_titles.setIfoOpener(childIfoOpener(m_state.AppFolder + QLatin1String("/ifo-reader")));
     m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
-    m_probe = std::make_unique<MediaProbe>(m_state.AppFolder + QLatin1String("/register.dat"), m_state.AppFolder);
-    m_importer = std::make_unique<FileImporter>(m_state, m_jobs, *m_probe, [this](int, int seconds) {
-        return FormatSizeMB(m_selection.ProfileBitRate(), seconds);
-    });
     m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
     buildLayout();
+    setUpFileImport();
     buildPreview();
     setUpShortcuts();
     setAcceptDrops(true);
@@ -799,8 +794,9 @@ void MainWindow::bt_noneClick()
 
 void MainWindow::ApplyAvailability()
 {
-    const Availability table = computeAvailability(
-        {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing, m_state.bConverting});
+    const Availability table =
+        computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
+                             m_state.bConverting, isImportingFiles()});
     for (const Availability::Command &command : table.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
             widget->setEnabled(command.enabled && !(m_importing && widget != m_Bt_Convertstop));

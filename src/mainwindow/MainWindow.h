@@ -11,6 +11,7 @@
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
 #include "sources/DiscDrive.h"
+#include "sources/ImportQueue.h"
 #include "sources/TitleReader.h"
 #include "sources/TrackChoice.h"
 
@@ -32,7 +33,7 @@ class QTreeView;
 namespace tw {
 
 class BatchNotifier;
-class FileImporter;
+class ImportProgressLine;
 class MainWindowSkin;
 class PagesTimer;
 class TrayIcon;
@@ -41,7 +42,6 @@ class MpvFilePlayer;
 class PreviewPanel;
 class SkinObject;
 class SkinButton;
-class MediaProbe;
 class PersistedSettings;
 class WaitWindow;
 class OutputFolderDialog;
@@ -107,6 +107,8 @@ public:
     void ImportFiles(const QStringList &paths);
     void ImportFolder();
     void ImportFolder(const QString &folder);
+    // Whether files given to the two imports are still being read.
+    bool isImportingFiles() const;
     void bt_startClick();
     void Bt_ConvertstopClick();
     // DVD titles and chapters.
@@ -192,8 +194,10 @@ private:
     bool refusedWhileConverting();
     void selectFirstRowIfNone();
     QString langText(const QString &section, const QString &key) const;
-    // Runs one file through the probe; false ends a run of imports.
-    bool importOne(const QString &path);
+    // The file import's reports and its progress line (MainWindowCommands.cpp).
+    void setUpFileImport();
+    void reportAdded(const ImportQueue::Added &added);
+    void fileImportEnded(bool completed);
     // The job list kept on disk (MainWindowQueue.cpp), and the batch-end
     // notification.
     static QString queuePath();
@@ -218,8 +222,10 @@ private:
     std::unique_ptr<UserPrompts> m_prompts;
     std::unique_ptr<PersistedSettings> m_settings;
     std::unique_ptr<ConversionRunner> m_runner;
-    std::unique_ptr<MediaProbe> m_probe;
-    std::unique_ptr<FileImporter> m_importer;
+    std::unique_ptr<ImportQueue> m_fileImport;
+    ImportProgressLine *m_importLine = nullptr;
+    // Start was given while files were still being read.
+    bool m_startAfterImport = false;
     SystemCompletionActions m_systemActions;
     CompletionActions *m_completionActions = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;

@@ -1,6 +1,7 @@
 // The main window's commands that reach into the other subsystems: adding
 // files, converting, the settings dialog and the web pages.
 #include "MainWindow.h"
+#include "ImportProgressLine.h"
 #include "jobs/HintLine.h"
 
 #include "conversion/PowerOffCountdown.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeView>
+#include <utility>
 
 namespace tw {
 
@@ -43,24 +45,71 @@ void MainWindow::selectFirstRowIfNone()
                                                                         | QItemSelectionModel::Rows);
 }
 
-bool MainWindow::importOne(const QString &path)
+void MainWindow::setUpFileImport()
 {
-    switch (m_importer->ImportFile(path)) {
-    case FileImporter::Outcome::Added:
-        return true;
-    case FileImporter::Outcome::Unreadable:
+    m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
+                                                 m_state.AppFolder);
+    m_fileImport->setSizeEstimate(
+        [this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
+    m_importLine = new ImportProgressLine(m_lv);
+    m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
+                           langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
+    connect(m_importLine, &ImportProgressLine::cancelClicked, m_fileImport.get(), &ImportQueue::cancel);
+    connect(m_fileImport.get(), &ImportQueue::progress, m_importLine, &ImportProgressLine::showProgress);
+    connect(m_fileImport.get(), &ImportQueue::rowFilled, this, [this](int row) {
+        // The selected row's times show once it has them.
+        if (selectedRows().value(0, -1) == row)
+            lvClick();
+    });
+    connect(m_fileImport.get(), &ImportQueue::unreadable, this, [this](const QString &path) {
         showHintText(langText(QStringLiteral("Add"), QStringLiteral("This file cannot be read and was left out:"))
                      + u' ' + QFileInfo(path).fileName());
-        return true;
-    case FileImporter::Outcome::EncoderMissing:
-        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
-                                    QStringLiteral("The program file cannot be found, please install again.")));
-        return false;
-    case FileImporter::Outcome::ListFull:
-        m_prompts->information(langText(QStringLiteral("Add"), QStringLiteral("The job list is full.")));
-        return false;
+    });
+    connect(m_fileImport.get(), &ImportQueue::encoderMissing, this, [this] {
+        // Not from inside the probe's report: the message box runs an event loop of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                            QStringLiteral("The program file cannot be found, please install again.")));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(m_fileImport.get(), &ImportQueue::finished, this, &MainWindow::fileImportEnded);
+}
+
+bool MainWindow::isImportingFiles() const
+{
+    return m_fileImport && m_fileImport->isRunning();
+}
+
+void MainWindow::reportAdded(const ImportQueue::Added &added)
+{
+    if (added.duplicates.size() == 1) {
+        showHintText(langText(QStringLiteral("Add"), QStringLiteral("Already in the list:")) + u' '
+                     + QFileInfo(added.duplicates.first()).fileName());
+    } else if (added.duplicates.size() > 1) {
+        showHintText(langText(QStringLiteral("Add"), QStringLiteral("%1 files already in the list were left out."))
+                         .arg(added.duplicates.size()));
     }
-    return false;
+    if (added.refused > 0)
+        m_prompts->information(langText(QStringLiteral("Add"), QStringLiteral("The job list is full.")));
+}
+
+void MainWindow::fileImportEnded(bool completed)
+{
+    m_importLine->showProgress(0, 0);
+    if (m_jobs.count() == 0)
+        m_lv->hide();
+    selectFirstRowIfNone();
+    ApplyAvailability();
+    if (!std::exchange(m_startAfterImport, false))
+        return;
+    if (completed)
+        bt_startClick();
+    else
+        showHintText(langText(QStringLiteral("Add"),
+                              QStringLiteral("The conversion was not started, as reading the files was cancelled.")));
 }
 
 void MainWindow::ImportFiles()
@@ -88,13 +137,9 @@ void MainWindow::ImportFiles(const QStringList &paths)
         m_jobs.clear();
         m_jobs.clearTrackChoices();
     }
-    m_importing = true;
-    ApplyAvailability();
-    for (const QString &path : paths) {
-        if (!importOne(path))
-            break;
-    }
-    m_importing = false;
+    reportAdded(m_fileImport->add(paths));
+    if (m_jobs.count() == 0)
+        m_lv->hide();
     selectFirstRowIfNone();
     // As a click on the selected row: its times and the previewed row.
     lvClick();
@@ -115,15 +160,12 @@ void MainWindow::ImportFolder(const QString &folder)
 {
     if (refusedWhileConverting())
         return;
+    // A folder replaces the list, except while files are being read: then
+    // its files join them.
+    if (!isImportingFiles())
+        m_jobs.clear();
     m_lv->show();
-    m_jobs.clear();
-    m_importing = true;
-    ApplyAvailability();
-    for (const QString &path : folderVideoFiles(folder)) {
-        if (!importOne(path))
-            break;
-    }
-    m_importing = false;
+    reportAdded(m_fileImport->add(folderVideoFiles(folder)));
     if (m_jobs.count() == 0)
         m_lv->hide();
     selectFirstRowIfNone();
@@ -185,6 +227,13 @@ void MainWindow::bt_startClick()
         return;
     if (m_jobs.count() > 0 && m_state.CurProfile < 0 && !m_state.bConverting) {
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
+        return;
+    }
+    // Rows still being read have no length to convert: the run starts by
+    // itself once they all have one.
+    if (isImportingFiles()) {
+        m_startAfterImport = true;
+        showHintText(langText(QStringLiteral("Add"), QStringLiteral("The conversion starts once the files are read.")));
         return;
     }
     m_runner->start();

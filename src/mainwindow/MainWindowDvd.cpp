@@ -22,7 +22,7 @@ bool MainWindow::refusedWhileBusyDvd()
 {
     const int hint = m_state.bConverting ? HintLine::ConversionBusy : m_state.bPreviewing ? HintLine::PreviewBusy : 0;
     if (hint == 0)
-        return m_importing;
+        return m_importing || isImportingFiles();
     m_prompts->warning(ShowHintLine(hint).value_or(QString()));
     return true;
 }

@@ -47,7 +47,9 @@ void MainWindow::scheduleQueueSave()
 
 void MainWindow::saveQueue()
 {
-    if (!m_queueStore)
+    // Rows still being read have no length to store; the import's last
+    // change to the list asks for the save again.
+    if (!m_queueStore || isImportingFiles())
         return;
     QueueContext context;
     context.fileMode = m_state.bFileMode;

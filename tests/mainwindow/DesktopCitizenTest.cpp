@@ -21,7 +21,7 @@ QString queueFile(const QTemporaryDir &home)
 // again on it.
 TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
 {
-    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
+    importFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
     ASSERT_EQ(main().jobs().count(), 3);
     // H.264 of high quality at 1280x720: the 30-s clip takes long enough for
     // the list to be written while it converts.
@@ -64,7 +64,7 @@ TEST_F(DesktopCitizen, ABatchThatEndsWhileTheWindowIsHiddenIsAnnouncedOnce)
 {
     test::FakeNotificationService service;
     ASSERT_TRUE(service.registered());
-    main().ImportFiles({test::fixture("clip.mp4")});
+    importFiles({test::fixture("clip.mp4")});
     main().pickProfile(1);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
     ASSERT_TRUE(main().state().bConverting);

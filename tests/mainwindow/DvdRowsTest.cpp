@@ -72,7 +72,7 @@ TEST_F(DvdRows, TheDiscIsReadUnderTheDiscFormOfTheWaitWindow)
     EXPECT_EQ(main().state().SkinIni->readBool("play", "hint", true), playHint);
 
     // The preview still gets the play-hint form.
-    main().ImportFiles({test::fixture("long.mp4")});
+    importFiles({test::fixture("long.mp4")});
     clickRow(0);
     playWithTheButton();
     EXPECT_TRUE(sawPlayHint);

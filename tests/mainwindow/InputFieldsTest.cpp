@@ -151,7 +151,7 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
 
 TEST_F(InputFields, APressOnTheListOrAnImageButtonClosesTheProfilePicker)
 {
-    main().ImportFiles({test::fixture("clip.mp4")});
+    importFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     QWidget *picker = main().findChild<QWidget *>("pl_main");
     QWidget *badge = main().findChild<QWidget *>("im_mainico");

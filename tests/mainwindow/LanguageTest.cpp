@@ -124,6 +124,7 @@ TEST(Language, QtsOwnWordsComeInTheLanguageOfTheProgram)
         AppWindows windows(folder.filePath("tarnwick"), home.filePath("state"));
         windows.main().show();
         windows.main().ImportFiles({test::fixture("clip.mp4")});
+        ASSERT_TRUE(test::waitUntil([&] { return !windows.main().isImportingFiles(); }));
         ASSERT_EQ(windows.main().jobs().count(), 1);
         // The question of Clear, answered No.
         QTimer answer;

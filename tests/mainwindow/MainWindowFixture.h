@@ -54,6 +54,12 @@ protected:
             qunsetenv(variable);
     }
     MainWindow &main() { return windows->main(); }
+    // Adds files as the Add command does and waits until they have been read.
+    void importFiles(const QStringList &paths)
+    {
+        main().ImportFiles(paths);
+        ASSERT_TRUE(waitUntil([this] { return !main().isImportingFiles(); }, 60000));
+    }
     // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
     void keepPicture(const QString &name, QWidget *window = nullptr)
     {

@@ -13,7 +13,7 @@ using MainWindowFlow = test::MainWindowFixture;
 
 TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
 {
-    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("broken.mp4"), test::fixture("clip.avi")});
+    importFiles({test::fixture("clip.mp4"), test::fixture("broken.mp4"), test::fixture("clip.avi")});
     ASSERT_EQ(main().jobs().count(), 2);
     EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
 
@@ -82,7 +82,7 @@ TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
 
 TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConverted)
 {
-    main().ImportFiles({test::fixture("long.mp4")});
+    importFiles({test::fixture("long.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     clickRow(0);
     const QString wholeTime = main().jobs().cell(0, JobList::ConversionTime);

@@ -74,14 +74,14 @@ TEST_F(MainWindowOnX11, ControlsMadeDuringTheFirstShowKeepTheirSkinPlaceAndShow)
     // The profile badge is made while the window already shows.
     QWidget *badge = main().findChild<QWidget *>(QStringLiteral("Panel1"));
     EXPECT_EQ(main().childAt(badge->geometry().center()), badge->findChild<QWidget *>(QStringLiteral("im_mainico")));
-    main().ImportFiles({test::fixture("clip.mp4")});
+    importFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     EXPECT_EQ(main().findChild<QTreeView *>(QStringLiteral("lv"))->geometry(), QRect(16, 124, 540, 296));
 }
 
 TEST_F(MainWindowOnX11, AFilePreviewDrawsItsPictureInThePanel)
 {
-    main().ImportFiles({test::fixture("long.mp4")});
+    importFiles({test::fixture("long.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     previewFirstRowAndLook("x11-preview-file");
 }
@@ -99,11 +99,11 @@ TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
     // whatever opens next takes descriptor 0.
     close(STDIN_FILENO);
     const QString disc = test::fixturesFolder() + "/dvd/disc";
-    main().ImportFiles({test::fixture("long.mp4")});
+    importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-1-file");
     main().AddDisc(disc);
     previewFirstRowAndLook("x11-preview-2-dvd");
-    main().ImportFiles({test::fixture("long.mp4")});
+    importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-3-file");
     // A broken X connection ends the program within moments.
     QTest::qWait(2000);
@@ -162,7 +162,7 @@ TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
 
 TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)
 {
-    main().ImportFiles({test::fixture("clip.mp4")});
+    importFiles({test::fixture("clip.mp4")});
     QHeaderView *header = main().lv()->header();
     int total = 0;
     for (int column = 0; column < header->count(); ++column) {

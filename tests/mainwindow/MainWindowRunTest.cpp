@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -21,7 +22,10 @@ protected:
     // Two long clips in the 3GPP profile, converted two at a time.
     void startTwoLongClips()
     {
-        main().ImportFiles({test::fixture("long.mp4"), test::fixture("long.mp4")});
+        // The list takes a file once: the second clip is a copy by another name.
+        const QString copy = home.filePath("long copy.mp4");
+        ASSERT_TRUE(QFile::copy(test::fixture("long.mp4"), copy));
+        importFiles({test::fixture("long.mp4"), copy});
         ASSERT_EQ(main().jobs().count(), 2);
         main().pickProfile(kProfile3gpp);
         main().state().ThCount = 1;
@@ -99,7 +103,7 @@ TEST_F(MainWindowRun, ClosingWhileConvertingAsksTheStopQuestionFirst)
 
 TEST_F(MainWindowRun, PowerOffCountsDownAndCancelKeepsTheMachineOn)
 {
-    main().ImportFiles({test::fixture("clip.mp4")});
+    importFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     main().pickProfile(1);
     main().state().FinishSelcet = 2;

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
 {
-    main().ImportFiles({test::fixture("long.mp4")});  // 30 s
+    importFiles({test::fixture("long.mp4")});  // 30 s
     ASSERT_EQ(main().jobs().count(), 1);
     clickRow(0);
     playWithTheButton();

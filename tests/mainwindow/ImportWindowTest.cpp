@@ -1,0 +1,133 @@
+// Adding many files from the window: the rows are there at once and fill in
+// while the window keeps answering; Cancel stops the reading; Start waits for
+// the rows; a file already listed is not added twice.
+#include "MainWindowFixture.h"
+#include "WindowInput.h"
+#include "settings/OutputFolderDialog.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <cstdio>
+
+using namespace tw;
+
+namespace {
+
+class ImportWindow : public test::MainWindowFixture {
+protected:
+    // The folder button, and the folder dialog answered with the folder.
+    void addFolderWithTheButton(const QString &folder)
+    {
+        test::answerNextModal([folder](QWidget *modal) {
+            auto *dialog = qobject_cast<OutputFolderDialog *>(modal);
+            if (!dialog)
+                return;
+            dialog->selectFolder(folder);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btn_ok")), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("btn_openfolder"), Qt::LeftButton);
+    }
+    int filledRows()
+    {
+        int filled = 0;
+        for (int row = 0; row < main().jobs().count(); ++row)
+            filled += !main().jobs().cell(row, JobList::OriginalTime).isEmpty();
+        return filled;
+    }
+    // Probe children still reading files of the folder.
+    static bool probesLeft(const QString &folder)
+    {
+        QProcess pgrep;
+        pgrep.start("pgrep", {"-f", folder});
+        pgrep.waitForFinished();
+        return !pgrep.readAllStandardOutput().trimmed().isEmpty();
+    }
+};
+
+}  // namespace
+
+TEST_F(ImportWindow, AFolderOfManyClipsKeepsTheWindowAnsweringAndCancelStopsTheReading)
+{
+    constexpr int kFiles = 300;
+    QTemporaryDir folder;
+    for (int i = kFiles - 1; i >= 0; --i)
+        ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), folder.filePath(QStringLiteral("clip%1.mp4").arg(i))));
+
+    // The test's own timer: how often it got its turn while the rows filled.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longestStall = 0;
+    QSet<int> filledAtTicks;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - last);
+        last = now;
+        filledAtTicks.insert(filledRows());
+    });
+
+    addFolderWithTheButton(folder.path());
+    clock.start();
+    tick.start();
+    ASSERT_EQ(main().jobs().count(), kFiles) << prompts->informations.join('|').toStdString();
+    EXPECT_TRUE(main().isImportingFiles());
+    for (int row : {0, 1, 2, 9, 10, 11})
+        EXPECT_EQ(main().jobs().cell(row, JobList::Title), QStringLiteral("clip%1").arg(row));
+
+    auto *line = main().findChild<QWidget *>(QStringLiteral("importLine"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(test::waitUntil([&] { return filledRows() >= 30; }, 120000));
+    EXPECT_TRUE(line->isVisible());
+    const QString shown = main().findChild<QLabel *>(QStringLiteral("lb_import"))->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Reading \\d+ of 300 files$")).match(shown).hasMatch())
+        << shown.toStdString();
+    // Rows are filled between the timer's turns, not all within one.
+    EXPECT_GE(filledAtTicks.size(), 5);
+    std::printf("longest stall of the event loop while 30 rows filled: %lld ms\n",
+                static_cast<long long>(longestStall));
+    RecordProperty("longest_stall_ms", static_cast<int>(longestStall));
+
+    QTest::mouseClick(main().findChild<QPushButton *>(QStringLiteral("bt_importcancel")), Qt::LeftButton);
+    EXPECT_FALSE(main().isImportingFiles());
+    EXPECT_FALSE(line->isVisible());
+    const int kept = main().jobs().count();
+    EXPECT_GE(kept, 30);
+    EXPECT_LT(kept, kFiles);
+    EXPECT_EQ(filledRows(), kept);
+    EXPECT_TRUE(test::waitUntil([&] { return !probesLeft(folder.path()); }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(main().jobs().count(), kept);
+}
+
+TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
+{
+    main().pickProfile(1);  // a general MP4 format
+    const QStringList files = {test::fixture("clip.mp4"), test::fixture("clip.avi"), test::fixture("broken.mp4")};
+    main().ImportFiles(files);
+    ASSERT_TRUE(main().isImportingFiles());
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_EQ(skinText("hint"), "The conversion starts once the files are read.");
+
+    // Once the rows are read the conversion starts by itself, with the
+    // unreadable file left out.
+    ASSERT_TRUE(test::waitUntil([&] { return main().state().bConverting; }, 60000))
+        << skinText("hint").toStdString();
+    EXPECT_EQ(main().jobs().count(), 2);
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
+
+    // The same file again, once by another way of writing its path.
+    main().ImportFiles({test::fixturesFolder() + "/media/folder/../clip.mp4"});
+    EXPECT_EQ(skinText("hint"), "Already in the list: clip.mp4");
+    main().ImportFiles(files.mid(0, 2));
+    EXPECT_EQ(skinText("hint"), "2 files already in the list were left out.");
+    EXPECT_EQ(main().jobs().count(), 2);
+    EXPECT_FALSE(main().isImportingFiles());
+}
