@@ -35,7 +35,7 @@ private:
 
 class DvdRows : public test::MainWindowFixture {
 protected:
-    // The DVD button, and its dialog answered by typing the test disc's folder.
+    // The DVD button, and its dialog answered with the test disc's folder.
     void addDiscWithTheButton()
     {
         const QString disc = test::fixturesFolder() + "/dvd/disc";
@@ -44,7 +44,7 @@ protected:
             if (!name)
                 return;
             name->setFocus();
-            QTest::keyClicks(name, disc);
+            name->setText(disc);
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button("bt_dvdopen"), Qt::LeftButton);

@@ -77,15 +77,17 @@ protected:
             },
             30000);
     }
-    // The dialog of a button, answered by typing a path in it.
+    // The dialog of a button, answered with a path put in its name box.
     void typeInDialogOf(const char *buttonName, const QString &path)
     {
         test::answerNextModal([path](QWidget *modal) {
             auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
             if (!name)
                 return;
+            // Typed letter by letter, the path would meet the completer's list,
+            // which takes Return or not depending on when the folder was read.
             name->setFocus();
-            QTest::keyClicks(name, path);
+            name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button(buttonName), Qt::LeftButton);
