@@ -60,8 +60,9 @@ void MainWindow::addPaths(const QStringList &paths)
         return;
     // Where the list holds rows of the other kind, the matching button is off
     // and the rows would go: the user is asked as before the list is cleared.
-    // A busy window is left to the command, which says why it refuses.
-    if (!m_state.bConverting && !m_state.bPreviewing && !m_importing) {
+    // A busy window (converting, previewing, reading files) is left to the
+    // command, which refuses as its button would.
+    if (!m_state.bConverting && !m_state.bPreviewing && !m_importing && !isImportingFiles()) {
         const Availability now = computeAvailability(
             {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
         if (!now.isEnabled(plan.commandButton())

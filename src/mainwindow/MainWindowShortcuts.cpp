@@ -95,7 +95,7 @@ void MainWindow::setUpShortcuts()
             if (!item->isVisible()) {
                 const Availability now = computeAvailability(
                     {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
-                     m_state.bConverting});
+                     m_state.bConverting, isImportingFiles()});
                 const Availability::Command *command = now.find(item->objectName());
                 open = !m_importing && (!command || command->enabled);
             }
