@@ -66,7 +66,7 @@ namespace {
 // well: the folder may be shared where it was set up by hand.
 bool peerIsThisUser(const QLocalSocket &socket)
 {
-    ucred peer {};
+    ucred peer{};
     socklen_t size = sizeof peer;
     const int fd = static_cast<int>(socket.socketDescriptor());
     return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
@@ -75,7 +75,8 @@ bool peerIsThisUser(const QLocalSocket &socket)
 }  // namespace
 
 SingleInstance::SingleInstance(QString socketPath, QObject *parent)
-    : QObject(parent), m_socketPath(std::move(socketPath))
+    : QObject(parent),
+      m_socketPath(std::move(socketPath))
 {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server.nextPendingConnection())

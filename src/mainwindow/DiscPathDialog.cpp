@@ -12,7 +12,8 @@
 namespace tw {
 
 DiscPathDialog::DiscPathDialog(Purpose purpose, const QString &caption, QWidget *parent)
-    : QFileDialog(parent, caption), m_purpose(purpose)
+    : QFileDialog(parent, caption),
+      m_purpose(purpose)
 {
     setObjectName(purpose == Purpose::Disc ? QStringLiteral("DiscDialog") : QStringLiteral("IfoDialog"));
     // Only Qt's own dialog asks this class whether a choice is taken; a

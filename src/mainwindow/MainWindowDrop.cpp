@@ -50,7 +50,8 @@ void MainWindow::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // The program the paths were dragged from waits until the drop returns;
     // the Add commands ask questions and read discs, so they run after it.
-    QMetaObject::invokeMethod(this, [this, paths] { addPaths(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { addPaths(paths); }, Qt::QueuedConnection);
 }
 
 void MainWindow::addPaths(const QStringList &paths)
@@ -63,8 +64,8 @@ void MainWindow::addPaths(const QStringList &paths)
     // A busy window (converting, previewing, reading files) is left to the
     // command, which refuses as its button would.
     if (!m_state.bConverting && !m_state.bPreviewing && !m_importing && !isImportingFiles()) {
-        const Availability now = computeAvailability(
-            {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
+        const Availability now =
+            computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
         if (!now.isEnabled(plan.commandButton())
             && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
             return;

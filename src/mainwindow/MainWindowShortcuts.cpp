@@ -22,8 +22,8 @@ namespace {
 bool isTextField(const QObject *object)
 {
     return qobject_cast<const QLineEdit *>(object) || qobject_cast<const QComboBox *>(object)
-           || qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QTextEdit *>(object)
-           || qobject_cast<const QPlainTextEdit *>(object);
+        || qobject_cast<const QAbstractSpinBox *>(object) || qobject_cast<const QTextEdit *>(object)
+        || qobject_cast<const QPlainTextEdit *>(object);
 }
 
 // Keys that a text field or a list box of the window uses itself (letters,
@@ -32,7 +32,7 @@ bool isTextField(const QObject *object)
 // character on X11.
 class TypingKeys : public QObject {
 public:
-    explicit TypingKeys(QWidget *window) : QObject(window), m_window(window) {}
+    explicit TypingKeys(QWidget *window) : QObject(window), m_window(window) { }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -93,9 +93,9 @@ void MainWindow::setUpShortcuts()
             // A hidden item is off for Qt whatever its command's state.
             bool open = item->isEnabled();
             if (!item->isVisible()) {
-                const Availability now = computeAvailability(
-                    {m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
-                     m_state.bConverting, isImportingFiles()});
+                const Availability now =
+                    computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode,
+                                         m_state.bPreviewing, m_state.bConverting, isImportingFiles()});
                 const Availability::Command *command = now.find(item->objectName());
                 open = !m_importing && (!command || command->enabled);
             }

@@ -8,11 +8,11 @@ namespace tw {
 // What a path handed to the window from outside (dropped on it, named on the
 // command line) is, told by the Add command that takes it.
 enum class DroppedKind {
-    Missing,      // nothing there
-    VideoFile,    // Add Files: the probe decides whether it can be read
+    Missing,  // nothing there
+    VideoFile,  // Add Files: the probe decides whether it can be read
     PlainFolder,  // Add Folder
-    Disc,         // Add DVD: a disc image, a VIDEO_TS folder or a folder holding one
-    IfoFile,      // Add IFO: also a title set inside a disc image, "film.iso/VIDEO_TS/VTS_01_0.IFO"
+    Disc,  // Add DVD: a disc image, a VIDEO_TS folder or a folder holding one
+    IfoFile,  // Add IFO: also a title set inside a disc image, "film.iso/VIDEO_TS/VTS_01_0.IFO"
 };
 DroppedKind classifyDroppedPath(const QString &path);
 

@@ -1,6 +1,6 @@
 // A later start of the program hands its paths to the running one.
-#include "TestSupport.h"
 #include "app/SingleInstance.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +74,7 @@ TEST(SingleInstance, ASocketLeftByACrashIsReplacedAndALiveOneKept)
     // What a crash leaves: the socket's file, with nobody listening on it.
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     std::copy(name.cbegin(), name.cend(), address.sun_path);
@@ -84,7 +84,8 @@ TEST(SingleInstance, ASocketLeftByACrashIsReplacedAndALiveOneKept)
 
     SingleInstance first(path);
     ASSERT_TRUE(first.listen());
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+    EXPECT_EQ(QFileInfo(path).permissions()
+                  & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
     SingleInstance second(path);
     EXPECT_FALSE(second.listen());

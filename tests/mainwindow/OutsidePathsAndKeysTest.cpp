@@ -117,7 +117,12 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         bool fileMode;
         QStringList titles;  // of a file list; a disc's are discRows
     } cases[] = {
-        {"two files on the skin", false, {test::fixture("clip.mp4"), test::fixture("clip.avi")}, true, 0, true,
+        {"two files on the skin",
+         false,
+         {test::fixture("clip.mp4"), test::fixture("clip.avi")},
+         true,
+         0,
+         true,
          {"clip", "clip"}},
         {"a folder on the list", true, {folder.path()}, true, 0, true, {"a", "b"}},
         {"an image on the listed files", true, {disc(".iso")}, true, 1, false, {}},

@@ -1,7 +1,7 @@
 // What a path handed to the window from outside is, and what a drop of
 // several paths adds.
-#include "TestSupport.h"
 #include "sources/DroppedPaths.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
