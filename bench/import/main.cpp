@@ -34,17 +34,18 @@ constexpr double kLimit = 0.35;
 // them under names of their own, the containers taking turns.
 QStringList makeClips(const QString &ffmpeg, const QString &folder)
 {
-    const QList<std::array<const char *, 3>> kinds = {
-        {"mp4", "libx264", "aac"}, {"mkv", "libx264", "libvorbis"}, {"avi", "mpeg4", "libmp3lame"},
-        {"ts", "mpeg2video", "mp2"}, {"mov", "mpeg4", "aac"},        {"mpg", "mpeg2video", "mp2"}};
+    const QList<std::array<const char *, 3>> kinds = {{"mp4", "libx264", "aac"},      {"mkv", "libx264", "libvorbis"},
+                                                      {"avi", "mpeg4", "libmp3lame"}, {"ts", "mpeg2video", "mp2"},
+                                                      {"mov", "mpeg4", "aac"},        {"mpg", "mpeg2video", "mp2"}};
     QStringList made;
     for (const auto &[extension, video, audio] : kinds) {
         const QString path = folder + QStringLiteral("/kind.") + QLatin1String(extension);
         QProcess p;
-        p.start(ffmpeg, {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                         "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
-                         "sine=frequency=440:sample_rate=44100:duration=1", "-c:v", QLatin1String(video), "-c:a",
-                         QLatin1String(audio), "-ac", "2", path});
+        p.start(ffmpeg,
+                {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 "testsrc2=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i",
+                 "sine=frequency=440:sample_rate=44100:duration=1", "-c:v", QLatin1String(video), "-c:a",
+                 QLatin1String(audio), "-ac", "2", path});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             std::fprintf(stderr, "ffmpeg could not make %s\n", qPrintable(path));
             return {};
@@ -128,9 +129,9 @@ int main(int argc, char **argv)
 
     std::vector<double> wall[2], cpu[2];
     for (int run = 0; run < kRuns; ++run) {
-        for (int side : run % 2 ? std::array {1, 0} : std::array {0, 1}) {
-            const std::optional<Cost> cost = measured(
-                [&] { return side == 0 ? importQueue(appFolder, clips) : ffprobeEach(ffprobe, clips); });
+        for (int side : run % 2 ? std::array{1, 0} : std::array{0, 1}) {
+            const std::optional<Cost> cost =
+                measured([&] { return side == 0 ? importQueue(appFolder, clips) : ffprobeEach(ffprobe, clips); });
             if (!cost) {
                 std::printf("import: a run failed\n");
                 return 1;

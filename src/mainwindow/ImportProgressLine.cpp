@@ -9,7 +9,9 @@
 namespace tw {
 
 ImportProgressLine::ImportProgressLine(QWidget *list)
-    : QFrame(list), m_text(new QLabel(this)), m_cancel(new QPushButton(this)),
+    : QFrame(list),
+      m_text(new QLabel(this)),
+      m_cancel(new QPushButton(this)),
       m_readingText(QStringLiteral("Reading %1 of %2 files"))
 {
     setObjectName(QStringLiteral("importLine"));

@@ -22,7 +22,10 @@ QString fileKey(const QString &path)
 
 ImportQueue::ImportQueue(SharedState &state, JobList &jobs, QString encoderPath, QString workFolder, int width,
                          QObject *parent)
-    : QObject(parent), m_state(state), m_jobs(jobs), m_pool(std::move(encoderPath), std::move(workFolder), width)
+    : QObject(parent),
+      m_state(state),
+      m_jobs(jobs),
+      m_pool(std::move(encoderPath), std::move(workFolder), width)
 {
     connect(&m_pool, &ProbePool::probed, this, &ImportQueue::probed);
     connect(&m_pool, &ProbePool::encoderMissing, this, [this] {

@@ -11,7 +11,9 @@ int ProbePool::defaultWidth()
 }
 
 ProbePool::ProbePool(QString encoderPath, QString workFolder, int width, QObject *parent)
-    : QObject(parent), m_encoder(std::move(encoderPath)), m_workFolder(std::move(workFolder)),
+    : QObject(parent),
+      m_encoder(std::move(encoderPath)),
+      m_workFolder(std::move(workFolder)),
       m_width(std::max(1, width))
 {
 }

@@ -116,8 +116,7 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
 
     // Once the rows are read the conversion starts by itself, with the
     // unreadable file left out.
-    ASSERT_TRUE(test::waitUntil([&] { return main().state().bConverting; }, 60000))
-        << skinText("hint").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return main().state().bConverting; }, 60000)) << skinText("hint").toStdString();
     EXPECT_EQ(main().jobs().count(), 2);
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");

@@ -1,8 +1,8 @@
 // The import that never waits: rows at once, filled by parallel probes of the
 // real file encoder, duplicates left out, cancel and the full list.
+#include "sources/ImportQueue.h"
 #include "TestSupport.h"
 #include "sources/FileImport.h"
-#include "sources/ImportQueue.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,8 +119,7 @@ TEST_F(ImportQueueTest, AFileAlreadyInTheListIsNotAddedAgain)
     const ImportQueue::Added first =
         q->add({paths[0], dir.path() + "/sub/../a.mp4", dir.filePath("link to a.mp4"), paths[1], paths[1]});
     EXPECT_EQ(first.queued, 2);
-    EXPECT_EQ(first.duplicates,
-              (QStringList{dir.path() + "/sub/../a.mp4", dir.filePath("link to a.mp4"), paths[1]}));
+    EXPECT_EQ(first.duplicates, (QStringList{dir.path() + "/sub/../a.mp4", dir.filePath("link to a.mp4"), paths[1]}));
     // While the rows wait, and after they are read.
     EXPECT_EQ(q->add({paths[1]}).duplicates, QStringList{paths[1]});
     ASSERT_TRUE(test::waitUntil([&] { return !q->isRunning(); }, 30000));
