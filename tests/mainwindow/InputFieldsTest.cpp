@@ -58,7 +58,7 @@ protected:
     {
         QTest::mouseClick(main().findChild<SkinView *>(), Qt::LeftButton, {}, QPoint(main().width() / 2, main().height() - 8));
     }
-    // Add Files, and the file dialog answered by typing the path.
+    // Add Files, the file dialog answered by typing the path, and the file read.
     void addFileWithTheDialog(const QString &path)
     {
         test::answerNextModal([path](QWidget *modal) {
@@ -71,6 +71,7 @@ protected:
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button("bt_open"), Qt::LeftButton);
+        ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     }
 };
 
