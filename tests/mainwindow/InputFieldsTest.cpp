@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        // The start-up tips come up after the window and would take the focus.
-        test::waitUntil([this] { return main().windows().tips->isVisible(); }, 3000);
-        main().windows().tips->hide();
-        ASSERT_TRUE(test::activate(&main()));
+        ASSERT_TRUE(readyForKeys());
     }
     void typeInto(QWidget *field, const QString &text)
     {

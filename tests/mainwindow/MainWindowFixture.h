@@ -3,9 +3,11 @@
 #include "FakePrompts.h"
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 #include "online/SendLogWindow.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
+#include "presentation/TipsWindow.h"
 #include "presentation/WaitWindow.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
@@ -54,6 +56,14 @@ protected:
             qunsetenv(variable);
     }
     MainWindow &main() { return windows->main(); }
+    // Closes the start-up tips, which come up after the window and would take
+    // the focus, and gives the window the keyboard as a click on it would.
+    bool readyForKeys()
+    {
+        test::waitUntil([this] { return main().windows().tips->isVisible(); }, 3000);
+        main().windows().tips->hide();
+        return test::activate(&main());
+    }
     // Adds files as the Add command does and waits until they have been read.
     void importFiles(const QStringList &paths)
     {

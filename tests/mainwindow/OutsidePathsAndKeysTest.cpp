@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        // The start-up tips come up after the window and would take the focus.
-        test::waitUntil([this] { return main().windows().tips->isVisible(); }, 3000);
-        main().windows().tips->hide();
-        ASSERT_TRUE(test::activate(&main()));
+        ASSERT_TRUE(readyForKeys());
     }
     // Drags the paths onto the window and lets go at a point of it, as the
     // window system hands a drop over: the window finds the widget there
