@@ -1,5 +1,6 @@
 #include "ImportProgressLine.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@ ImportProgressLine::ImportProgressLine(QWidget *list)
     layout->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, &ImportProgressLine::cancelClicked);
     list->installEventFilter(this);
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(list))
+        area->viewport()->installEventFilter(this);
     hide();
 }
 
@@ -51,16 +54,21 @@ void ImportProgressLine::showProgress(int done, int total)
 
 bool ImportProgressLine::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize)
         followList();
     return QFrame::eventFilter(watched, event);
 }
 
 void ImportProgressLine::followList()
 {
-    const QRect list = parentWidget()->rect();
+    // Over the foot of the rows, clear of the scroll bars, which come and go
+    // as rows are added and would otherwise cover the line.
+    QWidget *list = parentWidget();
+    auto *area = qobject_cast<QAbstractScrollArea *>(list);
+    const QRect rows = area ? area->viewport()->geometry() : list->rect();
     const int height = sizeHint().height();
-    setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+    setGeometry(rows.left(), rows.bottom() + 1 - height, rows.width(), height);
+    raise();
 }
 
 }  // namespace tw

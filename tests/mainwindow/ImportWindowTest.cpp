@@ -83,6 +83,11 @@ TEST_F(ImportWindow, AFolderOfManyClipsKeepsTheWindowAnsweringAndCancelStopsTheR
     ASSERT_TRUE(line);
     ASSERT_TRUE(test::waitUntil([&] { return filledRows() >= 30; }, 120000));
     EXPECT_TRUE(line->isVisible());
+    // Whole, over the rows: the list's scroll bars, which came with the rows,
+    // do not cover it.
+    const QWidget *rows = main().findChild<QTreeView *>(QStringLiteral("lv"))->viewport();
+    EXPECT_TRUE(rows->geometry().contains(line->geometry()))
+        << line->geometry().y() << '+' << line->geometry().height() << " in " << rows->geometry().bottom();
     const QString shown = main().findChild<QLabel *>(QStringLiteral("lb_import"))->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^Reading \\d+ of 300 files$")).match(shown).hasMatch())
         << shown.toStdString();
