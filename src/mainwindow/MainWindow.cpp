@@ -419,7 +419,9 @@ void MainWindow::Skin1Click(const QString &object)
         runSkinCommand(command);
     if (action.menu) {
         if (auto *menu = findChild<QMenu *>(action.menu->menu))
-            menu->popup(geometry().topLeft() + action.menu->offset);
+            // Asked of the window system: a maximised frameless window's
+            // geometry() can still hold its normal place.
+            menu->popup(mapToGlobal(action.menu->offset));
     }
     if (action.warningHint)
         m_prompts->warning(ShowHintLine(*action.warningHint).value_or(QString()));
