@@ -9,11 +9,11 @@
 #include "BatchRuns.h"
 #include "DirectRuns.h"
 #include "Measure.h"
+#include "MediaTools.h"
 #include "ProbeRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
@@ -72,13 +72,12 @@ bool compare(const char *label, int runs, double limit, const std::function<bool
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    const std::optional<MediaTools> tools = findMediaTools();
     QTemporaryDir work;
-    if (ffmpeg.isEmpty() || ffprobe.isEmpty() || !work.isValid()) {
-        std::fprintf(stderr, "needs ffmpeg, ffprobe and a temporary folder\n");
+    if (!tools || !work.isValid())
         return 1;
-    }
+    const QString &ffmpeg = tools->ffmpeg;
+    const QString &ffprobe = tools->ffprobe;
 
     const Batch batch {QStringLiteral(TW_BENCH_APP_DIR), filesIn(kMedia + QStringLiteral("/clips")), 30};
     const QList<QStringList> commands

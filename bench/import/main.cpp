@@ -5,6 +5,7 @@
 // Within 0.35 on two cores. The median of three runs of each side, taking turns.
 
 #include "Measure.h"
+#include "MediaTools.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
 #include "sources/ImportQueue.h"
@@ -14,7 +15,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -115,13 +115,12 @@ bool ffprobeEach(const QString &ffprobe, const QStringList &clips)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    const std::optional<MediaTools> tools = findMediaTools();
     QTemporaryDir work;
-    if (ffmpeg.isEmpty() || ffprobe.isEmpty() || !work.isValid()) {
-        std::fprintf(stderr, "needs ffmpeg, ffprobe and a temporary folder\n");
+    if (!tools || !work.isValid())
         return 1;
-    }
+    const QString &ffmpeg = tools->ffmpeg;
+    const QString &ffprobe = tools->ffprobe;
     const QStringList clips = makeClips(ffmpeg, work.path());
     if (clips.isEmpty())
         return 1;
