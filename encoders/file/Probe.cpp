@@ -7,6 +7,8 @@
 #include <QJsonArray>
 
 #include <cmath>
+#include <iostream>
+#include <unistd.h>
 
 namespace tw::encoder {
 
@@ -74,17 +76,42 @@ SourceFacts sourceFacts(const QJsonObject &ffprobe)
     return facts;
 }
 
+namespace {
+
+std::string reportText(const QJsonObject &description)
+{
+    std::string report;
+    for (const std::string &line : probeReport(description))
+        report += line + "\n";
+    return report;
+}
+
+}  // namespace
+
 int runProbe(const Request &request)
 {
     const std::optional<QJsonObject> description = probeInput(request.input());
     if (!description)
         return 1;
-    std::string report;
-    for (const std::string &line : probeReport(*description))
-        report += line + "\n";
-    writeOut(report);
+    writeOut(reportText(*description));
     writeErr("At least one output file must be specified\n");
     return 1;
+}
+
+int runProbeList()
+{
+    std::string path;
+    while (std::getline(std::cin, path, '\0')) {
+        std::string report;
+        if (!path.empty()) {
+            if (const std::optional<QJsonObject> description = probeInput("file:" + absolutePath(path)))
+                report = reportText(*description);
+        }
+        // A reader that has gone away ends the run.
+        if (!writeAll(STDOUT_FILENO, report + "\n"))
+            return 1;
+    }
+    return 0;
 }
 
 }  // namespace tw::encoder

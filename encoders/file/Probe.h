@@ -27,4 +27,11 @@ SourceFacts sourceFacts(const QJsonObject &ffprobe);
 // complaint about the missing output and a non-zero code.
 int runProbe(const Request &request);
 
+// "--probe-list": reads paths, each ended by a NUL byte, from standard input
+// until it ends, and prints for each the report that "-i PATH" would print,
+// followed by an empty line (no report line is empty); a path that cannot be
+// read has an empty report. One process reads many files, so the program's
+// start is paid once per import rather than once per file.
+int runProbeList();
+
 }  // namespace tw::encoder

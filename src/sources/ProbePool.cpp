@@ -1,9 +1,18 @@
 #include "ProbePool.h"
 
+#include "ProbeWorker.h"
+
 #include <QThread>
 #include <algorithm>
 
 namespace tw {
+
+namespace {
+
+// Paths a run holds at once: the one it reads and the next.
+constexpr int kDepth = 2;
+
+}  // namespace
 
 int ProbePool::defaultWidth()
 {
@@ -20,7 +29,6 @@ ProbePool::ProbePool(QString encoderPath, QString workFolder, int width, QObject
 
 ProbePool::~ProbePool()
 {
-    // Every child is told to end before the first one is waited for.
     cancel();
 }
 
@@ -28,63 +36,62 @@ void ProbePool::enqueue(const QStringList &paths)
 {
     for (const QString &path : paths)
         m_waiting.enqueue(path);
-    startWaiting();
+    feed();
 }
 
 void ProbePool::cancel()
 {
     m_waiting.clear();
-    for (const std::unique_ptr<Slot> &slot : m_slots) {
-        if (slot->probe->bProbing()) {
-            slot->dropped = true;
-            slot->probe->stop();
-        }
-    }
+    for (const std::unique_ptr<ProbeWorker> &worker : m_workers)
+        worker->stop();
 }
 
 int ProbePool::running() const
 {
-    return static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(), [](const std::unique_ptr<Slot> &slot) {
-        return slot->probe->bProbing() && !slot->dropped;
-    }));
+    return static_cast<int>(std::count_if(m_workers.begin(), m_workers.end(),
+                                          [](const std::unique_ptr<ProbeWorker> &worker) {
+                                              return worker->pending() > 0;
+                                          }));
 }
 
-void ProbePool::startWaiting()
+void ProbePool::feed()
 {
-    for (const std::unique_ptr<Slot> &slot : m_slots) {
-        if (m_waiting.isEmpty())
+    while (!m_waiting.isEmpty()) {
+        ProbeWorker *idlest = nullptr;
+        for (const std::unique_ptr<ProbeWorker> &worker : m_workers) {
+            if (!idlest || worker->pending() < idlest->pending())
+                idlest = worker.get();
+        }
+        if ((!idlest || idlest->pending() > 0) && static_cast<int>(m_workers.size()) < m_width) {
+            m_workers.push_back(std::make_unique<ProbeWorker>(m_encoder, m_workFolder));
+            idlest = m_workers.back().get();
+            connect(idlest, &ProbeWorker::probed, this, &ProbePool::reported);
+            connect(idlest, &ProbeWorker::unread, this, [this](const QStringList &paths) {
+                for (auto path = paths.rbegin(); path != paths.rend(); ++path)
+                    m_waiting.prepend(*path);
+                feed();
+            });
+            connect(idlest, &ProbeWorker::encoderMissing, this, [this](const QString &path) {
+                // The same program would fail for every other file too.
+                cancel();
+                emit encoderMissing(path);
+            });
+        }
+        if (idlest->pending() >= kDepth)
             return;
-        if (!slot->probe->bProbing())
-            slot->probe->ProbeMedia(m_waiting.dequeue());
-    }
-    while (!m_waiting.isEmpty() && static_cast<int>(m_slots.size()) < m_width) {
-        auto slot = std::make_unique<Slot>();
-        slot->probe = std::make_unique<MediaProbe>(m_encoder, m_workFolder);
-        Slot &added = *slot;
-        connect(added.probe.get(), &MediaProbe::finished, this, [this, &added] { slotEnded(added); });
-        m_slots.push_back(std::move(slot));
-        added.probe->ProbeMedia(m_waiting.dequeue());
+        idlest->send(m_waiting.dequeue());
     }
 }
 
-void ProbePool::slotEnded(Slot &slot)
+void ProbePool::reported(const QString &path, const ProbeResult &result)
 {
-    if (slot.dropped) {
-        slot.dropped = false;
-        startWaiting();
-        return;
+    // The next path goes out before this one is reported, so no run idles
+    // while the listener works on the report.
+    feed();
+    if (isIdle()) {
+        for (const std::unique_ptr<ProbeWorker> &worker : m_workers)
+            worker->finish();
     }
-    const QString path = slot.probe->path();
-    if (slot.probe->encoderMissing()) {
-        // The same program would fail for every other file too.
-        cancel();
-        emit encoderMissing(path);
-        return;
-    }
-    const ProbeResult result = slot.probe->result();
-    // The next probe starts before this one is reported, so the slot never
-    // idles while the listener works on the report.
-    startWaiting();
     emit probed(path, result);
 }
 

@@ -10,13 +10,17 @@
 
 namespace tw {
 
+class ProbeWorker;
+
 // Probes files with the file encoder, several at a time, taking them in the
-// order they were given; each probe that ends makes room for the next.
+// order they were given. Each of up to `width` long-lived probe runs is kept
+// a path ahead, so that none waits for the next path while the window
+// handles a report.
 class ProbePool : public QObject {
     Q_OBJECT
 public:
-    // As many probes at once as the machine has cores: a probe is mostly the
-    // encoder's start and its reading of the file's head.
+    // As many probe runs at once as the machine has cores: reading a file's
+    // head is mostly processor work.
     static int defaultWidth();
 
     ProbePool(QString encoderPath, QString workFolder, int width, QObject *parent = nullptr);
@@ -28,6 +32,7 @@ public:
     void cancel();
 
     int width() const { return m_width; }
+    // Probe runs that are reading.
     int running() const;
     bool isIdle() const { return running() == 0 && m_waiting.isEmpty(); }
 
@@ -39,18 +44,13 @@ signals:
     void encoderMissing(const QString &path);
 
 private:
-    struct Slot {
-        std::unique_ptr<MediaProbe> probe;
-        // Stopped by cancel(): its end is not reported.
-        bool dropped = false;
-    };
-    void startWaiting();
-    void slotEnded(Slot &slot);
+    void feed();
+    void reported(const QString &path, const ProbeResult &result);
 
     QString m_encoder;
     QString m_workFolder;
     int m_width;
-    std::vector<std::unique_ptr<Slot>> m_slots;
+    std::vector<std::unique_ptr<ProbeWorker>> m_workers;
     QQueue<QString> m_waiting;
 };
 

@@ -138,6 +138,7 @@ TEST(ProbeEquivalence, InProcessDescriptionMatchesFfprobe)
         {"notes.txt", std::nullopt},
         {"missing.mp4", std::nullopt},
     };
+    QByteArray listInput, listExpected;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);
@@ -146,6 +147,8 @@ TEST(ProbeEquivalence, InProcessDescriptionMatchesFfprobe)
             run(QStringLiteral("ffprobe"),
                 {"-v", "error", "-print_format", "json", "-show_format", "-show_streams", "file:" + path});
         const Outcome ours = run(tw::test::encoderPath(), {"-i", path});
+        listInput += QFile::encodeName(path) + '\0';
+        listExpected += ours.out + '\n';
         const std::optional<QJsonObject> description = tw::encoder::probeInput(address);
         // Like ffmpeg given no output, the probe ends with a complaint.
         EXPECT_NE(ours.exitCode, 0);
@@ -166,4 +169,15 @@ TEST(ProbeEquivalence, InProcessDescriptionMatchesFfprobe)
         expectFacts("ffprobe", tw::encoder::sourceFacts(ffprobe), *c.facts);
         expectFacts("in process", tw::encoder::sourceFacts(*description), *c.facts);
     }
+
+    // One process given every path prints the same reports, each ended by an
+    // empty line, and carries on past the files it cannot read.
+    QProcess list;
+    list.start(tw::test::encoderPath(), {"--probe-list"});
+    ASSERT_TRUE(list.waitForStarted());
+    list.write(listInput);
+    list.closeWriteChannel();
+    ASSERT_TRUE(list.waitForFinished(60000));
+    EXPECT_EQ(list.exitCode(), 0);
+    EXPECT_EQ(list.readAllStandardOutput(), listExpected);
 }

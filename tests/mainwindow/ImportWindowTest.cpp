@@ -38,14 +38,6 @@ protected:
             filled += !main().jobs().cell(row, JobList::OriginalTime).isEmpty();
         return filled;
     }
-    // Probe children still reading files of the folder.
-    static bool probesLeft(const QString &folder)
-    {
-        QProcess pgrep;
-        pgrep.start("pgrep", {"-f", folder});
-        pgrep.waitForFinished();
-        return !pgrep.readAllStandardOutput().trimmed().isEmpty();
-    }
 };
 
 }  // namespace
@@ -104,7 +96,7 @@ TEST_F(ImportWindow, AFolderOfManyClipsKeepsTheWindowAnsweringAndCancelStopsTheR
     EXPECT_GE(kept, 30);
     EXPECT_LT(kept, kFiles);
     EXPECT_EQ(filledRows(), kept);
-    EXPECT_TRUE(test::waitUntil([&] { return !probesLeft(folder.path()); }, 10000));
+    EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(main().jobs().count(), kept);
 }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,15 +45,6 @@ protected:
             list << jobs.cell(row, JobList::Title);
         return list;
     }
-    // Probe children still running on the test's files.
-    bool probesLeft() const
-    {
-        QProcess pgrep;
-        pgrep.start("pgrep", {"-f", dir.path()});
-        pgrep.waitForFinished();
-        return !pgrep.readAllStandardOutput().trimmed().isEmpty();
-    }
-
     QTemporaryDir dir;
     SharedState state;
     JobList jobs;
@@ -165,6 +155,7 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
     QSignalSpy finished(q.get(), &ImportQueue::finished);
     q->add(paths);
     ASSERT_TRUE(test::waitUntil([&] { return q->done() >= 2; }, 30000));
+    EXPECT_TRUE(test::childProgramRunning("register.dat"));
     q->cancel();
     ASSERT_EQ(finished.size(), 1);
     EXPECT_FALSE(finished.first().first().toBool());
@@ -175,7 +166,7 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
         EXPECT_FALSE(q->isWaiting(row)) << row;
         EXPECT_EQ(jobs.cell(row, JobList::OriginalTime), "00:00:03");
     }
-    EXPECT_TRUE(test::waitUntil([&] { return !probesLeft(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
     // The stopped probes' ends change nothing any more.
     const int kept = jobs.count();
     test::waitUntil([] { return false; }, 300);
@@ -199,7 +190,7 @@ TEST_F(ImportQueueTest, ClearingOrRemovingRowsWhileTheyWait)
     ASSERT_EQ(finished.size(), 2);
     EXPECT_FALSE(finished.last().first().toBool());
     EXPECT_FALSE(q->isRunning());
-    EXPECT_TRUE(test::waitUntil([&] { return !probesLeft(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
     EXPECT_EQ(jobs.count(), 0);
 }
 
@@ -214,6 +205,33 @@ TEST_F(ImportQueueTest, AFullListTakesWhatFits)
     ASSERT_TRUE(test::waitUntil([&] { return !q->isRunning(); }, 30000));
     EXPECT_EQ(titles().mid(JobList::kMaxJobs - 2), (QStringList{"a", "b"}));
     EXPECT_EQ(q->add(copies({"e.mp4"})).refused, 1);
+}
+
+TEST_F(ImportQueueTest, AFileThatBringsTheProbeDownCostsOnlyThatFile)
+{
+    // Stands in for a file encoder that a damaged file kills while reading.
+    const QString encoder = test::writeFile(dir, "fake-encoder",
+                                            "#!/bin/bash\n"
+                                            "while IFS= read -r -d '' path; do\n"
+                                            "  case \"$path\" in *crash*) kill -KILL $$ ;; esac\n"
+                                            "  printf 'Input #0, mov:\\n  Duration: 00:00:07.00, start: 0.0, "
+                                            "bitrate: 99 kb/s\\n\\n'\n"
+                                            "done\n");
+    QFile::setPermissions(encoder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto q = queue(1, encoder);
+    QSignalSpy unreadable(q.get(), &ImportQueue::unreadable);
+    QSignalSpy finished(q.get(), &ImportQueue::finished);
+    const QStringList paths = copies({"a.mp4", "crash1.mp4", "b.mp4", "crash2.mp4", "c.mp4", "d.mp4"});
+    q->add(paths);
+    ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }, 30000));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_EQ(titles(), (QStringList{"a", "b", "c", "d"}));
+    for (int row = 0; row < jobs.count(); ++row)
+        EXPECT_EQ(jobs.cell(row, JobList::OriginalTime), "00:00:07");
+    ASSERT_EQ(unreadable.size(), 2);
+    EXPECT_EQ(unreadable[0].first().toString(), paths[1]);
+    EXPECT_EQ(unreadable[1].first().toString(), paths[3]);
+    EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("fake-encoder"); }, 10000));
 }
 
 TEST_F(ImportQueueTest, AMissingEncoderEndsTheImport)

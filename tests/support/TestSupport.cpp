@@ -71,4 +71,21 @@ bool processAlive(qint64 pid)
     return close >= 0 && close + 2 < text.size() && text[close + 2] != 'Z';
 }
 
+bool childProgramRunning(const QByteArray &name)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(self));
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &id : children.readAll().split(' ')) {
+        const qint64 pid = id.trimmed().toLongLong();
+        if (pid <= 0)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name && processAlive(pid))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace tw::test

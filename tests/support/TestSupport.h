@@ -37,5 +37,7 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 // True while a process with this id exists and is not a zombie.
 bool processAlive(qint64 pid);
+// True while a child of this process runs the program of that name.
+bool childProgramRunning(const QByteArray &name);
 
 }  // namespace tw::test

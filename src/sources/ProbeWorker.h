@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MediaProbe.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace tw {
+
+// One long-lived run of the file encoder's probe list ("--probe-list"): paths
+// go down its standard input, reports come back in the same order. A file
+// that brings the run down costs only that file; the run is started again
+// for the next path sent.
+class ProbeWorker : public QObject {
+    Q_OBJECT
+public:
+    ProbeWorker(QString encoderPath, QString workFolder, QObject *parent = nullptr);
+    ~ProbeWorker() override;
+
+    void send(const QString &path);
+    // Paths sent and not reported yet.
+    int pending() const { return static_cast<int>(m_sent.size()); }
+    // Lets the run end once it has reported what it was sent.
+    void finish();
+    // Ends the run at once; nothing sent is reported.
+    void stop();
+
+signals:
+    void probed(const QString &path, const tw::ProbeResult &result);
+    // The run ended before these paths were read; they were not reported.
+    void unread(const QStringList &paths);
+    void encoderMissing(const QString &path);
+
+private:
+    void readReports();
+    void ended(int exitCode, QProcess::ExitStatus status);
+    void failed(QProcess::ProcessError error);
+    void release();
+
+    QString m_encoder;
+    QString m_workFolder;
+    // Owned by this worker, as are the killed runs until they are reaped.
+    QProcess *m_process = nullptr;
+    QQueue<QString> m_sent;
+    QByteArray m_buffer;
+    ProbeResult m_current;
+};
+
+}  // namespace tw
