@@ -63,8 +63,10 @@ protected:
             if (!dialog)
                 return;
             auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            // Typed letter by letter, the path would meet the completer's list,
+            // which takes Return or not depending on when the folder was read.
             name->setFocus();
-            QTest::keyClicks(name, path);
+            name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button("bt_open"), Qt::LeftButton);

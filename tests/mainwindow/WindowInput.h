@@ -32,8 +32,9 @@ inline bool activate(QWidget *window)
 }
 
 // Answers the next modal window that opens (a message box, a file dialog)
-// as a person would, from inside its own event loop.
-inline void answerNextModal(const std::function<void(QWidget *)> &answer, int timeoutMs = 10000)
+// as a person would, from inside its own event loop. A loaded machine (the
+// sanitizer run) can take many seconds to show a file dialog.
+inline void answerNextModal(const std::function<void(QWidget *)> &answer, int timeoutMs = 30000)
 {
     auto *timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();
