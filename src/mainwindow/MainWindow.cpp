@@ -567,6 +567,7 @@ void MainWindow::FormShow()
                                    [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
     for (QWidget *window : std::initializer_list<QWidget *>{this, m_windows.set, m_windows.dir, m_windows.logSend})
         translateWindowTexts(window, m_state.LangIni.get());
+    namePreviewKeys();
     m_state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     applySkin();
     EditionDefaults(m_state.ExeName, m_state.CurCategory);

@@ -208,6 +208,9 @@ private:
     void batchEnded();
     // The keys of the commands (MainWindowShortcuts.cpp), once the menus exist.
     void setUpShortcuts();
+    // The preview's keys have no menu item to name them: its buttons' tool
+    // tips do, once the texts of the language are in place.
+    void namePreviewKeys();
     void playOrPausePreview();
 
     SharedState m_state;

@@ -10,10 +10,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <utility>
 
 namespace tw {
 
@@ -50,7 +52,23 @@ private:
     QWidget *m_window;
 };
 
+const QKeySequence kPlayPauseKey(Qt::Key_Space);
+const QKeySequence kStopPreviewKey(Qt::Key_S);
+
 }  // namespace
+
+void MainWindow::namePreviewKeys()
+{
+    for (const auto &[name, key] : {std::pair(QLatin1String("bt_play"), kPlayPauseKey),
+                                    std::pair(QLatin1String("bt_playstop"), kStopPreviewKey)}) {
+        auto *button = findChild<QWidget *>(name);
+        if (!button)
+            continue;
+        const QString keyText = key.toString(QKeySequence::NativeText);
+        button->setToolTip(button->toolTip().isEmpty() ? keyText
+                                                       : QStringLiteral("%1 (%2)").arg(button->toolTip(), keyText));
+    }
+}
 
 void MainWindow::setUpShortcuts()
 {
@@ -107,10 +125,10 @@ void MainWindow::setUpShortcuts()
 
     // The preview has buttons but no menu items.
     auto *playPause = new QAction(this);
-    playPause->setShortcut(QKeySequence(Qt::Key_Space));
+    playPause->setShortcut(kPlayPauseKey);
     connect(playPause, &QAction::triggered, this, &MainWindow::playOrPausePreview);
     auto *stopPreview = new QAction(this);
-    stopPreview->setShortcut(QKeySequence(Qt::Key_S));
+    stopPreview->setShortcut(kStopPreviewKey);
     connect(stopPreview, &QAction::triggered, this, [this] {
         if (auto *stop = findChild<QWidget *>(QStringLiteral("bt_playstop")); stop && stop->isEnabled())
             m_preview->stop();

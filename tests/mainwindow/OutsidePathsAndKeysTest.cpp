@@ -249,6 +249,11 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
     // The menus name the keys beside their items.
     for (const char *item : {"AddFiles2", "MenuItem3"})
         EXPECT_EQ(main().findChild<QAction *>(item)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D)) << item;
+    // The preview's keys, which have no menu item, in its buttons' tips.
+    EXPECT_TRUE(main().findChild<QWidget *>("bt_play")->toolTip().endsWith(" (Space)"))
+        << main().findChild<QWidget *>("bt_play")->toolTip().toStdString();
+    EXPECT_TRUE(main().findChild<QWidget *>("bt_playstop")->toolTip().endsWith(" (S)"))
+        << main().findChild<QWidget *>("bt_playstop")->toolTip().toStdString();
 }
 
 TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
