@@ -2,7 +2,7 @@
 #include "FirstPaintStamp.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
-#include "preview/MpvSession.h"
+#include "platform/StandardDescriptors.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 int main(int argc, char *argv[])
 {
     // Before the X connection is opened, so that it never sits on descriptor 0.
-    tw::MpvSession::keepStandardInputOccupied();
+    tw::occupyStandardDescriptors();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tarnwick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarnwick"));

@@ -1,9 +1,9 @@
 #include "MpvSession.h"
 
+#include "platform/StandardDescriptors.h"
+
 #include <QGuiApplication>
 #include <clocale>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tw {
@@ -20,14 +20,6 @@ bool headless()
 
 }  // namespace
 
-void MpvSession::keepStandardInputOccupied()
-{
-    if (fcntl(STDIN_FILENO, F_GETFD) != -1)
-        return;
-    // The lowest free descriptor is taken, and 0 is free.
-    open("/dev/null", O_RDONLY);
-}
-
 MpvSession::MpvSession(mpv_handle *mpv, QObject *target, std::function<void()> wake)
     : m_mpv(mpv), m_target(target), m_wake(std::move(wake))
 {
@@ -38,7 +30,7 @@ std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, cons
 {
     // mpv refuses to start where numbers are written with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
-    keepStandardInputOccupied();
+    occupyStandardDescriptors();
     mpv_handle *mpv = mpv_create();
     if (!mpv)
         return nullptr;

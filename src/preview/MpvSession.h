@@ -26,10 +26,6 @@ public:
                                               QObject *target, std::function<void()> wake);
     ~MpvSession();
     MpvSession(const MpvSession &) = delete;
-    // Puts /dev/null on descriptor 0 when it is closed. Some of libmpv's
-    // failing output probes close descriptor 0 whatever it holds; left free,
-    // the next X connection or media file would take it and be cut.
-    static void keepStandardInputOccupied();
     MpvSession &operator=(const MpvSession &) = delete;
 
     mpv_handle *handle() const { return m_mpv; }

@@ -1,5 +1,7 @@
 #include "ProbeWorker.h"
 
+#include "platform/StandardDescriptors.h"
+
 #include <QFile>
 
 namespace tw {
@@ -25,6 +27,9 @@ void ProbeWorker::send(const QString &path)
     // path that needed it.
     m_sent.enqueue(path);
     if (!m_process) {
+        // Else the pipe to the run's input could take descriptor 0 and be
+        // lost to the run as it starts.
+        occupyStandardDescriptors();
         m_process = new QProcess(this);
         m_process->setWorkingDirectory(m_workFolder);
         // Its complaints about files it cannot read are not part of a report.
