@@ -52,7 +52,7 @@ void SourceRows::read(const QString &path, const Unreadable &unreadable)
     }
     // Any file that is no video file by its name may be a disc image.
     if (!hasVideoExtension(info)) {
-        const QStringList ifoPaths = titleSetIfoPaths(info.absoluteFilePath());
+        const QStringList ifoPaths = readTitleSetIfoPaths(info.absoluteFilePath());
         if (!ifoPaths.isEmpty()) {
             readIfoFiles(path, ifoPaths, unreadable);
             return;

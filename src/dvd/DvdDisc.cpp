@@ -3,15 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <dvdread/ifo_read.h>
 
 namespace tw {
 
 namespace {
 
-void silentLog(void *, dvd_logger_level_t, const char *, va_list) {}
+void silentLog(void *, dvd_logger_level_t, const char *, va_list)
+{
+}
 
-const dvd_logger_cb kSilentLogger {silentLog};
+const dvd_logger_cb kSilentLogger{silentLog};
 
 }  // namespace
 
@@ -52,20 +55,30 @@ std::unique_ptr<DvdDisc> DvdDisc::open(const QString &root)
     return std::unique_ptr<DvdDisc>(new DvdDisc(dvd));
 }
 
-QStringList titleSetIfoPaths(const QString &root)
+int titleSetCount(const QString &root)
 {
     const std::unique_ptr<DvdDisc> disc = DvdDisc::open(root);
     if (!disc)
-        return {};
+        return -1;
     ifo_handle_t *vmg = ifoOpenVMGI(disc->handle());
     if (!vmg)
-        return {};
+        return -1;
     const int sets = vmg->vmgi_mat ? vmg->vmgi_mat->vmg_nr_of_title_sets : 0;
     ifoClose(vmg);
+    return std::min(sets, 99);
+}
+
+QStringList titleSetIfoPaths(const QString &root, int count)
+{
     QStringList paths;
-    for (int n = 1; n <= std::min(sets, 99); ++n)
+    for (int n = 1; n <= std::min(count, 99); ++n)
         paths.append(QStringLiteral("%1/VIDEO_TS/VTS_%2_0.IFO").arg(root).arg(n, 2, 10, QLatin1Char('0')));
     return paths;
+}
+
+QStringList readTitleSetIfoPaths(const QString &root)
+{
+    return titleSetIfoPaths(root, titleSetCount(root));
 }
 
 DvdDisc::~DvdDisc()

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <dvdread/dvd_reader.h>
+#include <functional>
 #include <memory>
 
 namespace tw {
@@ -16,10 +17,20 @@ struct IfoLocation {
 };
 IfoLocation locateIfo(const QString &ifoPath);
 
-// The title-set IFO paths of a disc image or drive that libdvdread reads as
-// a whole, "<root>/VIDEO_TS/VTS_nn_0.IFO" for each title set the disc's
-// VIDEO_TS.IFO names; empty when it is no readable DVD.
-QStringList titleSetIfoPaths(const QString &root);
+// The number of title sets that the VIDEO_TS.IFO of a disc image or drive
+// names (libdvdread reads them as a whole), at most 99; -1 when it is no
+// readable DVD.
+int titleSetCount(const QString &root);
+
+// "<root>/VIDEO_TS/VTS_nn_0.IFO" for title sets 1..count.
+QStringList titleSetIfoPaths(const QString &root, int count);
+
+// Lists the title-set IFO paths of a disc image or drive; empty when it is
+// no readable DVD. readTitleSetIfoPaths reads them in this process,
+// childTitleSetLister (IfoChildReader.h) in a child, where a damaged disc
+// must not end the caller.
+using TitleSetLister = std::function<QStringList(const QString &root)>;
+QStringList readTitleSetIfoPaths(const QString &root);
 
 // An opened DVD: a folder, a disc image or a drive, as libdvdread reads it,
 // with libdvdread's own messages kept off the console.

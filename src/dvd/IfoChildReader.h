@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DvdDisc.h"
 #include "IfoFile.h"
 
 #include <QString>
@@ -19,5 +20,14 @@ std::optional<IfoContents> readIfoInChild(const QString &readerProgram, const QS
 
 // An IfoOpener on readIfoInChild.
 IfoOpener childIfoOpener(const QString &readerProgram);
+
+// The number of title sets of a disc image or drive, as titleSetCount reads
+// it, through the IFO reader program ("ifo-reader --title-sets <root>"):
+// opening an image and its VIDEO_TS.IFO is as much outside input as a title
+// set's IFO. -1 on any failure of the child.
+int readTitleSetCountInChild(const QString &readerProgram, const QString &root, int timeoutMs = kIfoReadTimeoutMs);
+
+// A TitleSetLister on readTitleSetCountInChild.
+TitleSetLister childTitleSetLister(const QString &readerProgram);
 
 }  // namespace tw

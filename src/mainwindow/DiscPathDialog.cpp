@@ -59,7 +59,7 @@ void DiscPathDialog::accept()
             return kind == DroppedKind::IfoFile || (kind == DroppedKind::Disc && QFileInfo(path).isFile());
         });
         if (allDiscParts) {
-            m_chosen = ifoPathsOf(paths);
+            m_chosen = paths;
             QDialog::accept();
             return;
         }

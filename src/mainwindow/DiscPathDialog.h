@@ -15,7 +15,8 @@ public:
     enum class Purpose { Disc, IfoFiles };
     DiscPathDialog(Purpose purpose, const QString &caption, QWidget *parent);
 
-    // What Add DVD reads (one path) or the IFO files Add IFO reads.
+    // What Add DVD reads (one path), or the IFO files and disc images that
+    // Add IFO reads.
     QStringList chosenPaths() const { return m_chosen; }
 
 protected:

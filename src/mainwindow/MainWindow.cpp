@@ -73,7 +73,9 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
     m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
     m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
-    m_titles.setIfoOpener(childIfoOpener(m_state.AppFolder + QLatin1String("/ifo-reader")));
+    const QString ifoReader = m_state.AppFolder + QLatin1String("/ifo-reader");
+    m_titles.setIfoOpener(childIfoOpener(ifoReader));
+    m_titles.setTitleSetLister(childTitleSetLister(ifoReader));
     m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);

@@ -10,6 +10,7 @@
 #include "presentation/WaitWindow.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/DiscDrive.h"
+#include "sources/DroppedPaths.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -101,7 +102,7 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
 {
     if (refusedWhileBusyDvd())
         return;
-    const TitleReader::AddResult added = m_titles.AddIfoFiles(paths);
+    const TitleReader::AddResult added = m_titles.AddIfoFiles(ifoPathsOf(paths, m_titles.titleSetLister()));
     if (m_jobs.count() > 0)
         m_lv->show();
     selectRowAndClick(added.selectRow);

@@ -7,12 +7,12 @@
 
 namespace tw {
 
-IfoSearch FindIfoFiles(const QString &folder, bool generalDvd)
+IfoSearch FindIfoFiles(const QString &folder, bool generalDvd, const TitleSetLister &listTitleSets)
 {
     IfoSearch search;
     const QFileInfo chosen(folder);
     if (chosen.isFile()) {
-        search.ifoPaths = titleSetIfoPaths(chosen.absoluteFilePath());
+        search.ifoPaths = listTitleSets(chosen.absoluteFilePath());
         if (!generalDvd && !search.ifoPaths.isEmpty()) {
             search.ifoPaths.clear();
             search.editionRefused = true;
@@ -28,7 +28,7 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd)
         if (entry.isDir()) {
             if (entry.fileName().compare(QLatin1String("video_ts"), Qt::CaseInsensitive) != 0)
                 continue;
-            IfoSearch inner = FindIfoFiles(entry.absoluteFilePath(), generalDvd);
+            IfoSearch inner = FindIfoFiles(entry.absoluteFilePath(), generalDvd, listTitleSets);
             if (inner.found()) {
                 search.ifoPaths += inner.ifoPaths;
                 search.editionRefused = inner.editionRefused;
@@ -51,7 +51,7 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd)
 DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd)
 {
     DiscLoad load;
-    const IfoSearch search = FindIfoFiles(folder, generalDvd);
+    const IfoSearch search = FindIfoFiles(folder, generalDvd, reader.titleSetLister());
     load.found = search.found();
     load.editionRefused = search.editionRefused;
     if (!load.found || load.editionRefused)

@@ -12,13 +12,14 @@ namespace tw {
 // and never VIDEO_TS.IFO (the disc menu). A disc image file stands for its
 // disc: its title sets are listed as "<image>/VIDEO_TS/VTS_nn_0.IFO".
 // Without the edition switch the search stops at the first IFO file met and
-// reports it as refused.
+// reports it as refused. An image's title sets are listed by `listTitleSets`.
 struct IfoSearch {
     QStringList ifoPaths;
     bool editionRefused = false;
     bool found() const { return editionRefused || !ifoPaths.isEmpty(); }
 };
-IfoSearch FindIfoFiles(const QString &folder, bool generalDvd = true);
+IfoSearch FindIfoFiles(const QString &folder, bool generalDvd = true,
+                       const TitleSetLister &listTitleSets = readTitleSetIfoPaths);
 
 // Reads what the search found into rows, as "Add DVD" does once the list was
 // emptied (TitleReader::StartDisc). `found` false asks for "Not found DVD

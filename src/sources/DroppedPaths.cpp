@@ -111,7 +111,7 @@ DropPlan planDrop(const QStringList &paths)
     return plan;
 }
 
-QStringList ifoPathsOf(const QStringList &chosen)
+QStringList ifoPathsOf(const QStringList &chosen, const TitleSetLister &listTitleSets)
 {
     QStringList ifoPaths;
     for (const QString &path : chosen) {
@@ -121,7 +121,7 @@ QStringList ifoPathsOf(const QStringList &chosen)
             continue;
         }
         // An image that is no DVD stays as chosen, so that it is reported as unreadable.
-        const QStringList titleSets = titleSetIfoPaths(info.absoluteFilePath());
+        const QStringList titleSets = listTitleSets(info.absoluteFilePath());
         ifoPaths += titleSets.isEmpty() ? QStringList{path} : titleSets;
     }
     return ifoPaths;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dvd/DvdDisc.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,7 +41,7 @@ struct DropPlan {
 DropPlan planDrop(const QStringList &paths);
 
 // The IFO paths of what was chosen in the IFO dialog: a disc image stands for
-// all its title sets, anything else for itself.
-QStringList ifoPathsOf(const QStringList &chosen);
+// all its title sets, as `listTitleSets` gives them, anything else for itself.
+QStringList ifoPathsOf(const QStringList &chosen, const TitleSetLister &listTitleSets);
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dvd/DvdDisc.h"
 #include "dvd/IfoFile.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
@@ -34,6 +35,10 @@ public:
     TitleReader(JobList &jobs, SharedState &state, IfoOpener opener = ifoOpen);
     // How IFO files are opened from now on; the window reads them in a child.
     void setIfoOpener(IfoOpener opener) { m_open = std::move(opener); }
+    // How a disc image's title sets are listed from now on; the window, too,
+    // lists them in a child.
+    void setTitleSetLister(TitleSetLister lister) { m_listTitleSets = std::move(lister); }
+    const TitleSetLister &titleSetLister() const { return m_listTitleSets; }
 
     TitleSetList IfoList;
     bool bTitlesOnly = true;
@@ -97,6 +102,7 @@ private:
     JobList &m_jobs;
     SharedState &m_state;
     IfoOpener m_open;
+    TitleSetLister m_listTitleSets = readTitleSetIfoPaths;
 };
 
 }  // namespace tw

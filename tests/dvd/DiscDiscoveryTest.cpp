@@ -89,6 +89,14 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     EXPECT_EQ(LoadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
     reader.StartDisc();
     EXPECT_TRUE(LoadDisc(reader, dvdFixture("disc")).skipped.isEmpty());
+
+    // An image's title sets come from the reader's lister, which the window
+    // runs in a child; a folder's IFO files lie in the folder.
+    reader.setTitleSetLister([](const QString &) { return QStringList(); });
+    reader.StartDisc();
+    EXPECT_FALSE(LoadDisc(reader, dvdFixture("disc.iso")).found);
+    reader.StartDisc();
+    EXPECT_TRUE(LoadDisc(reader, dvdFixture("disc")).found);
 }
 
 TEST(DiscDrive, FindsTheMountOfAPath)

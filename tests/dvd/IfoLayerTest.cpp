@@ -130,7 +130,7 @@ TEST(IfoLayer, LocatesTheRootAndTitleSetOfAnIfoPath)
         EXPECT_EQ(where.root, QString::fromUtf8(c.root)) << c.path;
         EXPECT_EQ(where.titleSet, c.titleSet) << c.path;
     }
-    EXPECT_EQ(titleSetIfoPaths(dvdFixture("disc.iso")),
+    EXPECT_EQ(readTitleSetIfoPaths(dvdFixture("disc.iso")),
               (QStringList {dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
 }
 

@@ -153,3 +153,35 @@ TEST(IfoChildReader, AChildThatCrashesHangsFailsOrTalksNonsenseGivesNothing)
     EXPECT_FALSE(childIfoOpener(ifoReader())(dvdFixture("disc/VIDEO_TS/VIDEO_TS.IFO")));
     EXPECT_TRUE(childIfoOpener(ifoReader())(discIfo(2)));
 }
+
+// Opening a disc image and its VIDEO_TS.IFO is outside input as well: the
+// count of title sets comes from the child, and only a plain number is taken.
+TEST(IfoChildReader, AnImagesTitleSetsAreCountedInTheChild)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray script;
+        int count;
+    } cases[] = {
+        {"a count", "echo 2\n", 2},
+        {"crash", "kill -SEGV $$\n", -1},
+        {"failure after a count", "echo 2; exit 1\n", -1},
+        {"over 99", "echo 100\n", -1},
+        {"negative", "echo -1\n", -1},
+        {"not ended by a line break", "printf 2\n", -1},
+        {"padded", "echo ' 2'\n", -1},
+        {"no end", "exec sleep 30\n", -1},
+    };
+    for (const auto &c : cases) {
+        const QString program = test::writeFile(dir, c.name, "#!/bin/sh\n" + c.script);
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_EQ(readTitleSetCountInChild(program, dvdFixture("disc.iso"), 1000), c.count) << c.name;
+    }
+
+    const QString image = dvdFixture("disc.iso");
+    EXPECT_EQ(childTitleSetLister(ifoReader())(image),
+              (QStringList{image + "/VIDEO_TS/VTS_01_0.IFO", image + "/VIDEO_TS/VTS_02_0.IFO"}));
+    EXPECT_TRUE(childTitleSetLister(ifoReader())(dvdFixture("disc/VIDEO_TS/VTS_01_1.VOB")).isEmpty());
+    EXPECT_TRUE(childTitleSetLister(dir.filePath("missing program"))(image).isEmpty());
+}

@@ -90,7 +90,7 @@ TEST_F(DroppedPaths, ADropAddsOneKindOfRows)
 TEST_F(DroppedPaths, AnImageChosenAmongIfoFilesStandsForItsTitleSets)
 {
     const QString image = test::fixturesFolder() + "/dvd/disc.iso";
-    EXPECT_EQ(ifoPathsOf({at("VTS_02_0.IFO"), image, at("image.ISO")}),
+    EXPECT_EQ(ifoPathsOf({at("VTS_02_0.IFO"), image, at("image.ISO")}, readTitleSetIfoPaths),
               (QStringList{at("VTS_02_0.IFO"), image + "/VIDEO_TS/VTS_01_0.IFO", image + "/VIDEO_TS/VTS_02_0.IFO",
                            at("image.ISO")}));
     EXPECT_EQ(discImageAbove(image + "/VIDEO_TS/VTS_02_0.IFO"), image);
