@@ -6,7 +6,7 @@
 #include "StoredChoices.h"
 #include "TerminalHost.h"
 #include "TerminalText.h"
-#include "WorkingFiles.h"
+#include "conversion/WorkingFiles.h"
 
 #include "conversion/ConversionRunner.h"
 #include "platform/AppFolders.h"

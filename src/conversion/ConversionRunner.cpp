@@ -3,6 +3,7 @@
 
 #include "DiskSpace.h"
 #include "Progress.h"
+#include "WorkingFiles.h"
 #include "platform/TimeText.h"
 
 #include <QDir>
@@ -52,7 +53,21 @@ ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost
 
 ConversionRunner::~ConversionRunner()
 {
+    QStringList running;
+    for (const Slot &slot : m_slots) {
+        if (slot.process && slot.process->isRunning() && slot.queuePos >= 0 && slot.queuePos < m_recs.size())
+            running.append(m_recs[slot.queuePos].output);
+    }
+    if (m_discProcess && m_discProcess->isRunning())
+        running.append(m_curRec.output);
     abortAll();
+    // The runs end here, killed once their grace is over, and their ends no
+    // longer reach this runner: what a killed encoder left is swept here.
+    for (Slot &slot : m_slots)
+        slot.process.reset();
+    m_discProcess.reset();
+    for (const QString &output : std::as_const(running))
+        removeWorkingFiles(output);
 }
 
 QString ConversionRunner::text(const char *section, const char *key) const
@@ -320,6 +335,7 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
         }
     }
     removeIfEmpty(output);
+    removeWorkingFiles(output);
     slot.done = true;
     // The process object goes once its signal has been delivered.
     slot.process.release()->deleteLater();
@@ -543,6 +559,7 @@ void ConversionRunner::discEnded(ProcessEnd how)
         diskFull = m_state.bConverting && endedForLackOfSpace(m_discLastLines);
         removeFailedOutput(m_curRec.output);
     }
+    removeWorkingFiles(m_curRec.output);
     m_host.encoderEnded();
     // A run that never got past 2 s is taken for a failed one, unless it
     // plainly succeeded: a short chapter or trimmed part ends that early.

@@ -3,7 +3,7 @@
 #include "MediaMeasures.h"
 #include "TestSupport.h"
 
-#include "cli/WorkingFiles.h"
+#include "conversion/WorkingFiles.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -133,7 +133,7 @@ QStringList workingFilesIn(const QString &folder)
     QStringList working;
     for (const QString &name : filesIn(folder)) {
         for (const QString &output : filesIn(folder)) {
-            if (cli::isWorkingFileOf(name, output))
+            if (isWorkingFileOf(name, output))
                 working << name;
         }
     }

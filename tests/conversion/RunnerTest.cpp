@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ namespace {
 // ends after one second of progress for one named "short". One named "broken"
 // fails after writing part of its output, one named "full" fails as ffmpeg
 // does on a full disk, and one named "keep" writes part of its output and
-// dawdles.
+// dawdles. One named "stubborn" makes working files as the encoders' AMR
+// path does and will not end when asked.
 const char kFakeEncoder[] = R"(#!/bin/sh
 for a; do last=$a; done
 prev=""; for a; do [ "$prev" = "-i" ] && input=$a; prev=$a; done
@@ -31,6 +33,7 @@ case "$input" in *full*) echo partial > "$last"; printf 'frame=1 time=1.00 bitra
     echo "av_interleaved_write_frame(): No space left on device"; echo "Conversion failed!"; exit 1;; esac
 case "$input" in *keep*) echo partial > "$last"; sleep 30;; esac
 case "$input" in *slow*) sleep 30;; esac
+case "$input" in *stubborn*) trap '' TERM; : > "$last.audio-AbC123.amr"; : > "$last.video-AbC123.3gp"; sleep 30;; esac
 case "$input" in *short*) printf 'frame=1 time=1.00 bitrate=1.0kbits/s\n'; echo data > "$last"; exit 0;; esac
 sleep "${TW_PREP:-0}"
 printf 'frame=1 time=1.00 bitrate=1.0kbits/s\r'
@@ -401,6 +404,30 @@ TEST_F(RunnerTest, AFailedJobsOutputIsRemovedAndAStoppedJobsPartKept)
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Stop");
     EXPECT_TRUE(QFile::exists(out.filePath("keep.mp4")));
+}
+
+// An encoder killed once its stop grace is over, on Stop or as the window
+// closes, had no chance to remove its working files: the runner does.
+TEST_F(RunnerTest, AKilledEncodersWorkingFilesAreRemoved)
+{
+    const auto working = [&] {
+        return QDir(out.path()).entryList(QDir::Files).filter(QRegularExpression("\\.(video|audio)-"));
+    };
+    addFile("stubborn", "/src/stubborn.mp4");
+    state.ThCount = 1;
+    {
+        ConversionRunner runner(state, jobs, host);
+        runner.start();
+        ASSERT_TRUE(test::waitUntil([&] { return working().size() == 2; }));
+        ASSERT_TRUE(runner.stop());
+        ASSERT_TRUE(waitIdle(runner));
+        EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
+        EXPECT_TRUE(working().isEmpty()) << working().join(' ').toStdString();
+
+        runner.start();
+        ASSERT_TRUE(test::waitUntil([&] { return working().size() == 2; }));
+    }
+    EXPECT_TRUE(working().isEmpty()) << working().join(' ').toStdString();
 }
 
 TEST_F(RunnerTest, AJobThatRanOutOfSpaceStopsTheBatchWithOneMessage)

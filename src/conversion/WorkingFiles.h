@@ -2,14 +2,14 @@
 
 #include <QString>
 
-namespace tw::cli {
+namespace tw {
 
 // Whether a file name is one of the encoders' working files of an output
 // name: "<output>.video-XXXXXX.<ext>" or "<output>.audio-XXXXXX.amr".
 bool isWorkingFileOf(const QString &fileName, const QString &outputName);
 
 // Removes the working files of one output from its folder. An encoder that
-// had to be killed cannot remove them itself.
+// had to be killed after its stop grace cannot remove them itself.
 void removeWorkingFiles(const QString &outputPath);
 
-}  // namespace tw::cli
+}  // namespace tw

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace tw::cli {
+namespace tw {
 
 bool isWorkingFileOf(const QString &fileName, const QString &outputName)
 {
@@ -29,4 +29,4 @@ void removeWorkingFiles(const QString &outputPath)
     }
 }
 
-}  // namespace tw::cli
+}  // namespace tw

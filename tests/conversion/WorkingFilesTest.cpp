@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "cli/WorkingFiles.h"
+#include "conversion/WorkingFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,9 +9,9 @@
 namespace tw::test {
 namespace {
 
-// After an interrupt only the encoders' working files of our own outputs may
-// go; everything else in the output folder is the user's.
-TEST(CliWorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
+// After a killed encoder only the working files of its own output may go;
+// everything else in the output folder is the user's.
+TEST(WorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
 {
     QTemporaryDir folder;
     const QStringList kept{"clip.3gp",
@@ -26,7 +26,7 @@ TEST(CliWorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
         writeFile(folder, name.toUtf8().constData(), "x");
     ASSERT_TRUE(QFile::link(folder.filePath("clip.3gp"), folder.filePath("clip.3gp.video-linked.3gp")));
 
-    cli::removeWorkingFiles(folder.filePath("clip.3gp"));
+    removeWorkingFiles(folder.filePath("clip.3gp"));
 
     QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     QStringList expected = kept + QStringList{"clip.3gp.video-linked.3gp"};
