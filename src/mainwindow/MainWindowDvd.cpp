@@ -148,6 +148,10 @@ void MainWindow::lvClick()
         m_cb_subtitle->clear();
         m_cb_subtitle->addItems(click.tracks->subtitleItems);
         m_cb_subtitle->setCurrentIndex(click.tracks->subtitleIndex);
+    } else if (m_state.bFileMode) {
+        // The lists name a disc title's streams; a file row has none to offer.
+        m_cb_audio->clear();
+        m_cb_subtitle->clear();
     }
     ApplyAvailability();
 }

@@ -116,4 +116,11 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
     EXPECT_TRUE(text.contains(QStringLiteral("*%1*%2*").arg(chosen.audioid, chosen.subid))) << text.toStdString();
+
+    // Files that take the disc's place have no disc tracks to offer.
+    importFiles({test::fixture("clip.mp4")});
+    ASSERT_TRUE(main().state().bFileMode);
+    clickRow(0);
+    EXPECT_EQ(audio->count(), 0);
+    EXPECT_EQ(subtitle->count(), 0);
 }
