@@ -33,6 +33,14 @@ bool claim(const QString &path)
     return true;
 }
 
+// An encoder that ends by itself removes its working files; one killed after
+// its stop grace, or dead of a signal, cannot.
+void removeWorkingFilesAfter(ProcessEnd how, const QString &output)
+{
+    if (how == ProcessEnd::Stopped || how == ProcessEnd::Crashed)
+        removeWorkingFiles(output);
+}
+
 void removeIfEmpty(const QString &path)
 {
     const QFileInfo info(path);
@@ -335,7 +343,7 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
         }
     }
     removeIfEmpty(output);
-    removeWorkingFiles(output);
+    removeWorkingFilesAfter(how, output);
     slot.done = true;
     // The process object goes once its signal has been delivered.
     slot.process.release()->deleteLater();
@@ -559,7 +567,7 @@ void ConversionRunner::discEnded(ProcessEnd how)
         diskFull = m_state.bConverting && endedForLackOfSpace(m_discLastLines);
         removeFailedOutput(m_curRec.output);
     }
-    removeWorkingFiles(m_curRec.output);
+    removeWorkingFilesAfter(how, m_curRec.output);
     m_host.encoderEnded();
     // A run that never got past 2 s is taken for a failed one, unless it
     // plainly succeeded: a short chapter or trimmed part ends that early.

@@ -10,11 +10,9 @@ namespace tw {
 
 namespace {
 
-void silentLog(void *, dvd_logger_level_t, const char *, va_list)
-{
-}
+void silentLog(void *, dvd_logger_level_t, const char *, va_list) {}
 
-const dvd_logger_cb kSilentLogger{silentLog};
+const dvd_logger_cb kSilentLogger {silentLog};
 
 }  // namespace
 
@@ -71,7 +69,7 @@ int titleSetCount(const QString &root)
 QStringList titleSetIfoPaths(const QString &root, int count)
 {
     QStringList paths;
-    for (int n = 1; n <= std::min(count, 99); ++n)
+    for (int n = 1; n <= count; ++n)
         paths.append(QStringLiteral("%1/VIDEO_TS/VTS_%2_0.IFO").arg(root).arg(n, 2, 10, QLatin1Char('0')));
     return paths;
 }

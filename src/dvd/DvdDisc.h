@@ -22,7 +22,7 @@ IfoLocation locateIfo(const QString &ifoPath);
 // readable DVD.
 int titleSetCount(const QString &root);
 
-// "<root>/VIDEO_TS/VTS_nn_0.IFO" for title sets 1..count.
+// "<root>/VIDEO_TS/VTS_nn_0.IFO" for title sets 1..count (count at most 99).
 QStringList titleSetIfoPaths(const QString &root, int count);
 
 // Lists the title-set IFO paths of a disc image or drive; empty when it is
