@@ -2,6 +2,7 @@
 
 #include "AmrConversion.h"
 #include "FfmpegRun.h"
+#include "Invocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,21 +16,10 @@ namespace {
 // The options of the grammar that take no value.
 bool isFlag(const QString &option)
 {
-    static const QStringList flags{QStringLiteral("-y"),  QStringLiteral("-n"),  QStringLiteral("-sn"),
-                                   QStringLiteral("-an"), QStringLiteral("-vn"), QStringLiteral("-dn")};
-    return flags.contains(option);
+    return encoder::isStandaloneOption(option.toStdString());
 }
 
 }  // namespace
-
-QString modernOption(const QString &option)
-{
-    if (option == QLatin1String("-b"))
-        return QStringLiteral("-b:v");
-    if (option == QLatin1String("-ab"))
-        return QStringLiteral("-b:a");
-    return option;
-}
 
 QString ffmpegStreamSpecifier(int dvdId)
 {
@@ -67,7 +57,8 @@ std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QStrin
                 return fail(QStringLiteral("not a disc address: %1").arg(value));
             continue;
         }
-        request.options << modernOption(word) << value;
+        const encoder::Option modern = encoder::modernised({word.toStdString(), value.toStdString()});
+        request.options << QString::fromStdString(modern.name) << QString::fromStdString(modern.value.value_or(""));
     }
     if (!address)
         return fail(QStringLiteral("no disc address (-i vts://...)"));
@@ -156,10 +147,7 @@ QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, boo
         QStringList colours;
         for (std::uint32_t rgb : plan.palette)
             colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
-        // A subtitle's first picture may come long after the title starts;
-        // ffmpeg only knows the stream once it has seen a packet of it.
-        args << QStringLiteral("-analyzeduration") << QStringLiteral("60000000") << QStringLiteral("-probesize")
-             << QStringLiteral("100000000") << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
+        args << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
     }
     args << QStringLiteral("-f") << QStringLiteral("mpeg") << QStringLiteral("-i") << QStringLiteral("pipe:0");
     if (withSilence)
