@@ -155,6 +155,21 @@ QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, boo
     return args;
 }
 
+// The output's chapters and the tags of its audio stream.
+QStringList tagArguments(const DiscPlan &plan, int chaptersInput, bool withAudio)
+{
+    QStringList args;
+    if (!plan.chaptersFile.isEmpty())
+        args << QStringLiteral("-map_chapters") << QString::number(chaptersInput);
+    if (withAudio && !plan.audioLanguage.isEmpty())
+        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("language=") + plan.audioLanguage;
+    // Matroska keeps a stream's title, MP4 and MOV its handler's name.
+    if (withAudio && !plan.audioTitle.isEmpty())
+        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("title=") + plan.audioTitle
+             << QStringLiteral("-metadata:s:a:0") << QStringLiteral("handler_name=") + plan.audioTitle;
+    return args;
+}
+
 // The video's mapping and filters, then the caller's options that `keep`
 // accepts, with our filters ahead of the caller's own.
 QStringList videoArguments(const DiscRequest &request, const DiscPlan &plan,
@@ -262,6 +277,9 @@ QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
     const int audioId = dvdStreamId(request.address.audioId);
     const bool silence = plan.silentAudio && audioId < 0;
     QStringList args = inputArguments(request, plan, silence);
+    if (!plan.chaptersFile.isEmpty())
+        args << QStringLiteral("-f") << QStringLiteral("ffmetadata") << QStringLiteral("-i")
+             << QStringLiteral("file:") + plan.chaptersFile;
     const QStringList video = videoArguments(request, plan, [](const OptionWord &) { return true; });
     // The maps come first, then the caller's options.
     const qsizetype mapsEnd = video.indexOf(QStringLiteral("-map")) + 2;
@@ -270,6 +288,7 @@ QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
         args << QStringLiteral("-map") << ffmpegStreamSpecifier(audioId);
     else if (silence)
         args << QStringLiteral("-map") << QStringLiteral("1:a:0") << QStringLiteral("-shortest");
+    args << tagArguments(plan, silence ? 2 : 1, audioId >= 0 && !hasFlag(request, "-an"));
     args << video.mid(mapsEnd);
     // "file:" keeps a name with a colon or a leading dash a plain local file.
     args << QStringLiteral("file:") + request.output;

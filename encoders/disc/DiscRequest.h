@@ -40,6 +40,12 @@ struct DiscPlan {
     encoder::PictureFilters filters;
     // A silent track for a muxer that needs sound, when no audio is chosen.
     bool silentAudio = false;
+    // An ffmetadata file of chapter marks to write into the output; empty
+    // for none.
+    QString chaptersFile;
+    // The chosen audio stream's ISO 639-2 language and title; empty for none.
+    QString audioLanguage;
+    QString audioTitle;
 };
 
 // How the output's sound is made.

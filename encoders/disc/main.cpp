@@ -7,6 +7,7 @@
 #include "AmrConversion.h"
 #include "ChildProcess.h"
 #include "DiscRequest.h"
+#include "DiscTags.h"
 #include "FfmpegRun.h"
 #include "OutputGuard.h"
 #include "ProgressReport.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <atomic>
 #include <sys/stat.h>
 
@@ -42,17 +44,27 @@ std::optional<IfoContents> titleSetIfo(const DvdAddress &address)
                            + QStringLiteral("_0.IFO"));
 }
 
-// The subpicture colours of the chain that plays the first sector.
-std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
+// The chain that plays the first sector: the first that does.
+const IfoChain *chainFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
 {
-    if (!contents || contents->chains.isEmpty())
-        return {};
+    if (!contents)
+        return nullptr;
     for (const IfoChain &chain : contents->chains) {
         for (const IfoCell &cell : chain.cells) {
             if (cell.firstSector <= address.firstSector && address.firstSector <= cell.lastSector)
-                return chain.paletteRgb;
+                return &chain;
         }
     }
+    return nullptr;
+}
+
+// The subpicture colours of the chain that plays the first sector.
+std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
+{
+    if (const IfoChain *chain = chainFor(address, contents))
+        return chain->paletteRgb;
+    if (!contents || contents->chains.isEmpty())
+        return {};
     return contents->chains.first().paletteRgb;
 }
 
@@ -85,18 +97,6 @@ constexpr qint64 kVobuSearchSectors = 2048;
 // An encrypted disc read without decryption has scrambled packets in every
 // VOBU; a few VOBUs tell.
 constexpr qint64 kScrambleSearchSectors = 256;
-
-// Whether the title set's IFO file names subpicture stream `subId`: its
-// descriptions end in the stream id, "English (0x20)".
-bool declaresSubtitle(const IfoContents &contents, int subId)
-{
-    for (const QString &description : contents.subPicDescs) {
-        const qsizetype open = description.lastIndexOf(u'(');
-        if (open >= 0 && description.endsWith(u')') && dvdStreamId(description.mid(open + 1).chopped(1)) == subId)
-            return true;
-    }
-    return false;
-}
 
 std::vector<std::string> words(const QStringList &list)
 {
@@ -148,7 +148,7 @@ int convert(const disc::DiscRequest &request)
                     .arg(address.titleSet, address.subId));
             return 1;
         }
-        if (!declaresSubtitle(*ifo, subId)) {
+        if (disc::descriptionOf(ifo->subPicDescs, subId).isEmpty()) {
             say(QStringLiteral("title set %1 has no subtitle stream %2").arg(address.titleSet, address.subId));
             return 1;
         }
@@ -160,6 +160,31 @@ int convert(const disc::DiscRequest &request)
         plan.filters =
             encoder::pictureFilters(encoder::outputPicture(disc::outputWords(request)), displayAspect(ifo), true);
     plan.silentAudio = disc::outputFormat(request) == QLatin1String("psp") && videoWanted;
+
+    // The title's chapters, counted from where the range starts.
+    QTemporaryFile chapters(QDir::tempPath() + QStringLiteral("/mydvd-chapters-XXXXXX"));
+    const IfoChain *chain = chainFor(address, ifo);
+    if (chain && disc::holdsChapters(disc::outputFormat(request))) {
+        std::optional<double> intoCell;
+        const qint64 start = reader.findSector(
+            [&intoCell](const unsigned char *sector) {
+                intoCell = vobuCellElapsed(sector);
+                return true;
+            },
+            1);
+        const auto firstSector =
+            static_cast<std::uint32_t>(reader.firstSector() + std::max<qint64>(start, 0) / DvdSectorReader::kSectorSize);
+        const QList<disc::ChapterMark> marks =
+            disc::chapterMarks(*chain, firstSector, reader.lastSector(), intoCell.value_or(0));
+        const QByteArray metadata = disc::chapterMetadata(marks);
+        if (!marks.isEmpty() && chapters.open() && chapters.write(metadata) == metadata.size() && chapters.flush())
+            plan.chaptersFile = chapters.fileName();
+    }
+    if (ifo) {
+        const QString audioDescription = disc::descriptionOf(ifo->audioDescs, dvdStreamId(address.audioId));
+        plan.audioLanguage = disc::languageCode(audioDescription);
+        plan.audioTitle = disc::streamTitle(audioDescription);
+    }
 
     std::atomic<bool> readFailed{false};
     disc::RangeStream stream(subId);

@@ -11,6 +11,9 @@ constexpr unsigned char kPrivateStream2 = 0xBF;
 // The navigation pack's presentation control packet: its VOBU's first
 // picture time lies 13 bytes into the data, after the sub-stream byte.
 constexpr int kPciPictureStart = 6 + 1 + 12;
+// ... and the VOBU's time since its cell began (BCD hours, minutes, seconds,
+// frames with the frame rate in the two high bits) 25 bytes in.
+constexpr int kPciCellElapsed = 6 + 1 + 24;
 
 bool startCode(const unsigned char *p, unsigned char code)
 {
@@ -45,15 +48,39 @@ bool isNavPack(const unsigned char *sector)
     return at >= 0 && at + 4 <= kSectorSize && startCode(sector + at, 0xBB);
 }
 
-std::optional<std::uint32_t> vobuPictureStart(const unsigned char *sector)
+namespace {
+
+// Where the navigation pack's presentation control packet starts, or -1.
+int pciPacket(const unsigned char *sector)
 {
     if (!isNavPack(sector))
-        return std::nullopt;
+        return -1;
     const int system = afterPackHeader(sector);
     const int pci = system + 6 + ((sector[system + 4] << 8) | sector[system + 5]);
-    if (pci + kPciPictureStart + 4 > kSectorSize || !startCode(sector + pci, kPrivateStream2) || sector[pci + 6] != 0)
+    if (pci + kPciCellElapsed + 4 > kSectorSize || !startCode(sector + pci, kPrivateStream2) || sector[pci + 6] != 0)
+        return -1;
+    return pci;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> vobuPictureStart(const unsigned char *sector)
+{
+    const int pci = pciPacket(sector);
+    if (pci < 0)
         return std::nullopt;
     return bigEndian32(sector + pci + kPciPictureStart);
+}
+
+std::optional<double> vobuCellElapsed(const unsigned char *sector)
+{
+    const int pci = pciPacket(sector);
+    if (pci < 0)
+        return std::nullopt;
+    const unsigned char *t = sector + pci + kPciCellElapsed;
+    const auto bcd = [](unsigned char v) { return (v >> 4) * 10 + (v & 0x0f); };
+    const double rate = (t[3] >> 6) == 1 ? 25.0 : 30000.0 / 1001;
+    return bcd(t[0]) * 3600.0 + bcd(t[1]) * 60.0 + bcd(t[2]) + bcd(t[3] & 0x3f) / rate;
 }
 
 void forEachPacket(const unsigned char *sector, const std::function<void(const PesPacket &)> &visit)

@@ -15,6 +15,10 @@ bool isNavPack(const unsigned char *sector);
 // navigation pack starts; empty for any other sector.
 std::optional<std::uint32_t> vobuPictureStart(const unsigned char *sector);
 
+// How far (seconds) into its cell the VOBU that a navigation pack starts
+// lies; empty for any other sector.
+std::optional<double> vobuCellElapsed(const unsigned char *sector);
+
 // Whether a packet of the sector is marked scrambled (its PES scrambling
 // control bits set): what an encrypted disc read without decryption gives.
 bool sectorIsScrambled(const unsigned char *sector);

@@ -10,6 +10,8 @@
 #include "dvd/DvdDisc.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -158,6 +160,18 @@ EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
+// The chapter starts that ffprobe reads from a file.
+QList<double> chapterStarts(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_chapters", "file:" + file});
+    p.waitForFinished(30000);
+    QList<double> starts;
+    for (const QJsonValue &chapter : QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("chapters").toArray())
+        starts.append(chapter.toObject().value("start_time").toString().toDouble());
+    return starts;
+}
+
 double durationOf(const QString &file)
 {
     QProcess p;
@@ -254,6 +268,7 @@ TEST_F(DiscConversion, AChapterStartsAtItsOwnFirstPicture)
         const EncoderRun run = mydvd(command(input, name));
         ASSERT_EQ(run.exitCode, 0) << c.name << qPrintable(run.console);
         EXPECT_NEAR(durationOf(out.filePath(name)), c.cell.length.exactSeconds(), 0.12) << c.name;
+        EXPECT_TRUE(chapterStarts(out.filePath(name)).isEmpty()) << c.name;
     }
 }
 
@@ -273,6 +288,20 @@ TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
     };
     const EncoderRun plain = convert("0", "plain.mp4");
     ASSERT_EQ(plain.exitCode, 0) << qPrintable(plain.console);
+    // The title's chapters, counted from where its conversion starts, and the
+    // language of its sound.
+    const double skipped = cells.first().length.exactSeconds() * 300
+        / (cells.first().lastSector - cells.first().firstSector + 1);
+    QList<double> expected{0};
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i)
+        expected.append(expected.last() + cells.at(i).length.exactSeconds() - (i == 0 ? skipped : 0));
+    const QList<double> starts = chapterStarts(out.filePath("plain.mp4"));
+    ASSERT_EQ(starts.size(), expected.size());
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        EXPECT_NEAR(starts.at(i), expected.at(i), 0.5) << i;
+    const QJsonObject sound = streamOf(ffprobe(out.filePath("plain.mp4")), "audio").value("tags").toObject();
+    EXPECT_TRUE(QStringList({"ger", "deu"}).contains(sound.value("language").toString())) << qPrintable(sound.value("language").toString());
+    EXPECT_EQ(sound.value("handler_name").toString(), "German AC3 2ch");
     const EncoderRun burned = convert("0x20", "burned.mp4");
     ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);
     EXPECT_FALSE(burned.console.contains("shows nothing")) << qPrintable(burned.console);
