@@ -39,9 +39,9 @@ QByteArray chapterMetadata(const QList<ChapterMark> &marks)
 
 bool holdsChapters(const QString &format)
 {
-    static const QStringList formats{QStringLiteral("mp4"),  QStringLiteral("m4v"), QStringLiteral("mov"),
-                                     QStringLiteral("mkv"),  QStringLiteral("matroska"), QStringLiteral("webm"),
-                                     QStringLiteral("3gp"),  QStringLiteral("3g2"), QStringLiteral("ipod"),
+    static const QStringList formats{QStringLiteral("mp4"), QStringLiteral("m4v"),      QStringLiteral("mov"),
+                                     QStringLiteral("mkv"), QStringLiteral("matroska"), QStringLiteral("webm"),
+                                     QStringLiteral("3gp"), QStringLiteral("3g2"),      QStringLiteral("ipod"),
                                      QStringLiteral("psp")};
     return formats.contains(format);
 }

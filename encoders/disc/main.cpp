@@ -172,8 +172,8 @@ int convert(const disc::DiscRequest &request)
                 return true;
             },
             1);
-        const auto firstSector =
-            static_cast<std::uint32_t>(reader.firstSector() + std::max<qint64>(start, 0) / DvdSectorReader::kSectorSize);
+        const auto firstSector = static_cast<std::uint32_t>(
+            reader.firstSector() + std::max<qint64>(start, 0) / DvdSectorReader::kSectorSize);
         const QList<disc::ChapterMark> marks =
             disc::chapterMarks(*chain, firstSector, reader.lastSector(), intoCell.value_or(0));
         const QByteArray metadata = disc::chapterMetadata(marks);

@@ -187,7 +187,9 @@ void TitleReader::readTitles(TitleSetRows &entry)
         if (replacesAbove)
             m_jobs.removeRows({above});
 
-        const int converted = static_cast<int>(std::lround(std::max(0.0, length.exactSeconds() - skipped)));
+        // Whole seconds cut down, as every length of the list; the start moves
+        // on to the next VOBU, a fraction of a second later still.
+        const int converted = static_cast<int>(std::max(0.0, length.exactSeconds() - skipped));
         convert.seconds = converted;
         convert.begintime = 0;
         convert.endtime = converted;

@@ -167,7 +167,8 @@ QList<double> chapterStarts(const QString &file)
     p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_chapters", "file:" + file});
     p.waitForFinished(30000);
     QList<double> starts;
-    for (const QJsonValue &chapter : QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("chapters").toArray())
+    for (const QJsonValue &chapter :
+         QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("chapters").toArray())
         starts.append(chapter.toObject().value("start_time").toString().toDouble());
     return starts;
 }
@@ -290,8 +291,8 @@ TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
     ASSERT_EQ(plain.exitCode, 0) << qPrintable(plain.console);
     // The title's chapters, counted from where its conversion starts, and the
     // language of its sound.
-    const double skipped = cells.first().length.exactSeconds() * 300
-        / (cells.first().lastSector - cells.first().firstSector + 1);
+    const double skipped =
+        cells.first().length.exactSeconds() * 300 / (cells.first().lastSector - cells.first().firstSector + 1);
     QList<double> expected{0};
     for (qsizetype i = 0; i + 1 < cells.size(); ++i)
         expected.append(expected.last() + cells.at(i).length.exactSeconds() - (i == 0 ? skipped : 0));
@@ -300,7 +301,8 @@ TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
     for (qsizetype i = 0; i < starts.size(); ++i)
         EXPECT_NEAR(starts.at(i), expected.at(i), 0.5) << i;
     const QJsonObject sound = streamOf(ffprobe(out.filePath("plain.mp4")), "audio").value("tags").toObject();
-    EXPECT_TRUE(QStringList({"ger", "deu"}).contains(sound.value("language").toString())) << qPrintable(sound.value("language").toString());
+    EXPECT_TRUE(QStringList({"ger", "deu"}).contains(sound.value("language").toString()))
+        << qPrintable(sound.value("language").toString());
     EXPECT_EQ(sound.value("handler_name").toString(), "German AC3 2ch");
     const EncoderRun burned = convert("0x20", "burned.mp4");
     ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);

@@ -66,10 +66,12 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(c0.audioid, "0x80");
     EXPECT_EQ(c0.subid, "0");
     EXPECT_EQ(c0.ifopath, discIfo(1));
-    EXPECT_EQ(c0.seconds, 13);
+    // 13 s less the first two cells' 3.6 s and 300 of the third's 3460
+    // sectors (0.8 s): 8 s.
+    EXPECT_EQ(c0.seconds, 8);
     EXPECT_EQ(c0.begintime, 0);
-    EXPECT_EQ(c0.endtime, 13);
-    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan{c0.beginlba, int(t1[2].lastSector), 0, 13, 1}));
+    EXPECT_EQ(c0.endtime, 8);
+    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan{c0.beginlba, int(t1[2].lastSector), 0, 8, 1}));
 
     // Without a long cell a title starts at its own first sector.
     const IfoCell &t3 = set1.chains[2].cells[0];
@@ -80,13 +82,13 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
 
     const SourceInfo &info = jobs.OrigInfos()[0];
     EXPECT_EQ(info.resolution, "720x576");
-    EXPECT_EQ(info.duration, "00:00:13");
+    EXPECT_EQ(info.duration, "00:00:08");
     EXPECT_EQ(info.videoformat, "MPEG-2 ");
     EXPECT_EQ(info.audioformat, "German ");  // the description with index 1
     EXPECT_EQ(jobs.OrigInfos()[2].audioformat, "");
 
-    EXPECT_EQ(jobs.row(0).originalTime, "00:00:13");
-    EXPECT_EQ(jobs.row(0).conversionTime, "00:00:13");
+    EXPECT_EQ(jobs.row(0).originalTime, "00:00:08");
+    EXPECT_EQ(jobs.row(0).conversionTime, "00:00:08");
     EXPECT_EQ(jobs.row(0).status, "Status");
 
     EXPECT_EQ(reader.IfoList.size(), 2);
