@@ -227,6 +227,9 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             keyAt = i;
     }
     if (keyAt >= 0) {
+        // The same value again changes nothing, so nothing is written.
+        if (m_lines[keyAt].text == newLine.text)
+            return m_batchDepth > 0 || !m_pending || flush();
         newLine.section = m_lines[keyAt].section;
         m_lines[keyAt] = newLine;
     } else if (lastOfSection >= 0) {
