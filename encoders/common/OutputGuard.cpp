@@ -44,8 +44,8 @@ bool opensAsMedia(const std::string &ffmpeg, const std::string &path)
     std::string error;
     // A stream copy of the first moment reads the container's index and a
     // packet of every stream, and decodes nothing.
-    const std::vector<std::string> args{"-nostdin", "-hide_banner", "-v", "quiet", "-i", "file:" + path, "-map",
-                                        "0",        "-c",           "copy", "-t", "0.1", "-f", "null", "-"};
+    const std::vector<std::string> args{"-nostdin", "-hide_banner", "-v", "quiet", "-i", "file:" + path, "-map", "0",
+                                        "-c",       "copy",         "-t", "0.1",   "-f", "null",         "-"};
     if (!check.start(ffmpeg, args, {.tidyUp = true}, error))
         return false;
     return check.wait() == 0;

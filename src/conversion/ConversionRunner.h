@@ -153,7 +153,7 @@ private:
 
     int m_finishedJobs = 0;  // jobs of this batch that ended "Finish"
     bool m_stoppedForFullDisk = false;  // the batch's runs were stopped for it
-    bool m_batchFailed = false;         // a job of this batch failed
+    bool m_batchFailed = false;  // a job of this batch failed
     QString m_fullDiskMessage;
 };
 

@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
 
+#include "conversion/FailureReason.h"
 #include "dvd/IfoChildReader.h"
 
 #include "presentation/MessageBoxPrompts.h"
-#include "conversion/FailureReason.h"
 #include "online/DesktopUrlOpener.h"
 #include "online/SendLogWindow.h"
 #include "online/UsagePing.h"

@@ -96,8 +96,8 @@ void LogUpload::start(const QUrl &server, const QString &logPath, const QString 
     filePart.setHeader(QNetworkRequest::ContentTypeHeader,
                        QByteArrayLiteral("application/octet-stream"));
     // The log is stored scrambled: the home folder is found in its plain text.
-    filePart.setBody(ConversionLogFile::scrambled(
-        homeAsTilde(ConversionLogFile::unscrambled(file.readAll()), QDir::homePath())));
+    filePart.setBody(
+        ConversionLogFile::scrambled(homeAsTilde(ConversionLogFile::unscrambled(file.readAll()), QDir::homePath())));
     body->append(filePart);
     body->append(textPart("email", email));
 

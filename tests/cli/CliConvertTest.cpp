@@ -14,8 +14,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <csignal>
-#include <sys/resource.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace tw::test {
 namespace {
@@ -137,12 +137,11 @@ TEST(CliConvert, OutputsKeepTheWholeNameAndTheWholeClip)
         ASSERT_TRUE(QFile::copy(fixture("clip.mp4"), in.filePath(name)));
     const QString shortClip = in.filePath("blink.mp4");
     QProcess cut;
-    cut.start("ffmpeg", {"-v", "error", "-i", fixture("clip.mp4"), "-t", "0.6", "-c:v", "mpeg4", "-c:a", "aac",
-                         shortClip});
+    cut.start("ffmpeg",
+              {"-v", "error", "-i", fixture("clip.mp4"), "-t", "0.6", "-c:v", "mpeg4", "-c:a", "aac", shortClip});
     ASSERT_TRUE(cut.waitForFinished(60000) && cut.exitCode() == 0);
-    const Cli::Result result =
-        cli.run({"convert", "--profile", "4", "--size", "176x144", "--output", out.path(),
-                 in.filePath("show.s01e01.mp4"), in.filePath("show.s01e02.mp4"), shortClip});
+    const Cli::Result result = cli.run({"convert", "--profile", "4", "--size", "176x144", "--output", out.path(),
+                                        in.filePath("show.s01e01.mp4"), in.filePath("show.s01e02.mp4"), shortClip});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
     EXPECT_EQ(filesIn(out.path()), (QStringList{"blink.mp4", "show.s01e01.mp4", "show.s01e02.mp4"}));
     const auto lengthOf = [](const QString &path) {

@@ -190,8 +190,8 @@ TEST(Stop, AmrWorkingFilesNeverSurvive)
 TEST(Stop, AStoppedConversionLeavesAPlayableFileOrNone)
 {
     const QStringList h264 = {"-vcodec", "libx264", "-preset", "slower", "-s", "1280x960", "-f", "mp4"};
-    const QStringList h265 = {"-vcodec", "libx265", "-preset", "faster", "-x265-params", "log-level=error",
-                              "-tag:v", "hvc1", "-pix_fmt", "yuv420p", "-f", "mp4"};
+    const QStringList h265 = {"-vcodec", "libx265", "-preset",  "faster",  "-x265-params", "log-level=error",
+                              "-tag:v",  "hvc1",    "-pix_fmt", "yuv420p", "-f",           "mp4"};
     const struct {
         const char *name;
         QStringList options;

@@ -1,8 +1,8 @@
 // The conversion as a user runs it from the window: Start and Stop clicked,
 // the window closed while encoders run, the power-off countdown; the real
 // encoder programs and ffmpeg.
-#include "MainWindowFixture.h"
 #include "EncoderRun.h"
+#include "MainWindowFixture.h"
 #include "conversion/PowerOffCountdown.h"
 #include "platform/ConsoleProcess.h"
 
@@ -54,8 +54,8 @@ protected:
     void convertAndWait()
     {
         QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-        ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString()
-                                                << prompts->informations.join('|').toStdString();
+        ASSERT_TRUE(main().state().bConverting)
+            << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     }
     QStringList outputs() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }

@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
 #include "conversion/ConversionLog.h"
-#include "online/SendLogWindow.h"
 #include "jobs/UserPrompts.h"
+#include "online/SendLogWindow.h"
 
 #include <QFile>
 #include <QLineEdit>

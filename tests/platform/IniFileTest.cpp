@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using tw::IniFile;
 
@@ -150,6 +151,32 @@ TEST(IniFile, ABatchWritesTheFileOnceAndReadsSeeItsWrites)
     }
     EXPECT_EQ(readFile(path), big + "[a]\nx=2\nz=\"q\"\n[b]\ny=3\n");
     EXPECT_EQ(IniFile(path).readString("a", "x"), "2");
+}
+
+// Settings saved again and again with the same values (a batch saves them
+// with its job list) leave the file as it is: it is replaced, not rewritten
+// in place, so a new file would be a new inode.
+TEST(IniFile, WritingTheSameValuesLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = tw::test::writeFile(dir, "same.ini", "[a]\nx=1\ny=two\n");
+    const auto identity = [&] {
+        struct stat info { };
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_ino;
+    };
+    const ino_t before = identity();
+    IniFile ini(path);
+    EXPECT_TRUE(ini.writeInt("A", "X", 1));
+    {
+        IniFile::Batch batch(ini);
+        EXPECT_TRUE(ini.writeString("a", "y", "two"));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(identity(), before);
+    EXPECT_TRUE(ini.writeString("a", "y", "three"));
+    EXPECT_NE(identity(), before);
+    EXPECT_EQ(readFile(path), "[a]\nx=1\ny=three\n");
 }
 
 TEST(IniFile, AWriteThatCannotBeMadeIsReportedAndLeavesReadsOnTheFile)
