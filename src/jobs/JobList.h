@@ -24,7 +24,7 @@ public:
         QString outputSize;
         QString status;
         bool checked = true;
-        QString reason;  // why the row's last run failed; its tool tip
+        QString reason {};  // why the row's last run failed; its tool tip
     };
     // A row with its records.
     struct Entry {
