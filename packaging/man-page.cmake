@@ -13,17 +13,22 @@ if(COMMANDS)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${PROGRAM} ${command} --help ended with ${status}")
     endif()
-    # The help is shown as it is: roff's escape character doubled, and a line
-    # that starts with a dot or a quote kept from being read as a request.
+    # The help is shown as it is: roff's escape character escaped, hyphens
+    # written as the minus signs of options, and a line that starts with a
+    # dot or a quote kept from being read as a request.
     string(REPLACE "\\" "\\e" help "${help}")
+    string(REPLACE "-" "\\-" help "${help}")
     string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
     string(APPEND text ".SS ${command}\n.nf\n${help}.fi\n")
   endforeach()
 endif()
-file(WRITE "${include_file}" "${text}")
+set(include_option)
+if(text)
+  file(WRITE "${include_file}" "${text}")
+  set(include_option "--include=${include_file}")
+endif()
 execute_process(
-  COMMAND help2man --no-info "--name=${SUMMARY}" "--include=${include_file}"
-          "--output=${OUTPUT}" "${PROGRAM}"
+  COMMAND help2man --no-info "--name=${SUMMARY}" ${include_option} "--output=${OUTPUT}" "${PROGRAM}"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man could not make ${OUTPUT} from ${PROGRAM}")

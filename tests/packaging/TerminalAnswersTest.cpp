@@ -92,8 +92,9 @@ TEST(TerminalAnswers, TheManPagesNameEveryOptionOfTheHelp)
         SCOPED_TRACE(QString(QLatin1String(c.program) + u' ' + c.command.join(u' ')).toStdString());
         const QString page = manPage(QLatin1String(c.program));
         ASSERT_TRUE(page.contains(".TH ")) << "no man page";
-        if (!c.command.isEmpty())
+        if (!c.command.isEmpty()) {
             EXPECT_TRUE(page.contains(".SS " + c.command.first()));
+        }
         const QStringList options = optionsOf(run(QLatin1String(c.program), c.command + QStringList{"--help"}).out);
         ASSERT_FALSE(options.isEmpty());
         for (const QString &option : options)
