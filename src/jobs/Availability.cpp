@@ -37,6 +37,7 @@ constexpr Row kTable[] = {
     {"bt_all", "01100"},
     {"bt_none", "01100"},
     {"bt_chapte", "01100"},
+    {"TitlesChapters1", "01100"},
     {"bt_set", "01100"},
     {"bt_play", "00100"},
     {"bt_cut", "00100"},
@@ -59,8 +60,8 @@ constexpr Row kTable[] = {
 // take the place of the files.
 bool offWhileReading(const char *name)
 {
-    static constexpr const char *kNames[] = {"bt_dvdopen", "bt_ifo",  "AddFiles2", "AddIFOFiles1",
-                                             "bt_chapte",  "bt_play", "bt_cut"};
+    static constexpr const char *kNames[] = {"bt_dvdopen", "bt_ifo",          "AddFiles2", "AddIFOFiles1",
+                                             "bt_chapte",  "TitlesChapters1", "bt_play",   "bt_cut"};
     return std::any_of(std::begin(kNames), std::end(kNames),
                        [name](const char *off) { return std::strcmp(off, name) == 0; });
 }

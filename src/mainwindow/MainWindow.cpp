@@ -510,10 +510,11 @@ void MainWindow::buildMenus(QMenuBar *bar)
         fillMenu(bar->addMenu(QString::fromUtf8(caption)), name, items);
     };
     addMenu("zm_popup_file", "File",
-            {{"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
-             {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
-             {"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
+            {{"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
              {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
+             {"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
+             {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
+             {"TitlesChapters1", "Titles/Chapters", [this] { bt_chapteClick(); }},
              {"AddFolder2", "Remove", [this] { Remove(); }},
              {"Clear3", "Clear", [this] { Clear(); }},
              {nullptr, nullptr, {}},

@@ -124,6 +124,7 @@ public:
     void FeedbackandSupport1Click();
     void AboutVexlora1Click();
     void bt_webClick();
+    void openAddress(const QString &address);
     // Applies a profile as a click on its picture does.
     void pickProfile(int index);
 

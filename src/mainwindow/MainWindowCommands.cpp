@@ -249,24 +249,36 @@ void MainWindow::Settings1Click()
     m_selection.announceBitRate();
 }
 
+// A desktop without a browser cannot open the page; the user gets the
+// address to take to one.
+void MainWindow::openAddress(const QString &address)
+{
+    const auto url = webAddress(address);
+    if (!url || m_urlOpener->openUrl(*url))
+        return;
+    m_prompts->information(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("No web browser could be started. The address to open in one:"))
+                           + u'\n' + url->toString());
+}
+
 void MainWindow::Help1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::help(m_state.SkinIni.get()));
+    openAddress(WebAddresses::help(m_state.SkinIni.get()));
 }
 
 void MainWindow::FeedbackandSupport1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::support(m_state.SkinIni.get()));
+    openAddress(WebAddresses::support(m_state.SkinIni.get()));
 }
 
 void MainWindow::AboutVexlora1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::about(m_state.SkinIni.get()));
+    openAddress(WebAddresses::about(m_state.SkinIni.get()));
 }
 
 void MainWindow::bt_webClick()
 {
-    openWebPage(*m_urlOpener, WebAddresses::website(m_state.SkinIni.get()));
+    openAddress(WebAddresses::website(m_state.SkinIni.get()));
 }
 
 }  // namespace tw
