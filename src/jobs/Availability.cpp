@@ -54,6 +54,8 @@ constexpr Row kTable[] = {
     {"Bt_Convertstop", "00001"},
     {"Stop2", "00001"},
     {"bt_pause", "00000"},
+    // The skin's own pause object: only a preview can be paused.
+    {"pause", "00010"},
 };
 
 // Rows still being read have no length to play or trim, and a disc would

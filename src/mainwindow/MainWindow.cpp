@@ -313,11 +313,42 @@ void MainWindow::installBuiltInLayout()
     auto *profileRow = new QHBoxLayout;
     profileRow->addWidget(m_profileChooser, 1);
     profileRow->addWidget(m_profileName, 1);
-    profileRow->addWidget(m_ed_output, 1);
     profileRow->addWidget(m_cb_audio);
     profileRow->addWidget(m_cb_subtitle);
     layout->addLayout(profileRow);
     layout->addWidget(m_lv, 1);
+
+    // The preview: its panel, its buttons with the position and the marks,
+    // which the skin would show as its own texts.
+    m_pl_play->setMinimumSize(320, 180);
+    layout->addWidget(m_pl_play, 1);
+    auto *previewRow = new QHBoxLayout;
+    const auto timeLabel = [this](const char *name, void (PreviewController::*changed)(const QString &)) {
+        auto *label = new QLabel(QStringLiteral("00:00:00"), this);
+        label->setObjectName(QLatin1String(name));
+        connect(m_preview.get(), changed, label, &QLabel::setText);
+        return label;
+    };
+    for (QWidget *button : std::as_const(m_previewButtons)) {
+        previewRow->addWidget(button);
+        if (button->objectName() == QLatin1String("bt_next"))
+            previewRow->addWidget(timeLabel("lb_play_time", &PreviewController::playTimeChanged));
+        else if (button->objectName() == QLatin1String("bt_begin"))
+            previewRow->addWidget(timeLabel("lb_begin_time", &PreviewController::beginTimeChanged));
+        else if (button->objectName() == QLatin1String("bt_end"))
+            previewRow->addWidget(timeLabel("lb_end_time", &PreviewController::endTimeChanged));
+    }
+    previewRow->addStretch(1);
+    layout->addLayout(previewRow);
+
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(new QLabel(langText(QStringLiteral("Texts"), QStringLiteral("Save to")), this));
+    outputRow->addWidget(m_ed_output, 1);
+    auto *browse = new QPushButton(langText(QStringLiteral("Texts"), QStringLiteral("Browse")), this);
+    browse->setObjectName(QStringLiteral("bt_browse"));
+    connect(browse, &QAbstractButton::clicked, this, &MainWindow::browseOutputFolder);
+    outputRow->addWidget(browse);
+    layout->addLayout(outputRow);
     layout->addWidget(m_jobInfo);
     layout->addWidget(m_convertpos);
     layout->addWidget(m_hint);
@@ -481,7 +512,8 @@ void MainWindow::browseOutputFolder()
 {
     if (!m_windows.dir)
         return;
-    const QString folder = m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()));
+    const QString folder =
+        m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
     m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
@@ -812,6 +844,8 @@ void MainWindow::ApplyAvailability()
             action->setEnabled(command.enabled && !m_importing);
             if (command.visible)
                 action->setVisible(*command.visible);
+        } else if (SkinObject *object = skinObject(command.name)) {
+            object->setEnabled(command.enabled);
         }
     }
     m_profileChooser->setEnabled(!m_state.bConverting);

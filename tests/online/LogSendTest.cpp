@@ -1,7 +1,7 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
-#include "online/SendLogWindow.h"
 #include "jobs/UserPrompts.h"
+#include "online/SendLogWindow.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -16,7 +16,7 @@ namespace {
 
 class RecordingPrompts : public UserPrompts {
 public:
-    explicit RecordingPrompts(QStringList &warnings) : m_warnings(warnings) {}
+    explicit RecordingPrompts(QStringList &warnings) : m_warnings(warnings) { }
     void warning(const QString &text) override { m_warnings.append(text); }
     void information(const QString &text) override { m_warnings.append(text); }
     bool confirm(const QString &) override { return false; }
@@ -56,7 +56,10 @@ protected:
         button("btn1")->click();
     }
 
-    bool closed() { return test::waitUntil([&] { return !window.isVisible(); }, 5000); }
+    bool closed()
+    {
+        return test::waitUntil([&] { return !window.isVisible(); }, 5000);
+    }
 
     QTemporaryDir dir;
     QByteArray logBytes;
@@ -69,7 +72,8 @@ protected:
 TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
 {
     EXPECT_EQ(window.windowTitle(), QLatin1String("Send Log"));
-    EXPECT_EQ(email()->text(), QLatin1String("your email"));
+    EXPECT_TRUE(email()->text().isEmpty()) << "a prefilled text would have to be deleted first";
+    EXPECT_EQ(email()->placeholderText(), QLatin1String("your email"));
 
     send();
     ASSERT_TRUE(closed());
@@ -82,8 +86,7 @@ TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
 
     const auto parts = LocalHttpServer::formParts(request);
     ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(parts[0].headers.value("content-disposition"),
-              "form-data; name=\"file\"; filename=\"yrlogfg\"");
+    EXPECT_EQ(parts[0].headers.value("content-disposition"), "form-data; name=\"file\"; filename=\"yrlogfg\"");
     EXPECT_EQ(parts[0].data, logBytes);
     EXPECT_EQ(parts[1].headers.value("content-disposition"), "form-data; name=\"email\"");
     EXPECT_EQ(parts[1].data, "your email");
@@ -143,9 +146,12 @@ struct FailureCase {
     bool missingLog;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class LogSendFailure : public LogSendTest, public ::testing::WithParamInterface<FailureCase> {};
+class LogSendFailure : public LogSendTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(LogSendFailure, IsReportedAndTheWindowStaysOpenForAnotherTry)
 {
@@ -178,13 +184,12 @@ TEST_P(LogSendFailure, IsReportedAndTheWindowStaysOpenForAnotherTry)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, LogSendFailure,
-    ::testing::Values(FailureCase{"Refused", LocalHttpServer::Answer::Ok, true, false},
-                      FailureCase{"TimedOut", LocalHttpServer::Answer::Hang, false, false},
-                      FailureCase{"HttpError", LocalHttpServer::Answer::ServerError, false, false},
-                      FailureCase{"MissingLog", LocalHttpServer::Answer::Ok, false, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, LogSendFailure,
+                         ::testing::Values(FailureCase{"Refused", LocalHttpServer::Answer::Ok, true, false},
+                                           FailureCase{"TimedOut", LocalHttpServer::Answer::Hang, false, false},
+                                           FailureCase{"HttpError", LocalHttpServer::Answer::ServerError, false, false},
+                                           FailureCase{"MissingLog", LocalHttpServer::Answer::Ok, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LogSendTest, CancelEndsARunningPostQuietly)
 {
