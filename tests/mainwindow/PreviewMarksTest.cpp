@@ -107,3 +107,27 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     EXPECT_EQ(main().jobs().cell(row, JobList::ConversionTime), TimeText(marked.endtime - marked.begintime));
     EXPECT_EQ(skinText("End_time"), TimeText(marked.endtime));
 }
+
+// With nothing playing the pause object is off: it looks off, pointing at it
+// lights nothing, and a click on it does nothing.
+TEST_F(PreviewMarks, PauseIsOffAndLooksOffWithNothingPlaying)
+{
+    importFiles({test::fixture("long.mp4")});
+    clickRow(0);
+    SkinObject *pause = view()->object(QStringLiteral("pause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isEnabled());
+    const QRect area = skinRect("pause");
+    QTest::mouseMove(view(), QPoint(2, view()->height() / 2));
+    const QImage away = view()->grab(area).toImage();
+    QTest::mouseMove(view(), area.center());
+    EXPECT_EQ(view()->grab(area).toImage(), away) << "it lit up";
+    clickSkin("pause");
+    EXPECT_NE(main().jobs().cell(0, JobList::Status), "Pause");
+
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    EXPECT_TRUE(pause->isEnabled());
+    button("bt_playstop")->click();
+    EXPECT_FALSE(pause->isEnabled());
+}

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 
 using namespace tw;
@@ -55,6 +56,20 @@ TEST_F(WindowMenus, TheFileMenuOffersTheDiscCommandsWithTheirKeys)
     }
     EXPECT_EQ(item(file, "AddFiles2")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
     EXPECT_EQ(item(file, "TitlesChapters1")->text(), QStringLiteral("Titles/Chapters"));
+    // With the list empty Titles/Chapters is off and must look it: its words
+    // are drawn fainter than those of an item that is on.
+    ASSERT_FALSE(item(file, "TitlesChapters1")->isEnabled());
+    ASSERT_TRUE(item(file, "AddIFOFiles1")->isEnabled());
+    const QImage drawn = file->grab().toImage();
+    const auto darkest = [&](QAction *action) {
+        int least = 255;
+        const QRect area = file->actionGeometry(action).adjusted(4, 2, -4, -2);
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                least = std::min(least, qGray(drawn.pixel(x, y)));
+        return least;
+    };
+    EXPECT_GT(darkest(item(file, "TitlesChapters1")), darkest(item(file, "AddIFOFiles1")) + 40);
     file->close();
 
     // Titles/Chapters switches the disc's views as the skin's button does.
