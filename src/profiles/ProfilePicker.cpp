@@ -102,20 +102,6 @@ bool editionOffers(const QString &exeName, int k)
     return false;
 }
 
-int categoryOfProfile(int k)
-{
-    if (!profileDisplayName(k))
-        return -1;
-    // The general and audio formats lie on their panels in an order of their
-    // own; every other profile lies on the image of its own number.
-    if (isGeneralFormat(k))
-        return 1;
-    if (isAudioFormat(k))
-        return 2;
-    const PickerPanel *panel = panelOfPickerImage(k);
-    return panel && panel->category > 0 ? panel->category : -1;
-}
-
 PickerPlan OpenProfilePicker(int k, SharedState &state)
 {
     PickerPlan plan;

@@ -11,10 +11,6 @@ struct SharedState;
 // file name; some editions also fix the category shown (CurCategory).
 int EditionDefaults(const QString &exeName, int &CurCategory);
 
-// The category whose panel offers profile k (General Video for the panels
-// that open from it), -1 for none.
-int categoryOfProfile(int k);
-
 // Whether the executable's name makes it one of the editions, which keep a
 // job list of their own.
 bool isEdition(const QString &exeName);

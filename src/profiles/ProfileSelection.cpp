@@ -1,7 +1,7 @@
 #include "ProfileSelection.h"
 
 #include "ProfileCatalog.h"
-#include "ProfilePicker.h"
+#include "ProfileSearch.h"
 #include "ProfileTokens.h"
 #include "ProfilesPop.h"
 #include "jobs/SharedState.h"
