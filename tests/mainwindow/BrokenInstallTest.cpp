@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -107,8 +108,9 @@ TEST_F(BrokenInstall, TheBuiltInLayoutIsAUsableWindow)
         auto *bar = main().findChild<QMenuBar *>("mainmenu");
         ASSERT_TRUE(bar->isVisible());
         for (QWidget *child : main().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (child != bar && child->isVisible())
+            if (child != bar && child->isVisible()) {
                 EXPECT_FALSE(child->geometry().intersects(bar->geometry())) << child->objectName().toStdString();
+            }
         }
         QAction *file = bar->actions().first();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());

@@ -180,7 +180,7 @@ TEST_F(Selection, DiscFormatsListPalAndNtscWithTheOtherListsDisabled)
     click(114);
     EXPECT_EQ(lists.cb_size.entries, (QStringList{"PAL", "NTSC"}));
     EXPECT_EQ(lists.cb_size.text(), QStringLiteral("PAL"));
-    EXPECT_FALSE(lists.cb_size.enabled);  // keeps the state the audio profile left
+    EXPECT_TRUE(lists.cb_size.enabled);  // PAL and NTSC are offered, whatever the audio profile left
     EXPECT_FALSE(lists.cb_videobitrate.enabled);
     EXPECT_FALSE(lists.cb_audiobitrate.enabled);
     EXPECT_FALSE(lists.cb_channel.enabled);
