@@ -3,6 +3,7 @@
 #include "jobs/JobListStore.h"
 #include "platform/AppFolders.h"
 #include "presentation/BatchNotifier.h"
+#include "profiles/ProfilePicker.h"
 #include "settings/SettingsFiles.h"
 
 #include <QDesktopServices>
@@ -12,14 +13,18 @@
 
 namespace tw {
 
-QString MainWindow::queuePath()
+QString MainWindow::queuePath() const
 {
-    return AppFolders::markersFolder() + QLatin1String("/queue.json");
+    // An edition's list holds rows of its own format and its own profile;
+    // on the shared list each program would take over the other's.
+    const QString name = isEdition(m_state.ExeName)
+        ? QLatin1String("queue ") + settingsFileName(m_state.ExeName).chopped(4) + QLatin1String(".json")
+        : QStringLiteral("queue.json");
+    return AppFolders::markersFolder() + u'/' + name;
 }
 
 void MainWindow::setUpQueue()
 {
-    m_queueStore = std::make_unique<JobListStore>(queuePath());
     // Changes come in bursts (an import adds many rows, a run rewrites its
     // status with every progress line): one write a second after the first of
     // them takes in the rest, and a steady stream is written once a second.
@@ -68,11 +73,12 @@ void MainWindow::saveQueue()
 void MainWindow::restoreQueue()
 {
     m_queueRestored = true;
+    m_queueStore = std::make_unique<JobListStore>(queuePath());
     JobList stored;
     const auto context = m_queueStore->load(stored, langText(QStringLiteral("Add"), QStringLiteral("Status")));
     if (!context || stored.count() == 0)
         return;
-    if (context->profile > 0)
+    if (context->profile > 0 && editionOffers(m_state.ExeName, context->profile))
         pickProfile(context->profile);
     if (!context->outputFolder.isEmpty()) {
         m_state.OutputDir = context->outputFolder;
@@ -127,9 +133,8 @@ void MainWindow::batchEnded()
         finished += status == QLatin1String("Finish");
         failed += status == failedText;
     }
-    const QString body = langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed"))
-                             .arg(finished)
-                             .arg(failed);
+    const QString body =
+        langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed")).arg(finished).arg(failed);
     m_notifier->notifyBatchEnd(langText(QStringLiteral("Texts"), QStringLiteral("Conversion finished")), body,
                                langText(QStringLiteral("Texts"), QStringLiteral("Open the output folder")),
                                m_state.OutputDir);
