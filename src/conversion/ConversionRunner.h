@@ -3,10 +3,10 @@
 #include "CommandLine.h"
 #include "CompletionAction.h"
 #include "ConversionLog.h"
-#include "platform/ConsoleProcess.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
+#include "platform/ConsoleProcess.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,7 +29,7 @@ public:
     virtual QString outputFolderText() = 0;
     virtual CompletionActions &completion() = 0;
     // A disc run or the run of slot 0 has ended (the usage report hooks in here).
-    virtual void encoderEnded() {}
+    virtual void encoderEnded() { }
     // A disc run has ended; ranWell is false when it failed without ever
     // getting past 2 s. May show a modal window; the batch goes on when it
     // returns.
@@ -62,6 +62,10 @@ public:
     // A still picture taken by the file encoder; ends with snapshotEnded.
     void startSnapshot(const EncoderRecord &rec);
 
+    // Every encoder of the batch at this priority, in place of idle file
+    // encoders and a disc encoder at normal priority.
+    void setEncoderPriority(ProcessPriority priority) { m_priority = priority; }
+
     // Seconds the current disc run has waited for its first progress line.
     int prepTicks() const { return m_prepTicks; }
 
@@ -77,8 +81,8 @@ signals:
     // job information and the information group's visibility.
     void progressShown(int hundredths);
     void hintText(const QString &text);
-    void jobInfo(const QString &fileName, const QString &size, const QString &path,
-                 const QString &used, const QString &rest);
+    void jobInfo(const QString &fileName, const QString &size, const QString &path, const QString &used,
+                 const QString &rest);
     void convertInfoVisible(bool visible);
     void previewPanelHidden();
     void batchFinished();
@@ -136,6 +140,7 @@ private:
 
     // The disc run's progress values.
     int m_prepTicks = 0;
+    std::optional<ProcessPriority> m_priority;
     int m_jobSeconds = 0;
     int m_convPercent = 0;
     int m_elapsedSecs = 0;

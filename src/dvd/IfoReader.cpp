@@ -114,6 +114,46 @@ IfoChain chainOf(const pgc_t &pgc)
     return chain;
 }
 
+// The titles of title set `titleSet` as the disc's title table numbers them,
+// with the chapters their part-of-title table places in their first chain.
+QList<IfoTitle> titlesOf(dvd_reader_t *dvd, int titleSet, const ifo_handle_t &vts)
+{
+    QList<IfoTitle> titles;
+    const std::unique_ptr<ifo_handle_t, IfoCloser> vmg(ifoOpen(dvd, 0));
+    if (!vmg || !vmg->tt_srpt || !vts.vts_ptt_srpt || !vts.vts_pgcit)
+        return titles;
+    const tt_srpt_t &table = *vmg->tt_srpt;
+    const vts_ptt_srpt_t &parts = *vts.vts_ptt_srpt;
+    const pgcit_t &chains = *vts.vts_pgcit;
+    for (int t = 0; table.title && t < std::min<int>(table.nr_of_srpts, 99); ++t) {
+        const title_info_t &info = table.title[t];
+        if (info.title_set_nr != titleSet || info.vts_ttn == 0 || info.vts_ttn > parts.nr_of_srpts || !parts.title)
+            continue;
+        const ttu_t &unit = parts.title[info.vts_ttn - 1];
+        if (unit.nr_of_ptts == 0 || !unit.ptt)
+            continue;
+        const int chain = unit.ptt[0].pgcn - 1;
+        if (chain < 0 || chain >= chains.nr_of_pgci_srp || !chains.pgci_srp[chain].pgc)
+            continue;
+        const pgc_t &pgc = *chains.pgci_srp[chain].pgc;
+        IfoTitle title;
+        title.number = t + 1;
+        title.chain = chain;
+        for (int p = 0; p < unit.nr_of_ptts; ++p) {
+            const ptt_info_t &part = unit.ptt[p];
+            if (part.pgcn != chain + 1 || part.pgn == 0 || part.pgn > pgc.nr_of_programs || !pgc.program_map)
+                continue;
+            const int cell = pgc.program_map[part.pgn - 1] - 1;
+            if (cell >= 0 && cell < pgc.nr_of_cells
+                && (title.chapterCells.isEmpty() || cell > title.chapterCells.last()))
+                title.chapterCells.append(cell);
+        }
+        if (!title.chapterCells.isEmpty())
+            titles.append(title);
+    }
+    return titles;
+}
+
 }  // namespace
 
 int audioStreamId(int audioFormat, int number)
@@ -159,8 +199,7 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     for (int i = 0; i < audioCount; ++i) {
         const audio_attr_t &a = mat.vts_audio_attr[i];
         contents.audioDescs.append(QStringLiteral("%1 %2 %3ch %4Hz (%5)")
-                                       .arg(languageName(a.lang_type, a.lang_code),
-                                            audioCodecName(a.audio_format))
+                                       .arg(languageName(a.lang_type, a.lang_code), audioCodecName(a.audio_format))
                                        .arg(a.channels + 1)
                                        .arg(a.sample_frequency == 1 ? 96000 : 48000)
                                        .arg(hexId(audioStreamId(a.audio_format, audioNumber(pgcit, i)))));
@@ -170,14 +209,15 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     const int subCount = std::min<int>(mat.nr_of_vts_subp_streams, 32);
     for (int i = 0; i < subCount; ++i) {
         const subp_attr_t &s = mat.vts_subp_attr[i];
-        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(
-            languageName(s.type, s.lang_code), hexId(0x20 + subpictureNumber(pgcit, i, wide))));
+        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(languageName(s.type, s.lang_code),
+                                                                  hexId(0x20 + subpictureNumber(pgcit, i, wide))));
     }
 
     for (int i = 0; i < pgcit->nr_of_pgci_srp; ++i) {
         const pgc_t *pgc = pgcit->pgci_srp[i].pgc;
-        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain {});
+        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain{});
     }
+    contents.titles = titlesOf(disc->handle(), where.titleSet, *ifo);
     return contents;
 }
 

@@ -15,8 +15,10 @@ namespace tw {
 //   video <words>              audio <words>         subpicture <words>
 //   chain <h> <m> <s> <cells>  palette <16 x 6 hex digits>
 //   cell <first> <last> <h> <m> <s>
+//   title <number> <chain> <first cell of each chapter>...
 //
-// Cells follow their chain line, in the number it announces.
+// Cells follow their chain line, in the number it announces; titles follow
+// the last chain.
 QByteArray writeIfoReport(const IfoContents &contents);
 
 // Reads such a text back. The text comes from a child that read outside

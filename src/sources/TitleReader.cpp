@@ -56,10 +56,37 @@ qint64 span(std::uint32_t first, std::uint32_t last)
     return static_cast<qint64>(last) - static_cast<qint64>(first);
 }
 
+// The sectors the disc encoder reads of a whole title.
+std::pair<std::uint32_t, std::uint32_t> titleSectors(const QList<IfoCell> &cells)
+{
+    // Without a long cell the title is read from its first sector: an
+    // offset from sector 0 would hand the encoder the title set's earlier
+    // titles instead of this one.
+    std::uint32_t begin = cells.first().firstSector;
+    const auto searched = cells.mid(0, kLongCellSearch);
+    const auto longCell = std::find_if(searched.cbegin(), searched.cend(),
+                                       [](const IfoCell &c) { return c.length.totalSeconds() > kLongCellSeconds; });
+    if (longCell != searched.cend())
+        begin = longCell->firstSector + kStartOffsetSectors;
+    std::uint32_t end = cells.last().lastSector;
+    if (cells.size() > 1)
+        end = std::max(end, cells.at(cells.size() - 2).lastSector);
+    return {begin, end};
+}
+
+int titleNumberOf(const QList<IfoTitle> &titles, int chain)
+{
+    const auto found =
+        std::find_if(titles.cbegin(), titles.cend(), [chain](const IfoTitle &t) { return t.chain == chain; });
+    return found == titles.cend() ? 0 : found->number;
+}
+
 }  // namespace
 
 TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
-    : m_jobs(jobs), m_state(state), m_open(std::move(opener))
+    : m_jobs(jobs),
+      m_state(state),
+      m_open(std::move(opener))
 {
 }
 
@@ -76,6 +103,8 @@ std::optional<IfoFile> TitleReader::openEntry(TitleSetRows &entry)
     entry.subdesc.clear();
     for (int i = 0; i < entry.subcount; ++i)
         entry.subdesc.append(ifo->ifoGetSubPicDesc(i));
+    entry.titles = ifo->contents().titles;
+    entry.rowTitles.clear();
     return ifo;
 }
 
@@ -96,9 +125,10 @@ SourceInfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
     return info;
 }
 
-void TitleReader::appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
-                            const JobSpan &jobSpan, const DiscJob &convert)
+void TitleReader::appendRow(TitleSetRows &entry, int chain, const QString &caption, qint64 seconds,
+                            const SourceInfo &info, const JobSpan &jobSpan, const DiscJob &convert)
 {
+    entry.rowTitles.append(titleNumberOf(entry.titles, chain));
     JobList::Row row;
     row.title = caption;
     row.originalTime = TimeText(seconds);
@@ -141,19 +171,7 @@ void TitleReader::readTitles(TitleSetRows &entry)
             continue;
 
         DiscJob convert = convertBase(entry);
-        // Without a long cell the title is read from its first sector: an
-        // offset from sector 0 would hand the encoder the title set's
-        // earlier titles instead of this one.
-        std::uint32_t begin = cells.first().firstSector;
-        const auto searched = cells.mid(0, kLongCellSearch);
-        const auto longCell = std::find_if(searched.cbegin(), searched.cend(), [](const IfoCell &c) {
-            return c.length.totalSeconds() > kLongCellSeconds;
-        });
-        if (longCell != searched.cend())
-            begin = longCell->firstSector + kStartOffsetSectors;
-        std::uint32_t end = cells.last().lastSector;
-        if (cells.size() > 1)
-            end = std::max(end, cells.at(cells.size() - 2).lastSector);
+        const auto [begin, end] = titleSectors(cells);
         convert.beginlba = static_cast<std::int32_t>(begin);
         convert.endlba = static_cast<std::int32_t>(end);
 
@@ -172,8 +190,10 @@ void TitleReader::readTitles(TitleSetRows &entry)
         }
         if (span(begin, end) < kMinSectors)
             continue;
-        if (replacesAbove)
+        if (replacesAbove) {
             m_jobs.removeRows({above});
+            entry.rowTitles.removeLast();
+        }
 
         convert.seconds = seconds;
         convert.begintime = 0;
@@ -190,7 +210,8 @@ void TitleReader::readTitles(TitleSetRows &entry)
         info.videoformat = firstWord(ifo->ifoGetVideoDesc());
         info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
 
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds, info, jobSpan, convert);
+        appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds, info, jobSpan,
+                  convert);
     }
     entry.lastrow = m_jobs.count();
 }
@@ -207,8 +228,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
         IfoLength length;
         const QList<IfoCell> cells = cellsOf(*ifo, chain, ifo->ifoGetPGCIInfo(chain, length));
         const int seconds = length.totalSeconds();
-        if (cells.isEmpty() || seconds == 0
-            || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
+        if (cells.isEmpty() || seconds == 0 || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
             continue;
 
         DiscJob title = convertBase(entry);
@@ -217,8 +237,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
         title.seconds = seconds;
         title.begintime = 0;
         title.endtime = seconds;
-        const JobSpan titleSpan {title.beginlba, title.endlba, 0, seconds, 1};
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
+        const JobSpan titleSpan{title.beginlba, title.endlba, 0, seconds, 1};
+        appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
                   infoBase(*ifo, seconds), titleSpan, title);
 
         int offset = 0;
@@ -235,8 +255,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
             chapter.seconds = cellSeconds;
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
-            const JobSpan chapterSpan {chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
-            appendRow(numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
+            const JobSpan chapterSpan{chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
+            appendRow(entry, chain, numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
                       infoBase(*ifo, cellSeconds), chapterSpan, chapter);
         }
     }
@@ -254,6 +274,65 @@ bool TitleReader::ReadIfo(const QString &ifoPath)
     }
     readChapters(IfoList.last());
     return IfoList.last().lastrow != -1;
+}
+
+TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int number, int firstChapter,
+                                                    int lastChapter)
+{
+    TitleSetRows &entry = IfoList.emplace_back();
+    entry.ifopath = ifoPath;
+    entry.firstrow = m_jobs.count();
+    entry.lastrow = -1;
+    m_state.bFileMode = false;
+    const std::optional<IfoFile> ifo = openEntry(entry);
+    if (!ifo || m_jobs.isFull())
+        return PickOutcome::Unreadable;
+    const auto title = std::find_if(entry.titles.cbegin(), entry.titles.cend(),
+                                    [number](const IfoTitle &t) { return t.number == number; });
+    if (title == entry.titles.cend())
+        return PickOutcome::Missing;
+    IfoLength length;
+    const QList<IfoCell> cells = cellsOf(*ifo, title->chain, ifo->ifoGetPGCIInfo(title->chain, length));
+    const int chapters = static_cast<int>(title->chapterCells.size());
+    if (cells.isEmpty() || lastChapter > chapters || firstChapter > lastChapter)
+        return PickOutcome::Missing;
+
+    DiscJob convert = convertBase(entry);
+    JobSpan jobSpan;
+    QString caption = numbered(QStringLiteral("Title_"), number);
+    int seconds = length.totalSeconds();
+    if (firstChapter > 0) {
+        const int firstCell = title->chapterCells.at(firstChapter - 1);
+        const int lastCell =
+            lastChapter < chapters ? title->chapterCells.at(lastChapter) - 1 : static_cast<int>(cells.size()) - 1;
+        int before = 0;
+        for (int c = 0; c < firstCell; ++c)
+            before += cells.at(c).length.totalSeconds();
+        seconds = 0;
+        for (int c = firstCell; c <= lastCell; ++c)
+            seconds += cells.at(c).length.totalSeconds();
+        convert.beginlba = static_cast<std::int32_t>(cells.at(firstCell).firstSector);
+        convert.endlba = static_cast<std::int32_t>(cells.at(lastCell).lastSector);
+        convert.begintime = before;
+        convert.endtime = before + seconds;
+        jobSpan = {convert.beginlba, convert.endlba, before, before + seconds, 0};
+        caption += numbered(QStringLiteral("_Chapter_"), firstChapter);
+        if (lastChapter > firstChapter)
+            caption += numbered(QStringLiteral("-"), lastChapter);
+    } else {
+        const auto [begin, end] = titleSectors(cells);
+        convert.beginlba = static_cast<std::int32_t>(begin);
+        convert.endlba = static_cast<std::int32_t>(end);
+        convert.endtime = seconds;
+        jobSpan = {convert.beginlba, static_cast<std::int32_t>(cells.last().lastSector), 0, seconds, 1};
+    }
+    convert.seconds = seconds;
+    SourceInfo info = infoBase(*ifo, seconds);
+    info.videoformat = firstWord(ifo->ifoGetVideoDesc());
+    info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
+    appendRow(entry, title->chain, caption, seconds, info, jobSpan, convert);
+    entry.lastrow = m_jobs.count();
+    return PickOutcome::Read;
 }
 
 int TitleReader::LongestRow() const

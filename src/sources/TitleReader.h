@@ -14,14 +14,16 @@ namespace tw {
 
 // One title-set IFO file that has been read, with the rows it gave.
 struct TitleSetRows {
-    std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
-    std::int32_t lastrow = 0;    // rows after its last row; -1 while a read runs or failed
+    std::int32_t firstrow = 0;  // rows in the list before this IFO's rows
+    std::int32_t lastrow = 0;  // rows after its last row; -1 while a read runs or failed
     std::int32_t audiocount = 0;
     QStringList audiodesc;
     QStringList reservedlist;
     std::int32_t subcount = 0;
     QStringList subdesc;
     QString ifopath;
+    QList<IfoTitle> titles;  // as the disc numbers them
+    QList<int> rowTitles;  // the disc's number of each row's title, 0 unknown
 };
 using TitleSetList = QList<TitleSetRows>;
 
@@ -56,6 +58,13 @@ public:
     // Appends an IfoList entry for the path and reads it in the current
     // view. False when the read failed (lastrow -1).
     bool ReadIfo(const QString &ifoPath);
+
+    // Appends an IfoList entry for the path with one row: the disc's title
+    // of that number, or its chapters first to last (1-based) as one row.
+    // When it lacks the title or the chapters, its entry's titles say what
+    // it has.
+    enum class PickOutcome { Read, Unreadable, Missing };
+    PickOutcome ReadDiscTitle(const QString &ifoPath, int number, int firstChapter = 0, int lastChapter = 0);
 
     // The row with the largest sector span, the first on a tie; 0 when no
     // span is positive.
@@ -93,7 +102,7 @@ private:
     void readTitles(TitleSetRows &entry);
     void readChapters(TitleSetRows &entry);
     std::optional<IfoFile> openEntry(TitleSetRows &entry);
-    void appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
+    void appendRow(TitleSetRows &entry, int chain, const QString &caption, qint64 seconds, const SourceInfo &info,
                    const JobSpan &span, const DiscJob &convert);
     DiscJob convertBase(const TitleSetRows &entry) const;
     SourceInfo infoBase(const IfoFile &ifo, qint64 seconds) const;
