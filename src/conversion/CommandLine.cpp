@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "dvd/DvdDisc.h"
-#include "platform/TimeText.h"
 #include "profiles/BitRates.h"
+#include "platform/TimeText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -37,15 +37,15 @@ QList<Segment> segments(const EncoderRecord &rec, EncoderMode mode)
     const auto piece = [](const QString &text) { return Segment{text, false}; };
     const auto path = [](const QString &text) { return Segment{text, true}; };
     if (mode == EncoderMode::Disc) {
-        return {path(rec.encoder),   piece(" -y "),        piece(" -i "),      path(rec.input),
-                piece(rec.vrateopt), piece(rec.arateopt),  piece(rec.chanopt), piece(rec.aspectopt),
-                piece(rec.startopt), piece(rec.lengthopt), piece(rec.sizeopt), piece(" "),
-                piece(rec.srateopt), piece(rec.formatopt), piece(" -sn "),     path(rec.output)};
+        return {path(rec.encoder), piece(" -y "), piece(" -i "), path(rec.input), piece(rec.vrateopt),
+                piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt), piece(rec.startopt),
+                piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
+                piece(rec.formatopt), piece(" -sn "), path(rec.output)};
     }
-    return {path(rec.encoder),   piece(" -y "),       piece(rec.startopt), piece(" -i "),        path(rec.input),
-            piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt),  piece(rec.aspectopt), piece(rec.lengthopt),
-            piece(rec.sizeopt),  piece(" "),          piece(rec.srateopt), piece(rec.formatopt), piece(" -sn "),
-            piece(" "),          path(rec.output)};
+    return {path(rec.encoder), piece(" -y "), piece(rec.startopt), piece(" -i "), path(rec.input),
+            piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt),
+            piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
+            piece(rec.formatopt), piece(" -sn "), piece(" "), path(rec.output)};
 }
 
 QString quoted(const QString &path)
@@ -74,7 +74,8 @@ bool isAmrExtension(const QString &extension)
 }
 
 void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
-                      const QString &sourceChannels, const JobSpan &span, const DiscJob &convert)
+                      const QString &sourceChannels, const JobSpan &span,
+                      const DiscJob &convert)
 {
     const bool target = isDiscTargetProfile(choices.profile);
     const bool amr = isAmrExtension(choices.extension);
@@ -148,15 +149,15 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
 
     if (target) {
         static const char *const kinds[] = {"-vcd ", "-svcd ", "-dvd "};
-        rec.formatopt =
-            QLatin1String(" -target ") + choices.sizeText.toLower() + QLatin1String(kinds[choices.profile - 112]);
+        rec.formatopt = QLatin1String(" -target ") + choices.sizeText.toLower()
+            + QLatin1String(kinds[choices.profile - 112]);
     } else {
         rec.formatopt = choices.formatOptions;
     }
 }
 
 EncoderRecord snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
-                             const QString &positionText)
+                         const QString &positionText)
 {
     EncoderRecord rec;
     rec.input = source;
@@ -178,7 +179,8 @@ QString discInputText(const DiscJob &convert, const JobSpan &span)
     // The disc root: the folder above VIDEO_TS, or the image or drive.
     const QString root = locateIfo(convert.ifopath).root;
     return QLatin1String("vts://") + titleSet + u'*' + QString::number(span.beginlba) + u'*'
-        + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/") + root;
+        + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/")
+        + root;
 }
 
 QString commandText(const EncoderRecord &rec, EncoderMode mode)

@@ -25,8 +25,8 @@ const char kDiscEncoder[] = "/mydvd.dll";
 // no other program, is given the same file.
 bool claim(const QString &path)
 {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -51,11 +51,7 @@ void removeIfEmpty(const QString &path)
 }  // namespace
 
 ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost &host, QObject *parent)
-    : QObject(parent),
-      m_state(state),
-      m_jobs(jobs),
-      m_host(host),
-      m_log(state.LogPath)
+    : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_log(state.LogPath)
 {
     m_discTimer.setInterval(1000);
     m_elapsedTimer.setInterval(1000);
@@ -101,8 +97,8 @@ bool ConversionRunner::checkStartConditions(QString *folder)
     UserPrompts &prompts = m_host.prompts();
     const QString encoder = m_state.AppFolder + QLatin1String(m_state.bFileMode ? kFileEncoder : kDiscEncoder);
     if (!QFileInfo(encoder).isExecutable()) {
-        prompts.warning(text("MessageDlg", "The program file cannot be found, please install again.") + u'\n'
-                        + encoder);
+        prompts.warning(text("MessageDlg", "The program file cannot be found, please install again.")
+                        + u'\n' + encoder);
         return false;
     }
     *folder = m_host.outputFolderText().trimmed();
@@ -111,7 +107,8 @@ bool ConversionRunner::checkStartConditions(QString *folder)
         return false;
     }
     if (!QDir().mkpath(*folder) || !QFileInfo(*folder).isWritable()) {
-        prompts.warning(text("MessageDlg", "The output folder cannot be created or written to.") + u'\n' + *folder);
+        prompts.warning(text("MessageDlg", "The output folder cannot be created or written to.")
+                        + u'\n' + *folder);
         return false;
     }
     if (!folder->endsWith(u'/'))
@@ -258,10 +255,10 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
     QSet<QString> reserved;
     for (int row : m_queue) {
         const EncoderChoices choices = m_host.choicesFor(row);
-        if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile) && !isValidFrameSize(choices.sizeText)) {
-            m_host.prompts().warning(
-                text("MessageDlg", "The frame size must be given as width x height, for example 640x480.") + u'\n'
-                + choices.sizeText);
+        if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile)
+            && !isValidFrameSize(choices.sizeText)) {
+            m_host.prompts().warning(text("MessageDlg", "The frame size must be given as width x height, for example 640x480.")
+                                     + u'\n' + choices.sizeText);
             releaseReservations();
             return false;
         }
@@ -270,7 +267,8 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
         rec.input = info.filename;
         rec.workdir = m_state.AppFolder;
         rec.srcseconds = SecondsOf(info.duration);
-        rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, false, reserved);
+        rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, false,
+                                      reserved);
         reserved.insert(rec.output);
         if (claim(rec.output))
             m_placeholders.append(rec.output);
@@ -469,7 +467,8 @@ void ConversionRunner::startDiscRun(int row)
     m_curRec.input = discInputText(convert, span);
     m_curRec.workdir = m_state.AppFolder;
     m_curRec.srcseconds = static_cast<std::int32_t>(convert.seconds);
-    m_curRec.output = chooseOutputName(m_state.OutputDir, m_jobs.cell(row, JobList::Title), choices.extension, true);
+    m_curRec.output = chooseOutputName(m_state.OutputDir, m_jobs.cell(row, JobList::Title), choices.extension,
+                                       true);
     if (claim(m_curRec.output))
         m_placeholders.append(m_curRec.output);
     fillOptionPieces(m_curRec, choices, EncoderMode::Disc, {}, span, convert);

@@ -43,7 +43,7 @@ struct IfoChain {
     IfoLength length;
     QList<IfoCell> cells;
     // The subpicture colours of the chain as 0xRRGGBB.
-    std::array<std::uint32_t, 16> paletteRgb{};
+    std::array<std::uint32_t, 16> paletteRgb {};
 };
 
 // One title of a title set as the disc numbers it (the numbers of its title

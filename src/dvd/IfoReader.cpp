@@ -199,7 +199,8 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     for (int i = 0; i < audioCount; ++i) {
         const audio_attr_t &a = mat.vts_audio_attr[i];
         contents.audioDescs.append(QStringLiteral("%1 %2 %3ch %4Hz (%5)")
-                                       .arg(languageName(a.lang_type, a.lang_code), audioCodecName(a.audio_format))
+                                       .arg(languageName(a.lang_type, a.lang_code),
+                                            audioCodecName(a.audio_format))
                                        .arg(a.channels + 1)
                                        .arg(a.sample_frequency == 1 ? 96000 : 48000)
                                        .arg(hexId(audioStreamId(a.audio_format, audioNumber(pgcit, i)))));
@@ -209,13 +210,13 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     const int subCount = std::min<int>(mat.nr_of_vts_subp_streams, 32);
     for (int i = 0; i < subCount; ++i) {
         const subp_attr_t &s = mat.vts_subp_attr[i];
-        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(languageName(s.type, s.lang_code),
-                                                                  hexId(0x20 + subpictureNumber(pgcit, i, wide))));
+        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(
+            languageName(s.type, s.lang_code), hexId(0x20 + subpictureNumber(pgcit, i, wide))));
     }
 
     for (int i = 0; i < pgcit->nr_of_pgci_srp; ++i) {
         const pgc_t *pgc = pgcit->pgci_srp[i].pgc;
-        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain{});
+        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain {});
     }
     contents.titles = titlesOf(disc->handle(), where.titleSet, *ifo);
     return contents;

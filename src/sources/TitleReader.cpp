@@ -84,9 +84,7 @@ int titleNumberOf(const QList<IfoTitle> &titles, int chain)
 }  // namespace
 
 TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
-    : m_jobs(jobs),
-      m_state(state),
-      m_open(std::move(opener))
+    : m_jobs(jobs), m_state(state), m_open(std::move(opener))
 {
 }
 
@@ -228,7 +226,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
         IfoLength length;
         const QList<IfoCell> cells = cellsOf(*ifo, chain, ifo->ifoGetPGCIInfo(chain, length));
         const int seconds = length.totalSeconds();
-        if (cells.isEmpty() || seconds == 0 || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
+        if (cells.isEmpty() || seconds == 0
+            || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
             continue;
 
         DiscJob title = convertBase(entry);
@@ -237,7 +236,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
         title.seconds = seconds;
         title.begintime = 0;
         title.endtime = seconds;
-        const JobSpan titleSpan{title.beginlba, title.endlba, 0, seconds, 1};
+        const JobSpan titleSpan {title.beginlba, title.endlba, 0, seconds, 1};
         appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
                   infoBase(*ifo, seconds), titleSpan, title);
 
@@ -255,7 +254,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
             chapter.seconds = cellSeconds;
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
-            const JobSpan chapterSpan{chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
+            const JobSpan chapterSpan {chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
             appendRow(entry, chain, numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
                       infoBase(*ifo, cellSeconds), chapterSpan, chapter);
         }

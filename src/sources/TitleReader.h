@@ -14,8 +14,8 @@ namespace tw {
 
 // One title-set IFO file that has been read, with the rows it gave.
 struct TitleSetRows {
-    std::int32_t firstrow = 0;  // rows in the list before this IFO's rows
-    std::int32_t lastrow = 0;  // rows after its last row; -1 while a read runs or failed
+    std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
+    std::int32_t lastrow = 0;    // rows after its last row; -1 while a read runs or failed
     std::int32_t audiocount = 0;
     QStringList audiodesc;
     QStringList reservedlist;
