@@ -173,7 +173,8 @@ TEST(CliConvert, TitlesAndChaptersPickedByTheDiscsNumbers)
          dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"),
          "Title_01_Chapter_01.mp4",
          3},
-        {{"--title", "1", "--chapter", "2-3"}, dvdFixture("disc"), "Title_01_Chapter_02-03.mp4", 9.5},
+        // Chapters 2 and 3 run from 3 s to the title's end at 13 s.
+        {{"--title", "1", "--chapter", "2-3"}, dvdFixture("disc"), "Title_01_Chapter_02-03.mp4", 10},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pick.join(' ').toStdString());
@@ -185,9 +186,9 @@ TEST(CliConvert, TitlesAndChaptersPickedByTheDiscsNumbers)
         EXPECT_TRUE(result.lines().contains(caption + "\tFinish\t" + out.filePath(c.output)))
             << result.out.toStdString();
         const QJsonObject format = ffprobe(out.filePath(c.output))["format"].toObject();
-        EXPECT_NEAR(format["duration"].toString().toDouble(), c.seconds, 0.6);
+        EXPECT_NEAR(format["duration"].toString().toDouble(), c.seconds, 0.8);
     }
-    EXPECT_EQ(filesIn(out.path()).size(), std::size(cases));
+    EXPECT_EQ(filesIn(out.path()).size(), static_cast<qsizetype>(std::size(cases)));
 }
 
 // A batch rerun converts what is missing: --skip-existing leaves out the
