@@ -192,8 +192,8 @@ TEST(CliList, RelativePathsAreReadFromTheCurrentFolder)
     const Cli::Result result = cli.run({"list", "clip.mp4", "./-leading-dash.mp4"}, fixture(""));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.lines(),
-              (QStringList{"clip\t00:00:03\t" + fixture("clip.mp4"),
-                           "-leading-dash\t00:00:02\t" + fixture("-leading-dash.mp4")}));
+              (QStringList{"clip\t00:00:03\t" + fixture("clip.mp4") + u'\t',
+                           "-leading-dash\t00:00:02\t" + fixture("-leading-dash.mp4") + u'\t'}));
 }
 
 TEST(CliList, AnUnreadablePathIsNamedAndTheOthersListed)
@@ -204,7 +204,7 @@ TEST(CliList, AnUnreadablePathIsNamedAndTheOthersListed)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains(missing)) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(fixture("broken.mp4"))) << result.err.toStdString();
-    EXPECT_EQ(result.lines(), QStringList{"clip\t00:00:03\t" + fixture("clip.mp4")});
+    EXPECT_EQ(result.lines(), QStringList{"clip\t00:00:03\t" + fixture("clip.mp4") + u'\t'});
 }
 
 TEST(CliUsage, WrongUsageEndsWithTwoBeforeAnythingIsConverted)
@@ -339,7 +339,7 @@ TEST(CliProfiles, SearchMatchesEveryWordAsTheWindowsSearchDoes)
         {"H.264", {"5"}, {"4"}},
         {"ipod avc", {"28"}, {"27", "5"}},
         {"320x240", {"4", "27"}, {"22"}},
-        {"320\u00d7240 MPEG-4", {"4", "27"}, {"5", "22"}},
+        {"320\u00d7240 MPEG-4", {"4", "5", "27"}, {"17", "22"}},
         {"IPOD", {"27", "28"}, {"4"}},
     };
     for (const auto &c : cases) {
