@@ -6,6 +6,7 @@
 #include "StoredChoices.h"
 #include "TerminalHost.h"
 #include "TerminalText.h"
+#include "conversion/FailureReason.h"
 #include "conversion/WorkingFiles.h"
 
 #include "conversion/ConversionRunner.h"
@@ -69,8 +70,9 @@ const QString kHelp =
                    "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
                    "\n"
                    "Exit status: 0 when every job finished (or was skipped), 1 when a job failed or\n"
-                   "a path could not be read (it is named on standard error), 2 for wrong usage\n"
-                   "(also a title or chapter the disc lacks), 130 after SIGINT and 143 after\n"
+                   "a path could not be read (it is named on standard error, a failed job with its\n"
+                   "encoder's reason), 2 for wrong usage (also a title or chapter the disc lacks),\n"
+                   "129 after SIGHUP, 130 after SIGINT and 143 after\n"
                    "SIGTERM (every encoder stopped, working files removed).\n");
 
 struct Request {
@@ -274,7 +276,8 @@ bool markFileRows(JobList &files, const Request &request)
         JobSpan &span = files.jobSpan(row);
         const int end = request.to ? std::min(*request.to, span.endtime) : span.endtime;
         const int begin = request.from.value_or(0);
-        if (begin >= end) {
+        // Untrimmed, a clip under a second converts whole.
+        if (begin >= end && (request.from || request.to)) {
             complain(QStringLiteral("%1 is only %2 long; nothing of it is left to convert")
                          .arg(printable(files.OrigInfos().at(row).filename), TimeText(span.endtime)));
             files.setChecked(row, false);
@@ -297,8 +300,8 @@ int skipExisting(SourceRows &rows, const QString &outputFolder, const QString &e
         JobList &jobs = row.disc ? rows.discs() : rows.files();
         if (!jobs.isChecked(row.row))
             continue;
-        const QString title = jobs.cell(row.row, JobList::Title);
-        const QString output = firstOutputName(outputFolder, title, extension, row.disc);
+        const QString title = row.disc ? discOutputTitle(jobs, row.row) : jobs.cell(row.row, JobList::Title);
+        const QString output = firstOutputName(outputFolder, title, extension);
         const QFileInfo existing(output);
         if (!existing.exists() && !existing.isSymLink())
             continue;
@@ -361,6 +364,9 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         runner.stop();
     });
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&runner, &ConversionRunner::jobFailed, &runner, [&jobs](int row, const QString &reason) {
+        complain(printable(failureMessage(jobs.cell(row, JobList::Title), reason)));
+    });
 
     runner.start();
     result.started = state.bConverting;
@@ -377,6 +383,9 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
             loop.exec();
     }
     view.release();
+    // A queued job takes another name when its own was taken by the time it started.
+    for (int q = 0; state.bFileMode && q < runner.JobRecs().size(); ++q)
+        outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
     for (const QString &output : std::as_const(outputs))
         removeWorkingFiles(output);
     result.jobs = static_cast<int>(rows.size());
