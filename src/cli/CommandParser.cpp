@@ -17,7 +17,8 @@ CommandParser::CommandParser(QString command, QString help) : m_command(std::mov
 std::optional<int> CommandParser::parse(const QStringList &arguments)
 {
     if (!m_parser.parse(QStringList{QStringLiteral("tarnwick-cli")} + arguments))
-        return usage(m_parser.errorText());
+        // The error echoes the option as given, which came from outside.
+        return usage(printable(m_parser.errorText()));
     if (m_parser.isSet(QStringLiteral("help"))) {
         writeOut(m_help);
         return kSuccess;

@@ -16,7 +16,10 @@
 #include "profiles/ProfileCatalog.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <csignal>
@@ -24,6 +27,9 @@
 namespace tw::cli {
 
 namespace {
+
+constexpr int kMaxTitle = 99;
+constexpr int kMaxChapter = 999;
 
 const QString kHelp =
     QStringLiteral("Usage: tarnwick-cli convert --profile N [options] PATH...\n"
@@ -36,12 +42,23 @@ const QString kHelp =
                    "\n"
                    "  --profile N          the output profile (see: tarnwick-cli profiles)\n"
                    "  --output DIR         the output folder (default: the window's)\n"
+                   "  --name NAME          the output's name for a single job; the extension is the\n"
+                   "                       profile's\n"
+                   "  --skip-existing      leave out a job whose output name exists already (a\n"
+                   "                       rerun); the output of a job that did not finish is removed\n"
+                   "  --defaults           ignore the window's stored choices and settings: the\n"
+                   "                       profile's own defaults, as on a first start\n"
                    "  --jobs N             video files converted at once, 1 to 11 (default: the\n"
                    "                       window's setting)\n"
+                   "  --priority P         the encoders' priority, normal or idle (default: idle for\n"
+                   "                       video files, normal for DVD titles, as in the window)\n"
                    "  --size WxH           frame size, e.g. 640x480; PAL or NTSC for VCD, SVCD, DVD\n"
                    "  --video-quality Q    0 (highest) to 4 (lowest)\n"
                    "  --audio-quality Q    0 (highest) to 4 (lowest)\n"
                    "  --channels C         1, 2 or 6 (6 where the profile offers it)\n"
+                   "  --title N            only the DVD title that the disc numbers N (the DISC_TITLE\n"
+                   "                       of tarnwick-cli list)\n"
+                   "  --chapter A[-B]      with --title: its chapters A to B as one output\n"
                    "  --chapters           DVD titles each followed by their chapters, all converted\n"
                    "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json)\n"
                    "  --subtitle ID        the subtitle burned into DVD jobs, e.g. 0x20, or none\n"
@@ -52,9 +69,10 @@ const QString kHelp =
                    "Progress: on a terminal one line per job, rewritten in place; otherwise plain\n"
                    "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
                    "\n"
-                   "Exit status: 0 when every job finished, 1 when a job failed or a path could not\n"
-                   "be read (it is named on standard error, a failed job with its encoder's\n"
-                   "reason), 2 for wrong usage, 129 after SIGHUP, 130 after SIGINT and 143 after\n"
+                   "Exit status: 0 when every job finished (or was skipped), 1 when a job failed or\n"
+                   "a path could not be read (it is named on standard error, a failed job with its\n"
+                   "encoder's reason), 2 for wrong usage (also a title or chapter the disc lacks),\n"
+                   "129 after SIGHUP, 130 after SIGINT and 143 after\n"
                    "SIGTERM (every encoder stopped, working files removed).\n");
 
 struct Request {
@@ -67,8 +85,70 @@ struct Request {
     std::optional<QString> subtitle;
     std::optional<int> from;
     std::optional<int> to;
+    std::optional<DiscPick> pick;
+    std::optional<QString> name;
+    bool skipExisting = false;
+    bool defaults = false;
+    std::optional<ProcessPriority> priority;
     QStringList paths;
 };
+
+// "A" or "A-B" as chapters A to B; nothing when it is neither.
+std::optional<std::pair<int, int>> chapterRange(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]+)(?:-([0-9]+))?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto first = numberIn(match.captured(1), 1, kMaxChapter);
+    const auto last = match.hasCaptured(2) ? numberIn(match.captured(2), 1, kMaxChapter) : first;
+    if (!first || !last || *first > *last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
+// Options that pick what is converted and how it is named.
+std::optional<int> readPicks(CommandParser &command, Request &request)
+{
+    QCommandLineParser &p = command.parser();
+    if (p.isSet(QStringLiteral("title"))) {
+        const auto title = numberIn(p.value(QStringLiteral("title")), 1, kMaxTitle);
+        if (!title)
+            return command.usage(
+                QStringLiteral("--title takes the disc's number of a title, 1 to 99 (see: tarnwick-cli list)"));
+        request.pick = DiscPick{*title, 0, 0};
+        if (request.chapters)
+            return command.usage(QStringLiteral("--chapters converts every chapter; --title picks one title"));
+    }
+    if (p.isSet(QStringLiteral("chapter"))) {
+        if (!request.pick)
+            return command.usage(QStringLiteral("--chapter needs --title"));
+        const auto range = chapterRange(p.value(QStringLiteral("chapter")));
+        if (!range)
+            return command.usage(QStringLiteral("--chapter takes a chapter A or chapters A-B, A not after B"));
+        request.pick->firstChapter = range->first;
+        request.pick->lastChapter = range->second;
+    }
+    if (p.isSet(QStringLiteral("name"))) {
+        const QString name = p.value(QStringLiteral("name"));
+        if (name.trimmed().isEmpty() || name.contains(u'/') || name == QLatin1String(".")
+            || name == QLatin1String(".."))
+            return command.usage(QStringLiteral("--name takes a file name without a folder"));
+        request.name = name;
+    }
+    if (p.isSet(QStringLiteral("priority"))) {
+        const QString priority = p.value(QStringLiteral("priority"));
+        if (priority == QLatin1String("normal"))
+            request.priority = ProcessPriority::Normal;
+        else if (priority == QLatin1String("idle"))
+            request.priority = ProcessPriority::Idle;
+        else
+            return command.usage(QStringLiteral("--priority takes normal or idle"));
+    }
+    request.skipExisting = p.isSet(QStringLiteral("skip-existing"));
+    request.defaults = p.isSet(QStringLiteral("defaults"));
+    return std::nullopt;
+}
 
 // Reads the options into a request; the exit status when they are wrong.
 std::optional<int> readRequest(CommandParser &command, Request &request)
@@ -111,6 +191,8 @@ std::optional<int> readRequest(CommandParser &command, Request &request)
         if (!*target)
             return command.usage(QStringLiteral("--%1 takes a time as HH:MM:SS").arg(QLatin1String(name)));
     }
+    if (request.to == 0)
+        return command.usage(QStringLiteral("--to must be after 00:00:00"));
     if (request.from && request.to && *request.from >= *request.to)
         return command.usage(QStringLiteral("--from must be before --to"));
     if (isSet("audio"))
@@ -118,6 +200,8 @@ std::optional<int> readRequest(CommandParser &command, Request &request)
     if (isSet("subtitle"))
         request.subtitle = value("subtitle").toLower();
     request.chapters = isSet("chapters");
+    if (const auto wrong = readPicks(command, request))
+        return wrong;
     request.output = value("output");
     if (isSet("output") && request.output.trimmed().isEmpty())
         return command.usage(QStringLiteral("--output needs a folder"));
@@ -161,7 +245,7 @@ bool chooseTracks(SourceRows &rows, const Request &request)
             const int item = itemWithId(audio, *request.audio);
             if (item < 0) {
                 complain(QStringLiteral("%1 has no audio stream %2 (it has: %3)")
-                             .arg(name, *request.audio, streamIds(audio)));
+                             .arg(name, printable(*request.audio), streamIds(audio)));
                 ok = false;
             } else {
                 rows.tracks().chooseAudio(row, item);
@@ -172,7 +256,7 @@ bool chooseTracks(SourceRows &rows, const Request &request)
             const int item = *request.subtitle == QLatin1String("none") ? -1 : itemWithId(subtitles, *request.subtitle);
             if (item < 0 && *request.subtitle != QLatin1String("none")) {
                 complain(QStringLiteral("%1 has no subtitle stream %2 (it has: %3)")
-                             .arg(name, *request.subtitle, streamIds(subtitles)));
+                             .arg(name, printable(*request.subtitle), streamIds(subtitles)));
                 ok = false;
             } else {
                 // Item 0 of the window's list is "No Subtitle".
@@ -207,6 +291,27 @@ bool markFileRows(JobList &files, const Request &request)
     return ok;
 }
 
+// Leaves out every job whose output name, as the runner would first choose
+// it, exists; each is named on standard error. Returns how many.
+int skipExisting(SourceRows &rows, const QString &outputFolder, const QString &extension)
+{
+    int skipped = 0;
+    for (const SourceRows::Row &row : rows.rows()) {
+        JobList &jobs = row.disc ? rows.discs() : rows.files();
+        if (!jobs.isChecked(row.row))
+            continue;
+        const QString title = row.disc ? discOutputTitle(jobs, row.row) : jobs.cell(row.row, JobList::Title);
+        const QString output = firstOutputName(outputFolder, title, extension);
+        const QFileInfo existing(output);
+        if (!existing.exists() && !existing.isSymLink())
+            continue;
+        complain(QStringLiteral("skipping %1: %2 exists").arg(printable(title.trimmed()), printable(output)));
+        jobs.setChecked(row.row, false);
+        ++skipped;
+    }
+    return skipped;
+}
+
 struct BatchResult {
     bool started = false;
     int jobs = 0;
@@ -215,7 +320,8 @@ struct BatchResult {
 
 // Runs the checked rows of one list through the runner, as Start does in the
 // window, until the batch ends or a stop signal has ended every encoder.
-BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, ProgressView &view, StopSignals &stops)
+BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, ProgressView &view, StopSignals &stops,
+                     const Request &request)
 {
     BatchResult result;
     QList<int> rows;
@@ -227,13 +333,18 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         return result;
 
     ConversionRunner runner(state, jobs, host);
+    if (request.priority)
+        runner.setEncoderPriority(*request.priority);
     QList<QString> outputs;
+    QHash<int, QString> outputOfRow;
     view.follow(jobs, rows);
+    const QString initialStatus = jobs.cell(rows.first(), JobList::Status);
     QObject::connect(&runner, &ConversionRunner::jobInfo, &runner,
                      [&](const QString &, const QString &, const QString &path) {
                          if (path.isEmpty())
                              return;
                          outputs << path;
+                         outputOfRow.insert(state.CurJob, path);
                          view.setOutput(state.CurJob, path);
                      });
     QEventLoop loop;
@@ -262,6 +373,7 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     if (state.bFileMode) {
         for (int q = 0; q < runner.JobRecs().size(); ++q) {
             outputs << runner.JobRecs().at(q).output;
+            outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
             view.setOutput(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
         }
     }
@@ -271,11 +383,20 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
             loop.exec();
     }
     view.release();
+    // A queued job takes another name when its own was taken by the time it started.
+    for (int q = 0; state.bFileMode && q < runner.JobRecs().size(); ++q)
+        outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
     for (const QString &output : std::as_const(outputs))
         removeWorkingFiles(output);
     result.jobs = static_cast<int>(rows.size());
-    for (int row : std::as_const(rows))
-        result.failed += jobs.cell(row, JobList::Status) == QLatin1String("Finish") ? 0 : 1;
+    for (int row : std::as_const(rows)) {
+        const QString status = jobs.cell(row, JobList::Status);
+        const bool finished = status == QLatin1String("Finish");
+        result.failed += finished ? 0 : 1;
+        // A rerun that skips existing outputs would take a partial one for done.
+        if (request.skipExisting && !finished && status != initialStatus && outputOfRow.contains(row))
+            QFile::remove(outputOfRow.value(row));
+    }
     return result;
 }
 
@@ -286,9 +407,10 @@ int convertCommand(const QStringList &arguments)
     CommandParser command(QStringLiteral("convert"), kHelp);
     QCommandLineParser &p = command.parser();
     for (const char *name : {"profile", "output", "jobs", "size", "video-quality", "audio-quality", "channels", "audio",
-                             "subtitle", "from", "to"})
+                             "subtitle", "from", "to", "title", "chapter", "name", "priority"})
         p.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
-    p.addOption({QStringLiteral("chapters"), QString()});
+    for (const char *name : {"chapters", "skip-existing", "defaults"})
+        p.addOption({QString::fromLatin1(name), QString()});
     if (const auto done = command.parse(arguments))
         return *done;
     Request request;
@@ -300,17 +422,31 @@ int convertCommand(const QStringList &arguments)
     // the batch: the encoders would be killed and their working files left.
     std::signal(SIGPIPE, SIG_IGN);
     const QString appFolder = AppFolders::appFolder();
-    StoredChoices stored(appFolder);
+    StoredChoices stored(appFolder, request.defaults);
     const StoredChoices::Outcome applied = stored.apply(request.profile, request.overrides);
     if (!applied.ok)
         return applied.usage ? command.usage(applied.message) : (complain(applied.message), kFailure);
     const QString output =
         QFileInfo(request.output.isEmpty() ? stored.outputFolder() : request.output).absoluteFilePath();
 
-    SourceRows rows(appFolder, request.chapters);
+    SourceRows rows(appFolder, request.chapters, request.pick);
     bool allWell = readSources(rows, request.paths, stops);
     if (stops.received())
         return exitStatusForSignal(stops.received());
+    if (!rows.pickMisses().isEmpty()) {
+        for (const QString &miss : rows.pickMisses())
+            complain(miss);
+        return kUsage;
+    }
+    if (request.pick && rows.files().count() > 0)
+        return command.usage(QStringLiteral("--title and --chapter pick DVD titles; a PATH gave video files"));
+    if (request.name) {
+        if (rows.rows().size() != 1)
+            return command.usage(
+                QStringLiteral("--name names the output of a single job; the paths give %1").arg(rows.rows().size()));
+        const SourceRows::Row only = rows.rows().first();
+        (only.disc ? rows.discs() : rows.files()).setCell(only.row, JobList::Title, *request.name);
+    }
     if ((request.from || request.to) && rows.discs().count() > 0)
         return command.usage(QStringLiteral("--from and --to apply to video files, not to DVD titles"));
     if ((request.audio || request.subtitle) && rows.discs().count() == 0)
@@ -324,13 +460,14 @@ int convertCommand(const QStringList &arguments)
         state->FinishSelcet = 0;
         state->ThCount = request.jobs.value_or(stored.parallelJobs()) - 1;
     }
+    const int skipped = request.skipExisting ? skipExisting(rows, output, stored.choices().extension) : 0;
     TerminalHost host([&stored] { return stored.choices(); }, output);
     ProgressView view(outputIsTerminal());
     int jobs = 0;
     int failed = 0;
     for (const auto &[state, list] :
          {std::pair{&rows.fileState(), &rows.files()}, std::pair{&rows.discState(), &rows.discs()}}) {
-        const BatchResult batch = runBatch(*state, *list, host, view, stops);
+        const BatchResult batch = runBatch(*state, *list, host, view, stops, request);
         if (stops.received())
             return exitStatusForSignal(stops.received());
         jobs += batch.jobs;
@@ -340,7 +477,7 @@ int convertCommand(const QStringList &arguments)
     }
     if (failed > 0)
         complain(QStringLiteral("%1 of %2 jobs failed").arg(failed).arg(jobs));
-    return allWell && failed == 0 && jobs > 0 ? kSuccess : kFailure;
+    return allWell && failed == 0 && (jobs > 0 || skipped > 0) ? kSuccess : kFailure;
 }
 
 }  // namespace tw::cli

@@ -32,6 +32,8 @@ QString jsonLine(const SourceRows &rows, const SourceRows::Row &row)
                        {QStringLiteral("source"), rows.source(row)},
                        {QStringLiteral("kind"), rows.kind(row)}};
     if (row.disc) {
+        if (const int number = rows.discTitle(row.row); number > 0)
+            object.insert(QStringLiteral("disc_title"), number);
         object.insert(QStringLiteral("audio"), streamList(rows.audioStreams(row.row)));
         object.insert(QStringLiteral("subtitles"), streamList(rows.subtitleStreams(row.row)));
     }
@@ -41,8 +43,9 @@ QString jsonLine(const SourceRows &rows, const SourceRows::Row &row)
 QString textLine(SourceRows &rows, const SourceRows::Row &row)
 {
     const JobList &jobs = row.disc ? rows.discs() : rows.files();
+    const int number = row.disc ? rows.discTitle(row.row) : 0;
     return printable(rows.title(row)) + u'\t' + jobs.cell(row.row, JobList::OriginalTime) + u'\t'
-        + printable(rows.source(row)) + u'\n';
+        + printable(rows.source(row)) + u'\t' + (number > 0 ? QString::number(number) : QString()) + u'\n';
 }
 
 }  // namespace
@@ -56,13 +59,15 @@ int listCommand(const QStringList &arguments)
                        "Lists the jobs that these paths give, as the window's job list shows them.\n"
                        "A PATH is a video file, a folder of video files (not its sub-folders), a DVD\n"
                        "folder (holding VIDEO_TS or its IFO files), a DVD image or a title-set IFO file.\n"
-                       "One line per job: TITLE<TAB>HH:MM:SS<TAB>SOURCE, SOURCE being the file or the\n"
-                       "IFO file of a DVD title.\n"
+                       "A VIDEO_TS.IFO stands for its disc.\n"
+                       "One line per job: TITLE<TAB>HH:MM:SS<TAB>SOURCE<TAB>DISC_TITLE, SOURCE being\n"
+                       "the file or the IFO file of a DVD title, DISC_TITLE the number the disc gives\n"
+                       "the title (what convert --title takes; empty for video files).\n"
                        "\n"
                        "  --chapters   DVD titles each followed by their chapters\n"
                        "  --json       one JSON object a line: title, seconds, source, kind (file,\n"
-                       "               title or chapter) and, for DVD jobs, audio and subtitles as\n"
-                       "               lists of {\"id\": \"0x80\", \"description\": \"...\"}\n"
+                       "               title or chapter) and, for DVD jobs, disc_title, and audio\n"
+                       "               and subtitles as lists of {\"id\": \"0x80\", \"description\": \"...\"}\n"
                        "  -h, --help   this text\n"
                        "\n"
                        "Exit status: 0 when every path was read, 1 when one could not be (it is named\n"

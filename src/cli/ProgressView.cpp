@@ -1,6 +1,9 @@
 #include "ProgressView.h"
 
 #include "TerminalText.h"
+#include "platform/TimeText.h"
+
+#include <QRegularExpression>
 
 namespace tw::cli {
 
@@ -14,7 +17,30 @@ int stepOf(const QString &status)
     return std::clamp(static_cast<int>(status.chopped(1).toDouble() / 10), 0, 9);
 }
 
+// Below this part done a rate says more about the encoder's start than its pace.
+constexpr double kLeastForEstimate = 0.01;
+constexpr qint64 kLeastMsForEstimate = 1000;
+
 }  // namespace
+
+QString timeLeft(double done, qint64 elapsedMs)
+{
+    if (done < kLeastForEstimate || elapsedMs < kLeastMsForEstimate || done > 1)
+        return {};
+    return TimeText(static_cast<qint64>(elapsedMs / 1000.0 * (1 - done) / done + 0.5));
+}
+
+double framesPerSecond(const QString &frameText, const QString &resolution)
+{
+    static const QRegularExpression stated(QStringLiteral("([0-9]+(?:\\.[0-9]+)?) fps"));
+    if (const QRegularExpressionMatch match = stated.match(frameText); match.hasMatch())
+        return match.captured(1).toDouble();
+    if (resolution.endsWith(QLatin1String("x576")) || resolution.endsWith(QLatin1String("x288")))
+        return 25;
+    if (resolution.endsWith(QLatin1String("x480")) || resolution.endsWith(QLatin1String("x240")))
+        return 30000.0 / 1001;
+    return 0;
+}
 
 ProgressView::ProgressView(bool terminal) : m_terminal(terminal)
 {
@@ -24,21 +50,30 @@ void ProgressView::follow(const JobList &jobs, const QList<int> &rows)
 {
     release();
     m_jobs = &jobs;
-    m_firstLine = m_lines.size();
+    if (!m_batch.isValid())
+        m_batch.start();
+    const bool totalShown = m_terminal && !m_lines.isEmpty();
+    m_firstLine = static_cast<int>(m_lines.size());
     for (int row : rows) {
         Line line;
         line.row = row;
         line.title = jobs.cell(row, JobList::Title).trimmed();
         line.status = jobs.cell(row, JobList::Status);
+        line.seconds = SecondsOf(jobs.cell(row, JobList::ConversionTime));
+        const SourceInfo &info = jobs.OrigInfos().at(row);
+        line.sourceFps = framesPerSecond(info.frame, info.resolution);
         m_lines.append(line);
     }
     // The text a row shows before the runner writes to it.
     m_initialStatus = rows.isEmpty() ? QString() : jobs.cell(rows.first(), JobList::Status);
     m_connection = connect(&jobs, &JobList::dataChanged, this, &ProgressView::statusChanged);
-    for (int i = m_firstLine; i < m_lines.size(); ++i) {
-        if (m_terminal)
-            writeOut(terminalText(m_lines.at(i)) + u'\n');
-    }
+    if (!m_terminal)
+        return;
+    // The new lines go above the total line, which is written again below them.
+    QString out = totalShown ? QStringLiteral("\x1b[1A\r\x1b[2K") : QString();
+    for (int i = m_firstLine; i < m_lines.size(); ++i)
+        out += terminalText(m_lines.at(i)) + u'\n';
+    writeOut(out + fitColumns(totalText(), std::max(terminalColumns() - 1, 10)) + u'\n');
 }
 
 void ProgressView::release()
@@ -68,9 +103,20 @@ void ProgressView::statusChanged(const QModelIndex &topLeft, const QModelIndex &
         const QString status = m_jobs->cell(line.row, JobList::Status);
         if (status == line.status)
             continue;
+        if (!line.running.isValid())
+            line.running.start();
         line.status = status;
         show(i);
     }
+}
+
+std::optional<double> ProgressView::doneOf(const Line &line) const
+{
+    if (line.status == m_initialStatus)
+        return std::nullopt;
+    if (line.status.endsWith(u'%'))
+        return std::clamp(line.status.chopped(1).toDouble() / 100, 0.0, 1.0);
+    return 1.0;
 }
 
 QString ProgressView::text(const Line &line) const
@@ -83,11 +129,43 @@ QString ProgressView::terminalText(const Line &line) const
 {
     // Tabs would leave old text behind, and a wrapped line would move every
     // line below it out of the place the cursor movements expect.
-    QString shown = text(line).replace(u'\t', QLatin1String("  "));
-    const int columns = std::max(terminalColumns() - 1, 10);
-    if (shown.size() > columns)
-        shown = shown.left(columns - 3) + QLatin1String("...");
-    return shown;
+    QStringList fields{printable(line.title), line.status == m_initialStatus ? QStringLiteral("waiting") : line.status};
+    if (line.status.endsWith(u'%') && line.running.isValid()) {
+        const double done = doneOf(line).value_or(0);
+        const qint64 elapsed = line.running.elapsed();
+        if (line.sourceFps > 0 && elapsed >= kLeastMsForEstimate)
+            fields << QStringLiteral("%1 fps").arg(done * line.seconds * line.sourceFps * 1000 / elapsed, 0, 'f', 0);
+        if (const QString left = timeLeft(done, elapsed); !left.isEmpty())
+            fields << left + QLatin1String(" left");
+    }
+    fields << printable(line.output);
+    return fitColumns(fields.join(QLatin1String("  ")), std::max(terminalColumns() - 1, 10));
+}
+
+QString ProgressView::totalText() const
+{
+    int finished = 0;
+    int ended = 0;
+    double seconds = 0;
+    double doneSeconds = 0;
+    for (const Line &line : m_lines) {
+        const std::optional<double> done = doneOf(line);
+        finished += line.status == QLatin1String("Finish") ? 1 : 0;
+        ended += done && !line.status.endsWith(u'%') ? 1 : 0;
+        // A job without a length still counts, as one second.
+        const double length = std::max<double>(static_cast<double>(line.seconds), 1);
+        seconds += length;
+        doneSeconds += done.value_or(0) * length;
+    }
+    const double done = seconds > 0 ? doneSeconds / seconds : 0;
+    QString total = QStringLiteral("total  %1 of %2 finished").arg(finished).arg(m_lines.size());
+    if (ended > finished)
+        total += QStringLiteral(", %1 failed or stopped").arg(ended - finished);
+    total += QStringLiteral("  %1%").arg(done * 100, 0, 'f', 1);
+    if (const QString left = timeLeft(done, m_batch.isValid() ? m_batch.elapsed() : 0);
+        !left.isEmpty() && ended < m_lines.size())
+        total += QLatin1String("  ") + left + QLatin1String(" left");
+    return total;
 }
 
 void ProgressView::show(int index)
@@ -101,10 +179,11 @@ void ProgressView::show(int index)
         writeOut(text(line) + u'\n');
         return;
     }
-    // The cursor rests below the last line.
-    const QString shown = terminalText(line);
-    const int up = static_cast<int>(m_lines.size()) - index;
-    writeOut(QStringLiteral("\x1b[%1A\r\x1b[2K").arg(up) + shown + QStringLiteral("\r\x1b[%1B").arg(up));
+    // The cursor rests below the total line, which is below the last job's.
+    const int up = static_cast<int>(m_lines.size()) + 1 - index;
+    writeOut(QStringLiteral("\x1b[%1A\r\x1b[2K").arg(up) + terminalText(line) + QStringLiteral("\r\x1b[%1B").arg(up)
+             + QStringLiteral("\x1b[1A\r\x1b[2K") + fitColumns(totalText(), std::max(terminalColumns() - 1, 10))
+             + QStringLiteral("\r\x1b[1B"));
 }
 
 }  // namespace tw::cli

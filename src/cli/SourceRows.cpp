@@ -6,9 +6,12 @@
 #include "dvd/IfoChildReader.h"
 #include "platform/TimeText.h"
 #include "sources/DiscDiscovery.h"
+#include "sources/DroppedPaths.h"
 #include "sources/FileImport.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace tw::cli {
 
@@ -21,10 +24,11 @@ bool hasVideoExtension(const QFileInfo &file)
 
 }  // namespace
 
-SourceRows::SourceRows(const QString &appFolder, bool chapters)
+SourceRows::SourceRows(const QString &appFolder, bool chapters, std::optional<DiscPick> pick)
     : m_probe(appFolder + QLatin1String("/register.dat"), appFolder),
       m_titles(m_discs, m_discState),
-      m_tracks(m_discs, m_discState, m_titles)
+      m_tracks(m_discs, m_discState, m_titles),
+      m_pick(pick)
 {
     m_fileState.AppFolder = appFolder;
     m_discState.AppFolder = appFolder;
@@ -40,6 +44,23 @@ SourceRows::SourceRows(const QString &appFolder, bool chapters)
 void SourceRows::read(const QString &path, const Unreadable &unreadable)
 {
     const QFileInfo info(path);
+    const bool ifoName = info.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) == 0;
+    // The disc's menu IFO stands for its disc, which is what one naming it means.
+    if (info.fileName().compare(QLatin1String("video_ts.ifo"), Qt::CaseInsensitive) == 0) {
+        const QString image = info.exists() ? QString() : discImageAbove(path);
+        const QString disc = image.isEmpty() ? info.absolutePath() : image;
+        const QStringList ifoPaths = FindIfoFiles(disc).ifoPaths;
+        if (ifoPaths.isEmpty())
+            unreadable(path, QStringLiteral("no DVD title sets beside it"));
+        else
+            readIfoFiles(path, ifoPaths, unreadable);
+        return;
+    }
+    // A title set inside a disc image, as list gives its source.
+    if (!info.exists() && ifoName && !discImageAbove(path).isEmpty()) {
+        readIfoFiles(path, {path}, unreadable);
+        return;
+    }
     if (!info.exists()) {
         unreadable(path, QStringLiteral("no such file or folder"));
         return;
@@ -52,7 +73,7 @@ void SourceRows::read(const QString &path, const Unreadable &unreadable)
             readFolder(path, unreadable);
         return;
     }
-    if (info.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) == 0) {
+    if (ifoName) {
         readIfoFiles(path, {info.absoluteFilePath()}, unreadable);
         return;
     }
@@ -97,6 +118,10 @@ void SourceRows::readFolder(const QString &path, const Unreadable &unreadable)
 
 void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable)
 {
+    if (m_pick) {
+        pickTitle(path, ifoPaths, unreadable);
+        return;
+    }
     const int before = m_discs.count();
     bool anyRead = false;
     for (const QString &ifoPath : ifoPaths) {
@@ -118,6 +143,58 @@ void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, 
         m_rows.append({true, row});
     if (anyRead && m_discs.count() == before)
         unreadable(path, QStringLiteral("no DVD titles can be read from it"));
+}
+
+void SourceRows::pickTitle(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable)
+{
+    QList<IfoTitle> titles;
+    bool anyRead = false;
+    for (const QString &ifoPath : ifoPaths) {
+        if (m_discs.isFull()) {
+            unreadable(ifoPath, QStringLiteral("the job list is full (%1 jobs)").arg(JobList::kMaxJobs));
+            return;
+        }
+        switch (m_titles.ReadDiscTitle(ifoPath, m_pick->title, m_pick->firstChapter, m_pick->lastChapter)) {
+        case TitleReader::PickOutcome::Read:
+            m_titles.FinishDisc();
+            m_rows.append({true, m_discs.count() - 1});
+            return;
+        case TitleReader::PickOutcome::Unreadable:
+            unreadable(ifoPath, QStringLiteral("the IFO file cannot be read"));
+            break;
+        case TitleReader::PickOutcome::Missing:
+            anyRead = true;
+            titles += m_titles.IfoList.last().titles;
+            break;
+        }
+    }
+    if (!anyRead)
+        return;
+    const auto picked =
+        std::find_if(titles.cbegin(), titles.cend(), [this](const IfoTitle &t) { return t.number == m_pick->title; });
+    if (picked != titles.cend()) {
+        const qsizetype chapters = picked->chapterCells.size();
+        m_pickMisses << QStringLiteral("title %1 of %2 has no chapter %3 (its chapters: 1 to %4)")
+                            .arg(m_pick->title)
+                            .arg(printable(path))
+                            .arg(m_pick->firstChapter > chapters ? m_pick->firstChapter : m_pick->lastChapter)
+                            .arg(chapters);
+        return;
+    }
+    std::sort(titles.begin(), titles.end(), [](const IfoTitle &a, const IfoTitle &b) { return a.number < b.number; });
+    QStringList numbers;
+    for (const IfoTitle &title : std::as_const(titles))
+        numbers << QString::number(title.number);
+    m_pickMisses << QStringLiteral("%1 has no title %2 (its titles: %3)")
+                        .arg(printable(path))
+                        .arg(m_pick->title)
+                        .arg(numbers.isEmpty() ? QStringLiteral("none that the disc numbers") : numbers.join(u' '));
+}
+
+int SourceRows::discTitle(int discRow) const
+{
+    const TitleSetRows *entry = titleSetOf(discRow);
+    return entry ? entry->rowTitles.value(discRow - entry->firstrow) : 0;
 }
 
 const TitleSetRows *SourceRows::titleSetOf(int discRow) const

@@ -10,10 +10,19 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace tw::cli {
 
 class StopSignals;
+
+// A title as the disc numbers it, or its chapters first to last (1-based,
+// 0 for the whole title).
+struct DiscPick {
+    int title = 0;
+    int firstChapter = 0;
+    int lastChapter = 0;
+};
 
 // The job-list rows of the paths named on the command line, read as the
 // window reads them: video files and folders of them through the probe into
@@ -23,8 +32,9 @@ class StopSignals;
 class SourceRows {
 public:
     // appFolder: where the file encoder lies. chapters: the disc rows in the
-    // chapter view (each title followed by its chapters).
-    SourceRows(const QString &appFolder, bool chapters);
+    // chapter view (each title followed by its chapters). pick: each disc
+    // gives only that title, or those chapters of it, as one row.
+    SourceRows(const QString &appFolder, bool chapters, std::optional<DiscPick> pick = std::nullopt);
 
     struct Row {
         bool disc = false;
@@ -54,11 +64,17 @@ public:
     // file describes them: "English AC3 2ch 48000Hz (0x80)".
     QStringList audioStreams(int discRow) const;
     QStringList subtitleStreams(int discRow) const;
+    // The disc's number of a disc row's title; 0 when the disc's title table
+    // cannot be read.
+    int discTitle(int discRow) const;
+    // Each disc that lacks the picked title or chapters, with what it has.
+    const QStringList &pickMisses() const { return m_pickMisses; }
 
 private:
     void readFile(const QString &path, const Unreadable &unreadable);
     void readFolder(const QString &path, const Unreadable &unreadable);
     void readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
+    void pickTitle(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
     const TitleSetRows *titleSetOf(int discRow) const;
 
     SharedState m_fileState;
@@ -69,6 +85,8 @@ private:
     TitleReader m_titles;
     TrackChoice m_tracks;
     QList<Row> m_rows;
+    std::optional<DiscPick> m_pick;
+    QStringList m_pickMisses;
 };
 
 // Reads the paths as given on the command line (relative ones from the

@@ -18,9 +18,10 @@ StoredChoices::Outcome usageError(const QString &message)
 
 }  // namespace
 
-StoredChoices::StoredChoices(const QString &appFolder)
-    : m_selection(m_state, m_lists),
-      m_settings(AppFolders::settingsFolder(), kWindowProgram)
+StoredChoices::StoredChoices(const QString &appFolder, bool defaults)
+    : m_noSettings(defaults ? std::make_unique<QTemporaryDir>() : nullptr),
+      m_selection(m_state, m_lists),
+      m_settings(defaults ? m_noSettings->path() : AppFolders::settingsFolder(), kWindowProgram)
 {
     m_state.AppFolder = appFolder;
     m_state.ExeName = kWindowProgram;
@@ -30,6 +31,8 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
 {
     if (!profileDisplayName(profile))
         return usageError(QStringLiteral("there is no profile %1 (see: tarnwick-cli profiles)").arg(profile));
+    if (m_noSettings && !m_noSettings->isValid())
+        return {false, false, QStringLiteral("no temporary folder can be made: ") + m_noSettings->errorString()};
     m_settings.LoadSettings(m_state, m_selection);
     // Applying a profile stores the choices of the one applied before while
     // settings are loaded; the window's stored choices must stay as they are.

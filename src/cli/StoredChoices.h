@@ -7,6 +7,8 @@
 #include "settings/SettingsFiles.h"
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <optional>
 
 namespace tw::cli {
@@ -22,10 +24,12 @@ struct ChoiceOverrides {
 
 // The window's settings and stored profile choices, read from the same files
 // the window keeps (and never written), with a profile applied as the
-// window applies it, so that the command lines come out the same.
+// window applies it, so that the command lines come out the same. With
+// `defaults` none of them is read: everything is as on a first start, so
+// that every machine converts alike.
 class StoredChoices {
 public:
-    explicit StoredChoices(const QString &appFolder);
+    StoredChoices(const QString &appFolder, bool defaults);
 
     struct Outcome {
         bool ok = true;
@@ -42,6 +46,8 @@ public:
 private:
     Outcome override(const ChoiceOverrides &overrides);
 
+    // An empty folder read in place of the window's when its files are not wanted.
+    std::unique_ptr<QTemporaryDir> m_noSettings;
     SharedState m_state;
     SettingsLists m_lists;
     ProfileSelection m_selection;

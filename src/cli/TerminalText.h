@@ -9,6 +9,12 @@ namespace tw::cli {
 // name can break the line format or drive the terminal.
 QString printable(const QString &text);
 
+// The columns a terminal gives the text: wide (East Asian) characters take
+// two, combining marks none.
+int displayColumns(const QString &text);
+// The text cut to at most `columns` display columns, "..." marking a cut.
+QString fitColumns(const QString &text, int columns);
+
 // Writes UTF-8 text to standard output or standard error at once.
 void writeOut(const QString &text);
 void writeErr(const QString &text);

@@ -222,16 +222,34 @@ bool isValidFrameSize(const QString &sizeText)
     return parts[0].toInt() > 0 && parts[1].toInt() > 0;
 }
 
+namespace {
+
+// The title is the name already (a file row's name less its extension): a
+// dot in it is part of what tells files apart.
+QString outputBaseName(const QString &title)
+{
+    const QString name = safeFileName(title.trimmed());
+    return name.isEmpty() ? QStringLiteral("output") : name;
+}
+
+QString folderOf(const QString &outputDir)
+{
+    return outputDir.endsWith(u'/') ? outputDir : outputDir + u'/';
+}
+
+}  // namespace
+
+QString firstOutputName(const QString &outputDir, const QString &title, const QString &extension)
+{
+    return folderOf(outputDir) + outputBaseName(title) + extension;
+}
+
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
                          const QSet<QString> &reserved)
 {
-    const QString folder = outputDir.endsWith(u'/') ? outputDir : outputDir + u'/';
-    // The title is the name already (a file row's name less its extension):
-    // a dot in it is part of what tells files apart.
-    QString name = safeFileName(title.trimmed());
-    if (name.isEmpty())
-        name = QStringLiteral("output");
-    QString candidate = folder + name + extension;
+    const QString folder = folderOf(outputDir);
+    const QString name = outputBaseName(title);
+    QString candidate = firstOutputName(outputDir, title, extension);
     const auto taken = [&](const QString &path) {
         return reserved.contains(path) || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     };

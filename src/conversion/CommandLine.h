@@ -57,6 +57,8 @@ bool isValidFrameSize(const QString &sizeText);
 // the batch (reserved).
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
                          const QSet<QString> &reserved = {});
+// The name chooseOutputName gives when nothing is in the way.
+QString firstOutputName(const QString &outputDir, const QString &title, const QString &extension);
 
 // The name a disc row's output is given: a title's own ("Title_01"), a
 // chapter's with its title's before it ("Title_01_Chapter_02").

@@ -62,6 +62,10 @@ public:
     // A still picture taken by the file encoder; ends with snapshotEnded.
     void startSnapshot(const EncoderRecord &rec);
 
+    // Every encoder of the batch at this priority, in place of idle file
+    // encoders and a disc encoder at normal priority.
+    void setEncoderPriority(ProcessPriority priority) { m_priority = priority; }
+
     // Seconds the current disc run has waited for its first progress line.
     int prepTicks() const { return m_prepTicks; }
 
@@ -142,6 +146,7 @@ private:
 
     // The disc run's progress values.
     int m_prepTicks = 0;
+    std::optional<ProcessPriority> m_priority;
     int m_jobSeconds = 0;
     int m_convPercent = 0;
     int m_elapsedSecs = 0;

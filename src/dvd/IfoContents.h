@@ -50,6 +50,16 @@ struct IfoChain {
     bool scrambled = false;
 };
 
+// One title of a title set as the disc numbers it (the numbers of its title
+// table, which players show): its program chain and where each of its
+// chapters there begins. Chapters continued in another chain are left out.
+struct IfoTitle {
+    int number = 0;  // 1..99
+    int chain = 0;  // index into chains
+    QList<int> chapterCells;  // index of each chapter's first cell, rising
+    bool operator==(const IfoTitle &) const = default;
+};
+
 // Everything the program needs of one title-set IFO file, read at once.
 struct IfoContents {
     // Blank-separated words: format, frame size, TV system, aspect ratio.
@@ -59,6 +69,8 @@ struct IfoContents {
     // "English (0x20)".
     QStringList subPicDescs;
     QList<IfoChain> chains;
+    // Empty when the disc's title table (VIDEO_TS.IFO) cannot be read.
+    QList<IfoTitle> titles;
 };
 
 }  // namespace tw

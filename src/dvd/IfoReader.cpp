@@ -119,6 +119,46 @@ IfoChain chainOf(const pgc_t &pgc)
     return chain;
 }
 
+// The titles of title set `titleSet` as the disc's title table numbers them,
+// with the chapters their part-of-title table places in their first chain.
+QList<IfoTitle> titlesOf(dvd_reader_t *dvd, int titleSet, const ifo_handle_t &vts)
+{
+    QList<IfoTitle> titles;
+    const std::unique_ptr<ifo_handle_t, IfoCloser> vmg(ifoOpen(dvd, 0));
+    if (!vmg || !vmg->tt_srpt || !vts.vts_ptt_srpt || !vts.vts_pgcit)
+        return titles;
+    const tt_srpt_t &table = *vmg->tt_srpt;
+    const vts_ptt_srpt_t &parts = *vts.vts_ptt_srpt;
+    const pgcit_t &chains = *vts.vts_pgcit;
+    for (int t = 0; table.title && t < std::min<int>(table.nr_of_srpts, 99); ++t) {
+        const title_info_t &info = table.title[t];
+        if (info.title_set_nr != titleSet || info.vts_ttn == 0 || info.vts_ttn > parts.nr_of_srpts || !parts.title)
+            continue;
+        const ttu_t &unit = parts.title[info.vts_ttn - 1];
+        if (unit.nr_of_ptts == 0 || !unit.ptt)
+            continue;
+        const int chain = unit.ptt[0].pgcn - 1;
+        if (chain < 0 || chain >= chains.nr_of_pgci_srp || !chains.pgci_srp[chain].pgc)
+            continue;
+        const pgc_t &pgc = *chains.pgci_srp[chain].pgc;
+        IfoTitle title;
+        title.number = t + 1;
+        title.chain = chain;
+        for (int p = 0; p < unit.nr_of_ptts; ++p) {
+            const ptt_info_t &part = unit.ptt[p];
+            if (part.pgcn != chain + 1 || part.pgn == 0 || part.pgn > pgc.nr_of_programs || !pgc.program_map)
+                continue;
+            const int cell = pgc.program_map[part.pgn - 1] - 1;
+            if (cell >= 0 && cell < pgc.nr_of_cells
+                && (title.chapterCells.isEmpty() || cell > title.chapterCells.last()))
+                title.chapterCells.append(cell);
+        }
+        if (!title.chapterCells.isEmpty())
+            titles.append(title);
+    }
+    return titles;
+}
+
 }  // namespace
 
 void markScrambledChains(const QString &ifoPath, IfoContents &contents)
@@ -213,6 +253,7 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
         const pgc_t *pgc = pgcit->pgci_srp[i].pgc;
         contents.chains.append(pgc ? chainOf(*pgc) : IfoChain{});
     }
+    contents.titles = titlesOf(disc->handle(), where.titleSet, *ifo);
     return contents;
 }
 

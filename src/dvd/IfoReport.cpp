@@ -11,6 +11,7 @@ constexpr int kMaxAudio = 8;
 constexpr int kMaxSubpictures = 32;
 constexpr int kMaxChains = 65535;
 constexpr int kMaxCells = 255;
+constexpr int kMaxTitles = 99;
 constexpr qsizetype kMaxTextBytes = 200;
 
 QByteArray lengthFields(const IfoLength &l)
@@ -111,7 +112,8 @@ public:
             if (blank <= 0)
                 return std::nullopt;
             const QByteArrayView key = line->first(blank), text = line->sliced(blank + 1);
-            if (!plainText(text))
+            // A title's numbers may run longer than a text; title() reads each.
+            if (key != "title" && !plainText(text))
                 return std::nullopt;
             // A chain's palette comes right after it, then its cells.
             if ((m_needPalette && key != "palette") || (cellsLeft > 0 && !m_needPalette && key != "cell"))
@@ -127,8 +129,12 @@ public:
                 if (contents.subPicDescs.size() == kMaxSubpictures)
                     return std::nullopt;
                 contents.subPicDescs.append(QString::fromUtf8(text));
+            } else if (key == "title") {
+                if (contents.titles.size() == kMaxTitles || !title(text, contents))
+                    return std::nullopt;
             } else if (key == "chain") {
-                if (!video || contents.chains.size() == kMaxChains || !chain(text, contents, cellsLeft))
+                if (!video || !contents.titles.isEmpty() || contents.chains.size() == kMaxChains
+                    || !chain(text, contents, cellsLeft))
                     return std::nullopt;
             } else if (key == "palette") {
                 if (!m_needPalette || !palette(text, contents.chains.last()))
@@ -191,6 +197,30 @@ private:
         return true;
     }
 
+    static bool title(QByteArrayView text, IfoContents &contents)
+    {
+        const QList<QByteArrayView> fields = split(text);
+        if (fields.size() < 3 || fields.size() > 2 + kMaxCells)
+            return false;
+        const std::optional<std::uint32_t> titleNumber = number(fields.at(0), kMaxTitles);
+        const std::optional<std::uint32_t> chain = number(fields.at(1), kMaxChains);
+        if (!titleNumber || *titleNumber == 0 || !chain || *chain >= static_cast<std::uint32_t>(contents.chains.size()))
+            return false;
+        IfoTitle title;
+        title.number = static_cast<int>(*titleNumber);
+        title.chain = static_cast<int>(*chain);
+        const qsizetype cells = contents.chains.at(title.chain).cells.size();
+        for (qsizetype i = 2; i < fields.size(); ++i) {
+            const std::optional<std::uint32_t> cell = number(fields.at(i), kMaxCells);
+            if (!cell || *cell >= static_cast<std::uint32_t>(cells)
+                || (!title.chapterCells.isEmpty() && static_cast<int>(*cell) <= title.chapterCells.last()))
+                return false;
+            title.chapterCells.append(static_cast<int>(*cell));
+        }
+        contents.titles.append(title);
+        return true;
+    }
+
     static bool cell(QByteArrayView text, IfoChain &chain)
     {
         const QList<QByteArrayView> fields = split(text);
@@ -229,6 +259,12 @@ QByteArray writeIfoReport(const IfoContents &contents)
         for (const IfoCell &cell : chain.cells)
             out += "cell " + QByteArray::number(cell.firstSector) + ' ' + QByteArray::number(cell.lastSector) + ' '
                 + lengthFields(cell.length) + '\n';
+    }
+    for (const IfoTitle &title : contents.titles) {
+        out += "title " + QByteArray::number(title.number) + ' ' + QByteArray::number(title.chain);
+        for (const int cell : title.chapterCells)
+            out += ' ' + QByteArray::number(cell);
+        out += '\n';
     }
     out += "end\n";
     return out;

@@ -16,8 +16,10 @@ namespace tw {
 //   chain <h> <m> <s> <hundredths> <cells> <scrambled: 0 or 1>
 //   palette <16 x 6 hex digits>
 //   cell <first> <last> <h> <m> <s> <hundredths>
+//   title <number> <chain> <first cell of each chapter>...
 //
-// Cells follow their chain line, in the number it announces.
+// Cells follow their chain line, in the number it announces; titles follow
+// the last chain.
 QByteArray writeIfoReport(const IfoContents &contents);
 
 // Reads such a text back. The text comes from a child that read outside

@@ -1,6 +1,7 @@
 #include "ProfileSearch.h"
 
 #include "ProfileCatalog.h"
+#include "ProfileTokens.h"
 #include "ProfilesPop.h"
 
 #include <QHash>
@@ -15,7 +16,10 @@ QString normalised(const QString &text)
 {
     QString out;
     for (const QChar c : text.toCaseFolded()) {
-        if (c.isLetterOrNumber())
+        // "320×240" is how a frame size is often written and read.
+        if (c == QChar(0x00d7))
+            out += u'x';
+        else if (c.isLetterOrNumber())
             out += c;
     }
     return out;
@@ -119,6 +123,7 @@ ProfileSearch::ProfileSearch(const QString &profilesPop, const Translate &transl
         if (const auto lines = readProfileLines(profilesPop, k)) {
             for (const QString &encoder : encodersIn(lines->formatOpt.value_or(QString())))
                 texts << encoder << codecWords(encoder);
+            texts += profileLineTokens(lines->frameSizes.value_or(QString()));
         }
         for (const QString &text : std::as_const(texts)) {
             for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))

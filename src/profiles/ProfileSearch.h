@@ -16,9 +16,10 @@ struct FoundProfile {
 
 // The search over every named profile, those without a picture among them:
 // a query matches a profile when each of its words is found in the profile's
-// name (English or as shown), its extension, its category or device, or a
-// codec its options name. Letter case, blanks and punctuation do not count,
-// so "h265", "H.265" and "hevc" find the same profile.
+// name (English or as shown), its extension, its category or device, a
+// codec its options name, or one of its frame sizes. Letter case, blanks and
+// punctuation do not count, and "×" reads as "x", so "h265", "H.265" and
+// "hevc" find the same profile, and "320×240" those offering 320x240.
 class ProfileSearch {
 public:
     // section and key of lug.ini; gives the key itself where there is none.

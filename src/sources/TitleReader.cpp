@@ -57,6 +57,45 @@ qint64 span(std::uint32_t first, std::uint32_t last)
     return static_cast<qint64>(last) - static_cast<qint64>(first);
 }
 
+// The sectors the disc encoder reads of a whole title.
+struct TitleRange {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    double skipped = 0;  // seconds of the title before its conversion starts
+};
+
+TitleRange titleSectors(const QList<IfoCell> &cells)
+{
+    // Without a long cell the title is read from its first sector: an
+    // offset from sector 0 would hand the encoder the title set's earlier
+    // titles instead of this one.
+    TitleRange range;
+    range.begin = cells.first().firstSector;
+    const auto searched = cells.mid(0, kLongCellSearch);
+    const auto longCell = std::find_if(searched.cbegin(), searched.cend(),
+                                       [](const IfoCell &c) { return c.length.totalSeconds() > kLongCellSeconds; });
+    // What converts is the title less what lies before its start: the cells
+    // before the long cell and the part of it that is skipped.
+    if (longCell != searched.cend()) {
+        range.begin = longCell->firstSector + kStartOffsetSectors;
+        for (auto cell = searched.cbegin(); cell != longCell; ++cell)
+            range.skipped += cell->length.exactSeconds();
+        const double cellSectors = std::max(1.0, double(longCell->lastSector) - longCell->firstSector + 1);
+        range.skipped += longCell->length.exactSeconds() * std::min(1.0, kStartOffsetSectors / cellSectors);
+    }
+    range.end = cells.last().lastSector;
+    if (cells.size() > 1)
+        range.end = std::max(range.end, cells.at(cells.size() - 2).lastSector);
+    return range;
+}
+
+int titleNumberOf(const QList<IfoTitle> &titles, int chain)
+{
+    const auto found =
+        std::find_if(titles.cbegin(), titles.cend(), [chain](const IfoTitle &t) { return t.chain == chain; });
+    return found == titles.cend() ? 0 : found->number;
+}
+
 }  // namespace
 
 TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
@@ -81,6 +120,8 @@ std::optional<IfoFile> TitleReader::openEntry(TitleSetRows &entry)
     entry.subdesc.clear();
     for (int i = 0; i < entry.subcount; ++i)
         entry.subdesc.append(ifo->ifoGetSubPicDesc(i));
+    entry.titles = ifo->contents().titles;
+    entry.rowTitles.clear();
     return ifo;
 }
 
@@ -101,9 +142,10 @@ SourceInfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
     return info;
 }
 
-void TitleReader::appendRow(const QString &caption, qint64 seconds, const SourceInfo &info, const JobSpan &jobSpan,
-                            const DiscJob &convert, bool scrambled)
+void TitleReader::appendRow(TitleSetRows &entry, int chain, const QString &caption, qint64 seconds,
+                            const SourceInfo &info, const JobSpan &jobSpan, const DiscJob &convert, bool scrambled)
 {
+    entry.rowTitles.append(titleNumberOf(entry.titles, chain));
     JobList::Row row;
     row.title = caption;
     row.originalTime = TimeText(seconds);
@@ -146,26 +188,7 @@ void TitleReader::readTitles(TitleSetRows &entry)
             continue;
 
         DiscJob convert = convertBase(entry);
-        // Without a long cell the title is read from its first sector: an
-        // offset from sector 0 would hand the encoder the title set's
-        // earlier titles instead of this one.
-        std::uint32_t begin = cells.first().firstSector;
-        const auto searched = cells.mid(0, kLongCellSearch);
-        const auto longCell = std::find_if(searched.cbegin(), searched.cend(),
-                                           [](const IfoCell &c) { return c.length.totalSeconds() > kLongCellSeconds; });
-        // What converts is the title less what lies before its start: the
-        // cells before the long cell and the part of it that is skipped.
-        double skipped = 0;
-        if (longCell != searched.cend()) {
-            begin = longCell->firstSector + kStartOffsetSectors;
-            for (auto cell = searched.cbegin(); cell != longCell; ++cell)
-                skipped += cell->length.exactSeconds();
-            const double cellSectors = std::max(1.0, double(longCell->lastSector) - longCell->firstSector + 1);
-            skipped += longCell->length.exactSeconds() * std::min(1.0, kStartOffsetSectors / cellSectors);
-        }
-        std::uint32_t end = cells.last().lastSector;
-        if (cells.size() > 1)
-            end = std::max(end, cells.at(cells.size() - 2).lastSector);
+        const auto [begin, end, skipped] = titleSectors(cells);
         convert.beginlba = static_cast<std::int32_t>(begin);
         convert.endlba = static_cast<std::int32_t>(end);
 
@@ -184,8 +207,10 @@ void TitleReader::readTitles(TitleSetRows &entry)
         }
         if (span(begin, end) < kMinSectors)
             continue;
-        if (replacesAbove)
+        if (replacesAbove) {
             m_jobs.removeRows({above});
+            entry.rowTitles.removeLast();
+        }
 
         // Whole seconds cut down, as every length of the list; the start moves
         // on to the next VOBU, a fraction of a second later still.
@@ -205,8 +230,8 @@ void TitleReader::readTitles(TitleSetRows &entry)
         info.videoformat = firstWord(ifo->ifoGetVideoDesc());
         info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
 
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), converted, info, jobSpan, convert,
-                  ifo->contents().chains.at(chain).scrambled);
+        appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), converted, info, jobSpan,
+                  convert, ifo->contents().chains.at(chain).scrambled);
     }
     entry.lastrow = m_jobs.count();
 }
@@ -234,8 +259,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
         title.endtime = seconds;
         const JobSpan titleSpan{title.beginlba, title.endlba, 0, seconds, 1};
         const bool scrambled = ifo->contents().chains.at(chain).scrambled;
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds, infoBase(*ifo, seconds), titleSpan,
-                  title, scrambled);
+        appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
+                  infoBase(*ifo, seconds), titleSpan, title, scrambled);
 
         int offset = 0;
         for (int j = 0; j < cells.size() && !m_jobs.isFull(); ++j) {
@@ -252,8 +277,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
             const JobSpan chapterSpan{chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
-            appendRow(numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds, infoBase(*ifo, cellSeconds),
-                      chapterSpan, chapter, scrambled);
+            appendRow(entry, chain, numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
+                      infoBase(*ifo, cellSeconds), chapterSpan, chapter, scrambled);
         }
     }
     entry.lastrow = m_jobs.count();
@@ -270,6 +295,67 @@ bool TitleReader::ReadIfo(const QString &ifoPath)
     }
     readChapters(IfoList.last());
     return IfoList.last().lastrow != -1;
+}
+
+TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int number, int firstChapter,
+                                                    int lastChapter)
+{
+    TitleSetRows &entry = IfoList.emplace_back();
+    entry.ifopath = ifoPath;
+    entry.firstrow = m_jobs.count();
+    entry.lastrow = -1;
+    m_state.bFileMode = false;
+    const std::optional<IfoFile> ifo = openEntry(entry);
+    if (!ifo || m_jobs.isFull())
+        return PickOutcome::Unreadable;
+    const auto title = std::find_if(entry.titles.cbegin(), entry.titles.cend(),
+                                    [number](const IfoTitle &t) { return t.number == number; });
+    if (title == entry.titles.cend())
+        return PickOutcome::Missing;
+    IfoLength length;
+    const QList<IfoCell> cells = cellsOf(*ifo, title->chain, ifo->ifoGetPGCIInfo(title->chain, length));
+    const int chapters = static_cast<int>(title->chapterCells.size());
+    if (cells.isEmpty() || lastChapter > chapters || firstChapter > lastChapter)
+        return PickOutcome::Missing;
+
+    DiscJob convert = convertBase(entry);
+    JobSpan jobSpan;
+    QString caption = numbered(QStringLiteral("Title_"), number);
+    int seconds = length.totalSeconds();
+    if (firstChapter > 0) {
+        const int firstCell = title->chapterCells.at(firstChapter - 1);
+        const int lastCell =
+            lastChapter < chapters ? title->chapterCells.at(lastChapter) - 1 : static_cast<int>(cells.size()) - 1;
+        int before = 0;
+        for (int c = 0; c < firstCell; ++c)
+            before += cells.at(c).length.totalSeconds();
+        seconds = 0;
+        for (int c = firstCell; c <= lastCell; ++c)
+            seconds += cells.at(c).length.totalSeconds();
+        convert.beginlba = static_cast<std::int32_t>(cells.at(firstCell).firstSector);
+        convert.endlba = static_cast<std::int32_t>(cells.at(lastCell).lastSector);
+        convert.begintime = before;
+        convert.endtime = before + seconds;
+        jobSpan = {convert.beginlba, convert.endlba, before, before + seconds, 0};
+        caption += numbered(QStringLiteral("_Chapter_"), firstChapter);
+        if (lastChapter > firstChapter)
+            caption += numbered(QStringLiteral("-"), lastChapter);
+    } else {
+        const auto range = titleSectors(cells);
+        convert.beginlba = static_cast<std::int32_t>(range.begin);
+        convert.endlba = static_cast<std::int32_t>(range.end);
+        seconds = static_cast<int>(std::max(0.0, length.exactSeconds() - range.skipped));
+        convert.endtime = seconds;
+        jobSpan = {convert.beginlba, static_cast<std::int32_t>(cells.last().lastSector), 0, seconds, 1};
+    }
+    convert.seconds = seconds;
+    SourceInfo info = infoBase(*ifo, seconds);
+    info.videoformat = firstWord(ifo->ifoGetVideoDesc());
+    info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
+    appendRow(entry, title->chain, caption, seconds, info, jobSpan, convert,
+              ifo->contents().chains.at(title->chain).scrambled);
+    entry.lastrow = m_jobs.count();
+    return PickOutcome::Read;
 }
 
 int TitleReader::LongestRow() const

@@ -25,6 +25,8 @@ struct TitleSetRows {
     // Some of its titles are stored encrypted and read scrambled: the disc
     // needs libdvdcss.
     bool encrypted = false;
+    QList<IfoTitle> titles;  // as the disc numbers them
+    QList<int> rowTitles;  // the disc's number of each row's title, 0 unknown
 };
 using TitleSetList = QList<TitleSetRows>;
 
@@ -62,6 +64,13 @@ public:
     // Appends an IfoList entry for the path and reads it in the current
     // view. False when the read failed (lastrow -1).
     bool ReadIfo(const QString &ifoPath);
+
+    // Appends an IfoList entry for the path with one row: the disc's title
+    // of that number, or its chapters first to last (1-based) as one row.
+    // When it lacks the title or the chapters, its entry's titles say what
+    // it has.
+    enum class PickOutcome { Read, Unreadable, Missing };
+    PickOutcome ReadDiscTitle(const QString &ifoPath, int number, int firstChapter = 0, int lastChapter = 0);
 
     // The row that converts the longest (a title's length counts from where
     // its conversion starts), then the one with the largest sector span, the
@@ -103,8 +112,8 @@ private:
     void readTitles(TitleSetRows &entry);
     void readChapters(TitleSetRows &entry);
     std::optional<IfoFile> openEntry(TitleSetRows &entry);
-    void appendRow(const QString &caption, qint64 seconds, const SourceInfo &info, const JobSpan &span,
-                   const DiscJob &convert, bool scrambled);
+    void appendRow(TitleSetRows &entry, int chain, const QString &caption, qint64 seconds, const SourceInfo &info,
+                   const JobSpan &span, const DiscJob &convert, bool scrambled);
     DiscJob convertBase(const TitleSetRows &entry) const;
     SourceInfo infoBase(const IfoFile &ifo, qint64 seconds) const;
     void tickAll(QList<bool> &checks);

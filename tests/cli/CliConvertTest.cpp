@@ -6,6 +6,7 @@
 #include "conversion/WorkingFiles.h"
 #include "platform/ConsoleProcess.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -67,14 +68,47 @@ TEST(CliConvert, OnATerminalEachJobKeepsOneLineRewrittenInPlace)
     const Cli::Result result = cli.runOnTerminal({"convert", "--profile", "17", "--jobs", "2", "--output", out.path(),
                                                   fixture("clip.mp4"), fixture("clip.avi")});
     ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
-    // Two lines are written, then only rewritten: the cursor goes up to a
-    // job's line, clears it and comes back below the last one.
-    EXPECT_EQ(result.out.count(u'\n'), 2) << result.out.toStdString();
+    // Two job lines and the total line are written, then only rewritten: the
+    // cursor goes up to a job's line, clears it and comes back below the total.
+    EXPECT_EQ(result.out.count(u'\n'), 3) << result.out.toStdString();
     EXPECT_TRUE(result.out.contains(QStringLiteral("\x1b[2A\r\x1b[2K"))) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("\x1b[1A\r\x1b[2Ktotal  2 of 2 finished  100.0%\r")))
+        << result.out.toStdString();
     for (const QString output : {"clip.mp3", "clip_1.mp3"}) {
         EXPECT_TRUE(result.out.contains("clip  Finish  " + out.filePath(output) + QStringLiteral("\r\x1b[")))
             << result.out.toStdString();
     }
+}
+
+// Each piece of text the terminal shows between two cursor movements.
+QStringList shownTexts(const QString &out)
+{
+    static const QRegularExpression controls(QStringLiteral("\x1b\\[[0-9]*[A-Z]|[\r\n]"));
+    return out.split(controls, Qt::SkipEmptyParts);
+}
+
+TEST(CliConvert, OnATerminalLinesNeverOutgrowTheWidthWhateverTheirCharacters)
+{
+    const Cli cli;
+    QTemporaryDir in;
+    QTemporaryDir out;
+    // 30 wide characters: 60 columns of the 80 a terminal without a size has.
+    const QString wide = QString(30, QChar(0x6620)) + QStringLiteral(".mp4");
+    ASSERT_TRUE(QFile::copy(fixture("clip.mp4"), in.filePath(wide)));
+    const Cli::Result result =
+        cli.runOnTerminal({"convert", "--profile", "17", "--defaults", "--output", out.path(), in.filePath(wide)});
+    ASSERT_EQ(result.exitCode, 0) << result.out.toStdString();
+    const QStringList texts = shownTexts(result.out);
+    ASSERT_FALSE(texts.isEmpty());
+    bool cut = false;
+    for (const QString &text : texts) {
+        int columns = 0;
+        for (const QChar c : text)
+            columns += c.unicode() == 0x6620 ? 2 : 1;
+        EXPECT_LE(columns, 79) << text.toStdString();
+        cut = cut || text.endsWith("...");
+    }
+    EXPECT_TRUE(cut) << "the line with the output's name is longer than the terminal";
 }
 
 TEST(CliConvert, DvdTitlesWithTheChosenAudioAndSubtitle)
@@ -174,6 +208,74 @@ TEST(CliConvert, AFullDiskStopsTheBatchWithOneMessageAndNoStub)
     EXPECT_EQ(filesIn(out.path()), QStringList{}) << err.toStdString();
 }
 
+// Titles as the disc numbers them, and chapters of a title as one output,
+// from a disc folder, an image and a title set inside the image.
+TEST(CliConvert, TitlesAndChaptersPickedByTheDiscsNumbers)
+{
+    const Cli cli;
+    QTemporaryDir out;
+    const struct {
+        QStringList pick;
+        QString path;
+        QString output;
+        double seconds;
+    } cases[] = {
+        // Title 2 is too short for the list, yet it is the disc's.
+        {{"--title", "2"}, dvdFixture("disc"), "Title_02.mp4", 4},
+        {{"--title", "5"}, dvdFixture("disc.iso"), "Title_05.mp4", 6},
+        {{"--title", "1", "--chapter", "1"},
+         dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"),
+         "Title_01_Chapter_01.mp4",
+         3},
+        // Chapters 2 and 3 run from 3 s to the title's end at 13 s.
+        {{"--title", "1", "--chapter", "2-3"}, dvdFixture("disc"), "Title_01_Chapter_02-03.mp4", 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pick.join(' ').toStdString());
+        const Cli::Result result = cli.run(QStringList{"convert", "--profile", "4", "--size", "176x144", "--defaults",
+                                                       "--priority", "normal", "--output", out.path()}
+                                           + c.pick + QStringList{c.path});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+        const QString caption = c.output.chopped(4);
+        EXPECT_TRUE(result.lines().contains(caption + "\tFinish\t" + out.filePath(c.output)))
+            << result.out.toStdString();
+        const QJsonObject format = ffprobe(out.filePath(c.output))["format"].toObject();
+        EXPECT_NEAR(format["duration"].toString().toDouble(), c.seconds, 0.8);
+    }
+    EXPECT_EQ(filesIn(out.path()).size(), static_cast<qsizetype>(std::size(cases)));
+}
+
+// A batch rerun converts what is missing: --skip-existing leaves out the
+// jobs whose output exists; --name names a single job's output.
+TEST(CliConvert, NamedOutputsAndARerunThatSkipsWhatExists)
+{
+    const Cli cli;
+    // The window's stored choices, which --defaults does not take.
+    cli.writeSettings("pro tarnwick.ini", "[4]\nsize=0\n");
+    QTemporaryDir out;
+    const QStringList batch{"convert", "--profile", "4", "--defaults", "--jobs", "2", "--output", out.path()};
+    const Cli::Result named = cli.run(batch + QStringList{"--name", "my clip", fixture("clip.avi")});
+    ASSERT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(filesIn(out.path()), QStringList{"my clip.mp4"});
+    EXPECT_NE(streamOf(ffprobe(out.filePath("my clip.mp4")), "video")["width"].toInt(), 176);
+
+    const Cli::Result first = cli.run(batch + QStringList{"--skip-existing", fixture("clip.mp4")});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const Cli::Result rerun =
+        cli.run(batch + QStringList{"--skip-existing", fixture("clip.mp4"), fixture("folder/b.avi")});
+    ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+    EXPECT_TRUE(rerun.err.contains("skipping clip: " + out.filePath("clip.mp4") + " exists"))
+        << rerun.err.toStdString();
+    EXPECT_EQ(filesIn(out.path()), (QStringList{"b.mp4", "clip.mp4", "my clip.mp4"}));
+    // Everything there already: nothing to do is no failure.
+    const Cli::Result nothing = cli.run(batch + QStringList{"--skip-existing", fixture("clip.mp4")});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err.toStdString();
+    // Without the switch the default stays: a new name, nothing overwritten.
+    const Cli::Result again = cli.run(batch + QStringList{fixture("clip.mp4")});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out.filePath("clip_1.mp4")));
+}
+
 // Every process below pid, as long as it lives.
 QList<qint64> descendantsOf(qint64 pid)
 {
@@ -246,6 +348,61 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
         for (const QString &name : filesIn(out.path()))
             EXPECT_TRUE(playable(out.filePath(name))) << name.toStdString();
     }
+}
+
+QStringList joblogCommands(const QString &joblog)
+{
+    QFile file(joblog);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList commands;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts).mid(1))
+        commands << line.section(u'\t', 8);
+    return commands;
+}
+
+// The GNU parallel recipe of docs/cli.md on a few files: a batch killed
+// midway and started again converts only what is missing, and what a killed
+// job had written is not taken for done.
+TEST(CliConvert, AParallelBatchResumedAfterAKillConvertsOnlyWhatIsMissing)
+{
+    const Cli cli;
+    QTemporaryDir in;
+    QTemporaryDir out;
+    QTemporaryDir logs;
+    // The second file is long, so that the kill finds it converting.
+    const QList<std::pair<QString, QString>> sources{
+        {"a.mp4", "clip.mp4"}, {"b.mp4", "long.mp4"}, {"c.mp4", "clip.mp4"}, {"d.mp4", "clip.avi"}};
+    QStringList files;
+    for (const auto &[name, source] : sources) {
+        ASSERT_TRUE(QFile::copy(fixture(source), in.filePath(name)));
+        files << in.filePath(name);
+    }
+    const QString joblog = logs.filePath("convert.log");
+    const QStringList recipe{"--joblog", joblog,       "--resume",        "--termseq", "TERM,20000,KILL,25",
+                             "-j",       "1",          Cli::program(),    "convert",   "--profile",
+                             "4",        "--defaults", "--skip-existing", "--jobs",    "1",
+                             "--size",   "176x144",    "--output",        out.path(),  "{}",
+                             ":::"};
+
+    const std::unique_ptr<QProcess> first = cli.startOther("parallel", recipe + files);
+    ASSERT_TRUE(first->waitForStarted());
+    ASSERT_TRUE(waitUntil(
+        [&] { return joblogCommands(joblog).size() == 1 && !filesIn(out.path()).filter("b").isEmpty(); }, 180000))
+        << filesIn(out.path()).join(' ').toStdString();
+    ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    ASSERT_TRUE(first->waitForFinished(60000));
+    EXPECT_EQ(joblogCommands(joblog).size(), 1) << "the killed job is not logged as done";
+    EXPECT_EQ(filesIn(out.path()), QStringList{"a.mp4"}) << "the killed job's partial output is gone";
+    const QDateTime firstDone = QFileInfo(out.filePath("a.mp4")).lastModified();
+
+    const std::unique_ptr<QProcess> rerun = cli.startOther("parallel", recipe + files);
+    ASSERT_TRUE(rerun->waitForFinished(300000));
+    EXPECT_EQ(rerun->exitCode(), 0) << rerun->readAllStandardError().toStdString();
+    EXPECT_EQ(filesIn(out.path()), (QStringList{"a.mp4", "b.mp4", "c.mp4", "d.mp4"}));
+    EXPECT_EQ(QFileInfo(out.filePath("a.mp4")).lastModified(), firstDone) << "a finished job is not redone";
+    EXPECT_EQ(joblogCommands(joblog).size(), 4);
+    EXPECT_NEAR(ffprobe(out.filePath("b.mp4"))["format"].toObject()["duration"].toString().toDouble(), 30, 1);
 }
 
 }  // namespace

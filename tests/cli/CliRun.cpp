@@ -40,9 +40,14 @@ std::unique_ptr<QProcess> Cli::startProgram(const QString &program, const QStrin
     return process;
 }
 
+QString Cli::program()
+{
+    return appFolder() + QLatin1String("/tarnwick-cli");
+}
+
 std::unique_ptr<QProcess> Cli::start(const QStringList &arguments, const QString &workingFolder) const
 {
-    return startProgram(appFolder() + QLatin1String("/tarnwick-cli"), arguments, workingFolder);
+    return startProgram(program(), arguments, workingFolder);
 }
 
 Cli::Result Cli::finish(QProcess &process, const QStringList &arguments)

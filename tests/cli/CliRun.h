@@ -30,6 +30,14 @@ public:
     Result runOnTerminal(const QStringList &arguments) const;
     // Starts the program and returns at once.
     std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &workingFolder = QString()) const;
+    // Starts another program (one that runs tarnwick-cli) with the same home.
+    std::unique_ptr<QProcess> startOther(const QString &program, const QStringList &arguments,
+                                         const QString &workingFolder = QString()) const
+    {
+        return startProgram(program, arguments, workingFolder);
+    }
+    // The staged program's path.
+    static QString program();
 
     // The window's settings folder and a file in it.
     QString settingsFile(const QString &name) const;

@@ -19,7 +19,7 @@ namespace {
 bool sameContents(const IfoContents &a, const IfoContents &b)
 {
     if (a.videoDesc != b.videoDesc || a.audioDescs != b.audioDescs || a.subPicDescs != b.subPicDescs
-        || a.chains.size() != b.chains.size())
+        || a.chains.size() != b.chains.size() || a.titles != b.titles)
         return false;
     for (qsizetype i = 0; i < a.chains.size(); ++i) {
         if (a.chains[i].length != b.chains[i].length || a.chains[i].cells != b.chains[i].cells
@@ -43,6 +43,7 @@ const QByteArray kGood = "tarnwick-ifo 2\n"
                          "000000 000000 000000 000000 000000 000000 000000 0000ff\n"
                          "cell 0 1500 0 0 3 0\n"
                          "cell 1501 4294967295 0 0 10 40\n"
+                         "title 7 0 0 1\n"
                          "end\n";
 
 }  // namespace
@@ -56,6 +57,14 @@ TEST(IfoReport, ATitleSetReadByTheChildIsWhatTheLibraryReads)
         ASSERT_TRUE(viaChild) << set;
         EXPECT_TRUE(sameContents(*direct, *viaChild)) << set;
     }
+    // The disc numbers its titles across its title sets: 1 to 4 in the
+    // first, 5 in the second; chapters start at the cells dvdauthor made.
+    const std::optional<IfoContents> first = readIfoContents(discIfo(1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->titles, (QList<IfoTitle>{{1, 0, {0, 1, 2}}, {2, 1, {0}}, {3, 2, {0}}, {4, 3, {0}}}));
+    const std::optional<IfoContents> second = readIfoContents(discIfo(2));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->titles, (QList<IfoTitle>{{5, 0, {0, 1}}}));
     const std::optional<IfoContents> parsed = parseIfoReport(kGood);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->subPicDescs.value(0), QStringLiteral("Norwegian Bokmål (0x20)"));
@@ -129,6 +138,14 @@ TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
         {"no UTF-8", "Bokmål", "Bokm\xe5l"},
         {"an empty text", "video MPEG-2 720x576 PAL 4:3", "video "},
         {"a NUL", "PAL 4:3", QByteArray("PAL\0 4:3", 8)},
+        {"title 0", "title 7", "title 0"},
+        {"title past 99", "title 7", "title 100"},
+        {"a title's chain missing", "title 7 0", "title 7 1"},
+        {"a title without chapters", "title 7 0 0 1", "title 7 0"},
+        {"a chapter past the cells", "title 7 0 0 1", "title 7 0 0 2"},
+        {"chapters not rising", "title 7 0 0 1", "title 7 0 1 0"},
+        {"a chain after a title", "end\n", "chain 0 0 1 0\npalette" + QByteArray(" 000000").repeated(16) + "\nend\n"},
+        {"a title amid cells", "cell 1501", "title 7 0 0\ncell 1501"},
     };
     for (const auto &c : cases) {
         QByteArray report = kGood;

@@ -56,6 +56,10 @@ TEST(ProfileSearch, FindsByNameExtensionDeviceAndCodec)
         {"xbox 360 wmv", {60, 61}, {}, {}},
         {"current", {135, 136, 137, 138, 139, 140, 141}, {}, {}},
         {"ipod mpeg-4", {}, {27, 28, 29, 31}, {33, 41}},
+        // Frame sizes, with an x or a multiplication sign.
+        {"320x240", {}, {4, 5}, {22, 135}},
+        {"320\327240 mpeg-4", {}, {4, 5, 27}, {17, 22}},
+        {"ipod 320x240 avc", {}, {28}, {27, 29}},
         {"  ", {}, {}, {135}},
         {"nothing-like-this", {}, {}, {135}},
     };
