@@ -1,7 +1,7 @@
 // The main window's commands that reach into the other subsystems: adding
 // files, converting, the settings dialog and the web pages.
-#include "MainWindow.h"
 #include "ImportProgressLine.h"
+#include "MainWindow.h"
 #include "jobs/HintLine.h"
 
 #include "conversion/PowerOffCountdown.h"
@@ -14,7 +14,9 @@
 #include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
+#include "sources/DroppedPaths.h"
 #include "sources/FileImport.h"
+#include "sources/LeftOutFiles.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,16 +43,15 @@ bool MainWindow::refusedWhileConverting()
 void MainWindow::selectFirstRowIfNone()
 {
     if (m_jobs.count() > 0 && selectedRows().isEmpty())
-        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0), QItemSelectionModel::ClearAndSelect
-                                                                        | QItemSelectionModel::Rows);
+        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::setUpFileImport()
 {
     m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
                                                  m_state.AppFolder);
-    m_fileImport->setSizeEstimate(
-        [this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
+    m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
     m_importLine = new ImportProgressLine(m_lv);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
                            langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
@@ -60,10 +61,6 @@ void MainWindow::setUpFileImport()
         // The selected row's times show once it has them.
         if (selectedRows().value(0, -1) == row)
             lvClick();
-    });
-    connect(m_fileImport.get(), &ImportQueue::unreadable, this, [this](const QString &path) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("This file cannot be read and was left out:"))
-                     + u' ' + QFileInfo(path).fileName());
     });
     connect(m_fileImport.get(), &ImportQueue::encoderMissing, this, [this] {
         // Not from inside the probe's report: the message box runs an event loop of its own.
@@ -85,20 +82,24 @@ bool MainWindow::isImportingFiles() const
 
 void MainWindow::reportAdded(const ImportQueue::Added &added)
 {
-    if (added.duplicates.size() == 1) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("Already in the list:")) + u' '
-                     + QFileInfo(added.duplicates.first()).fileName());
-    } else if (added.duplicates.size() > 1) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("%1 files already in the list were left out."))
-                         .arg(added.duplicates.size()));
-    }
     if (added.refused > 0)
         m_prompts->information(langText(QStringLiteral("Add"), QStringLiteral("The job list is full.")));
+    if (!isImportingFiles())
+        reportLeftOut();
+}
+
+void MainWindow::reportLeftOut()
+{
+    const QString summary = leftOutSummary(
+        m_fileImport->takeLeftOut(), [this](const QString &text) { return langText(QStringLiteral("Add"), text); });
+    if (!summary.isEmpty())
+        showHintText(summary);
 }
 
 void MainWindow::fileImportEnded(bool completed)
 {
     m_importLine->showProgress(0, 0);
+    reportLeftOut();
     if (m_jobs.count() == 0)
         m_lv->hide();
     selectFirstRowIfNone();
@@ -156,13 +157,14 @@ void MainWindow::ImportFolder()
         ImportFolder(folder);
 }
 
-void MainWindow::ImportFolder(const QString &folder)
+bool MainWindow::ImportFolder(const QString &folder, bool asked)
 {
     if (refusedWhileConverting())
-        return;
-    // A folder replaces the list, except while files are being read: then
-    // its files join them.
-    if (!isImportingFiles())
+        return false;
+    const FolderAddition addition = folderAddition(m_jobs.count(), isImportingFiles());
+    if (addition.asksFirst && !asked && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
+        return false;
+    if (addition.clearsList)
         m_jobs.clear();
     m_lv->show();
     reportAdded(m_fileImport->add(folderVideoFiles(folder)));
@@ -171,6 +173,7 @@ void MainWindow::ImportFolder(const QString &folder)
     selectFirstRowIfNone();
     lvClick();
     ApplyAvailability();
+    return true;
 }
 
 void MainWindow::pickProfile(int index)
@@ -215,9 +218,9 @@ void MainWindow::discRunEnded(bool ranWell)
 
 bool MainWindow::confirmPowerOff()
 {
-    PowerOffCountdown countdown(langText(QStringLiteral("MessageDlg"), QStringLiteral("The computer will shut down in %1 seconds.")),
-                                langText(QStringLiteral("Texts"), QStringLiteral("Cancel")), PowerOffCountdown::kSeconds,
-                                this);
+    PowerOffCountdown countdown(
+        langText(QStringLiteral("MessageDlg"), QStringLiteral("The computer will shut down in %1 seconds.")),
+        langText(QStringLiteral("Texts"), QStringLiteral("Cancel")), PowerOffCountdown::kSeconds, this);
     return countdown.exec() == QDialog::Accepted;
 }
 

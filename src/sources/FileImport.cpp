@@ -4,7 +4,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
@@ -75,8 +74,8 @@ QStringList openDialogFilters()
 
 const QStringList &folderVideoExtensions()
 {
-    static const QStringList extensions{".avi", ".mpg",  ".vob", ".mpeg", ".3gp", ".mp4", ".flv", ".rm",
-                                        ".m4v", ".rmvb", ".wmv", ".asf",  ".qt",  ".asx", ".mkv", ".3g2",
+    static const QStringList extensions{".avi", ".mpg",  ".vob",  ".mpeg", ".3gp",  ".mp4", ".flv", ".rm",
+                                        ".m4v", ".rmvb", ".wmv",  ".asf",  ".qt",   ".asx", ".mkv", ".3g2",
                                         ".mov", ".ts",   ".m2ts", ".xwmv", ".h264", ".dv"};
     return extensions;
 }
@@ -119,9 +118,8 @@ SettledRates settleRates(const ProbeResult &probe)
             r.videobit = QStringLiteral("768");
     }
     if (r.audiobit.isEmpty()) {
-        r.audiobit = probe.overallKbps.isEmpty()
-            ? QStringLiteral("128")
-            : QString::number(number(probe.overallKbps) - number(r.videobit));
+        r.audiobit = probe.overallKbps.isEmpty() ? QStringLiteral("128")
+                                                 : QString::number(number(probe.overallKbps) - number(r.videobit));
         if (r.audiobit == QLatin1String("0"))
             r.audiobit = QStringLiteral("128");
     }
@@ -135,34 +133,6 @@ SettledRates settleRates(const ProbeResult &probe)
     if (!ok)
         r.audiobit = QStringLiteral("128");
     return r;
-}
-
-FileImporter::FileImporter(SharedState &state, JobList &jobs, MediaProbe &probe, SizeEstimate estimate)
-    : m_state(state), m_jobs(jobs), m_probe(probe), m_estimate(std::move(estimate))
-{
-}
-
-FileImporter::Outcome FileImporter::ImportFile(const QString &path)
-{
-    m_state.bFileMode = true;
-    if (m_jobs.isFull())
-        return Outcome::ListFull;
-    QEventLoop wait;
-    QObject::connect(&m_probe, &MediaProbe::finished, &wait, &QEventLoop::quit);
-    m_probe.ProbeMedia(path);
-    if (m_probe.bProbing())
-        wait.exec();
-    if (m_probe.encoderMissing())
-        return Outcome::EncoderMissing;
-    const std::optional<JobList::Entry> entry = probedFileEntry(path, m_probe.result(), newRowStatus(m_state));
-    if (!entry)
-        return Outcome::Unreadable;
-    if (!m_jobs.append(entry->row, entry->info, entry->span))
-        return Outcome::ListFull;
-    const int at = m_jobs.count() - 1;
-    if (m_estimate)
-        m_jobs.setCell(at, JobList::OutputSize, m_estimate(at, entry->span.endtime));
-    return Outcome::Added;
 }
 
 QString fileRowTitle(const QString &path)
