@@ -2,7 +2,6 @@
 
 #include "StopSignals.h"
 #include "TerminalText.h"
-#include "dvd/DvdDisc.h"
 #include "platform/TimeText.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/FileImport.h"
@@ -32,12 +31,7 @@ void SourceRows::read(const QString &path, const Unreadable &unreadable)
     switch (classifySourcePath(path)) {
     case SourceKind::Missing:
     case SourceKind::NotRegularFile: unreadable(path, leftOutReasonText(notReadableReason(path))); return;
-    case SourceKind::Disc:
-        if (QFileInfo(path).isDir())
-            readIfoFiles(path, FindIfoFiles(path).ifoPaths, unreadable);
-        else
-            readIfoFiles(path, readTitleSetIfoPaths(path), unreadable);
-        return;
+    case SourceKind::Disc: readIfoFiles(path, FindIfoFiles(path).ifoPaths, unreadable); return;
     case SourceKind::IfoFile: readIfoFiles(path, {path}, unreadable); return;
     case SourceKind::PlainFolder: readFolder(path, unreadable); return;
     case SourceKind::VideoFile:
@@ -97,20 +91,28 @@ bool SourceRows::readFiles(const StopSignals &stops, const Unreadable &unreadabl
         if (encoderMissing && !rowOfPath.contains(path) && !named.contains(path))
             unreadable(path, leftOutReasonText(LeftOutReason::EncoderMissing));
     }
+    // A file given twice has one row, in the place it was first given.
+    QSet<int> placed;
     for (const Row &row : std::as_const(m_order)) {
         if (row.disc) {
             m_rows.append(row);
             continue;
         }
         const auto found = rowOfPath.constFind(m_filePaths.at(row.row));
-        if (found != rowOfPath.cend())
+        if (found != rowOfPath.cend() && !placed.contains(*found)) {
+            placed.insert(*found);
             m_rows.append({false, *found});
+        }
     }
     return true;
 }
 
 void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable)
 {
+    if (ifoPaths.isEmpty()) {
+        unreadable(path, QStringLiteral("no DVD titles can be read from it"));
+        return;
+    }
     const int before = m_discs.count();
     bool anyRead = false;
     for (const QString &ifoPath : ifoPaths) {
