@@ -4,9 +4,11 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <dirent.h>
 
 namespace tw {
 
@@ -86,11 +88,24 @@ QStringList folderVideoFiles(const QString &folder)
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
+    const auto isVideoName = [](const QString &name) {
         const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower()))
+        return dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower());
+    };
+    for (const QFileInfo &entry : entries) {
+        if (isVideoName(entry.fileName()))
             files << entry.filePath();
+    }
+    // Qt's listing leaves out names whose bytes are no UTF-8. They are given
+    // as far as they can be read, for the import to name them as left out.
+    if (DIR *stream = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(stream)) {
+            const QByteArray bytes(entry->d_name);
+            const QString name = QFile::decodeName(bytes);
+            if (QFile::encodeName(name) != bytes && isVideoName(name))
+                files << dir.filePath(name);
+        }
+        ::closedir(stream);
     }
     // The C locale's collation knows neither numbers nor case: there, the
     // order is English.

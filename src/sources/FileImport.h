@@ -15,7 +15,9 @@ QStringList openDialogFilters();
 const QStringList &folderVideoExtensions();
 // The files of one folder (not its sub-folders) that a folder import takes,
 // in the order a person reads their names: letters without regard to case,
-// digits by their value ("clip2" before "clip10").
+// digits by their value ("clip2" before "clip10"). A name whose bytes are no
+// UTF-8 is given with U+FFFD in their place: no file has that path, and the
+// import names it as left out.
 QStringList folderVideoFiles(const QString &folder);
 
 struct SettledRates {

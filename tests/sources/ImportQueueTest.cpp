@@ -168,7 +168,7 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
     auto q = queue(2);
     QSignalSpy finished(q.get(), &ImportQueue::finished);
     q->add(paths);
-    ASSERT_TRUE(test::waitUntil([&] { return q->done() >= 2; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return !q->isWaiting(0) && !q->isWaiting(1); }, 30000));
     EXPECT_TRUE(test::childProgramRunning("register.dat"));
     q->cancel();
     ASSERT_EQ(finished.size(), 1);
