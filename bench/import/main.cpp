@@ -1,8 +1,10 @@
 // Measures the import of a folder's worth of files against its peer in the
 // same run: five hundred one-second clips in six containers read into the job
-// list by ImportQueue, its parallel probes and register.dat, until the last
-// row is filled, against ffprobe run over the same files one after the other.
-// Within 0.35 on two cores. The median of three runs of each side, taking turns.
+// list by the window's import (ImportQueue, its parallel probes and
+// register.dat) until the last row is filled, and listed by `tarnwick-cli
+// list`, each against ffprobe run over the same files one after the other.
+// Each within 0.35 on two cores. The median of three runs of each side,
+// taking turns.
 
 #include "Measure.h"
 #include "MediaTools.h"
@@ -96,6 +98,21 @@ bool importQueue(const QString &appFolder, const QStringList &clips)
     return true;
 }
 
+bool cliList(const QString &appFolder, const QStringList &clips)
+{
+    QProcess p;
+    p.start(appFolder + QStringLiteral("/tarnwick-cli"), QStringList{QStringLiteral("list")} + clips);
+    p.waitForFinished(-1);
+    const qsizetype rows = p.readAllStandardOutput().count('\n');
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || rows != clips.size()) {
+        std::fprintf(stderr, "tarnwick-cli list: %lld rows of %lld files, exit %d: %s\n", static_cast<long long>(rows),
+                     static_cast<long long>(clips.size()), p.exitCode(),
+                     p.readAllStandardError().left(400).constData());
+        return false;
+    }
+    return true;
+}
+
 bool ffprobeEach(const QString &ffprobe, const QStringList &clips)
 {
     for (const QString &clip : clips) {
@@ -126,11 +143,18 @@ int main(int argc, char **argv)
         return 1;
     const QString appFolder = QStringLiteral(TW_BENCH_APP_DIR);
 
-    std::vector<double> wall[2], cpu[2];
+    enum Side { Window, CommandLine, Ffprobe, kSides };
+    std::vector<double> wall[kSides], cpu[kSides];
     for (int run = 0; run < kRuns; ++run) {
-        for (int side : run % 2 ? std::array{1, 0} : std::array{0, 1}) {
-            const std::optional<Cost> cost =
-                measured([&] { return side == 0 ? importQueue(appFolder, clips) : ffprobeEach(ffprobe, clips); });
+        for (int turn = 0; turn < kSides; ++turn) {
+            const int side = (turn + run) % kSides;
+            const std::optional<Cost> cost = measured([&] {
+                switch (side) {
+                case Window: return importQueue(appFolder, clips);
+                case CommandLine: return cliList(appFolder, clips);
+                default: return ffprobeEach(ffprobe, clips);
+                }
+            });
             if (!cost) {
                 std::printf("import: a run failed\n");
                 return 1;
@@ -139,17 +163,18 @@ int main(int argc, char **argv)
             cpu[side].push_back(cost->childCpuMs);
         }
     }
-    const double ratio = median(wall[0]) / median(wall[1]);
-    const double cpuRatio = median(cpu[0]) / median(cpu[1]);
-    std::printf("import(%d files, %d probes at once) ImportQueue/ffprobe one by one = %.3f (%s %.2f; wall ms, median "
-                "of %d: %.0f against %.0f; CPU time ratio %.3f)\n",
-                kFiles, ProbePool::defaultWidth(), ratio, ratio <= kLimit ? "within" : "OVER", kLimit, kRuns,
-                median(wall[0]), median(wall[1]), cpuRatio);
-    // Both sides are bound by the CPU: on otherwise idle cores the probes'
-    // CPU time spreads over as many cores as run at once, ffprobe's does not.
-    std::printf("  on %d otherwise idle cores about %.3f; longest stall of the event loop during the imports: "
-                "%lld ms\n",
-                ProbePool::defaultWidth(), cpuRatio / ProbePool::defaultWidth(),
+    bool within = true;
+    for (const auto &[side, name] : {std::pair{Window, "ImportQueue"}, std::pair{CommandLine, "tarnwick-cli list"}}) {
+        const double ratio = median(wall[side]) / median(wall[Ffprobe]);
+        const double cpuRatio = median(cpu[side]) / median(cpu[Ffprobe]);
+        within = within && ratio <= kLimit;
+        std::printf("import(%d files, %d probes at once) %s/ffprobe one by one = %.3f (%s %.2f; wall ms, median "
+                    "of %d: %.0f against %.0f; CPU time ratio %.3f)\n",
+                    kFiles, ProbePool::defaultWidth(), name, ratio, ratio <= kLimit ? "within" : "OVER", kLimit, kRuns,
+                    median(wall[side]), median(wall[Ffprobe]), cpuRatio);
+    }
+    // The window's side measures the event loop's turns as it reads.
+    std::printf("  longest stall of the event loop during the window's imports: %lld ms\n",
                 static_cast<long long>(longestStallMs));
-    return ratio <= kLimit ? 0 : 1;
+    return within ? 0 : 1;
 }

@@ -8,24 +8,20 @@
 #include "sources/DiscDiscovery.h"
 #include "sources/DroppedPaths.h"
 #include "sources/FileImport.h"
+#include "sources/SourcePath.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
 namespace tw::cli {
 
-namespace {
-
-bool hasVideoExtension(const QFileInfo &file)
-{
-    return folderVideoExtensions().contains(u'.' + file.suffix().toLower());
-}
-
-}  // namespace
-
 SourceRows::SourceRows(const QString &appFolder, bool chapters, std::optional<DiscPick> pick)
-    : m_probe(appFolder + QLatin1String("/register.dat"), appFolder),
+    : m_import(m_fileState, m_files, appFolder + QLatin1String("/register.dat"), appFolder),
       m_titles(m_discs, m_discState),
       m_tracks(m_discs, m_discState, m_titles),
       m_pick(pick)
@@ -43,66 +39,36 @@ SourceRows::SourceRows(const QString &appFolder, bool chapters, std::optional<Di
 
 void SourceRows::read(const QString &path, const Unreadable &unreadable)
 {
-    const QFileInfo info(path);
-    const bool ifoName = info.suffix().compare(QLatin1String("ifo"), Qt::CaseInsensitive) == 0;
-    // The disc's menu IFO stands for its disc, which is what one naming it means.
-    if (info.fileName().compare(QLatin1String("video_ts.ifo"), Qt::CaseInsensitive) == 0) {
-        const QString image = info.exists() ? QString() : discImageAbove(path);
-        const QString disc = image.isEmpty() ? info.absolutePath() : image;
-        const QStringList ifoPaths = FindIfoFiles(disc).ifoPaths;
-        if (ifoPaths.isEmpty())
-            unreadable(path, QStringLiteral("no DVD title sets beside it"));
-        else
-            readIfoFiles(path, ifoPaths, unreadable);
+    switch (classifySourcePath(path)) {
+    case SourceKind::Missing:
+    case SourceKind::NotRegularFile: unreadable(path, leftOutReasonText(notReadableReason(path))); return;
+    case SourceKind::Disc:
+        readIfoFiles(path, FindIfoFiles(path, true, m_titles.titleSetLister()).ifoPaths, unreadable);
+        return;
+    case SourceKind::IfoFile: readIfoFile(path, unreadable); return;
+    case SourceKind::PlainFolder: readFolder(path, unreadable); return;
+    case SourceKind::VideoFile:
+        m_order.append({false, static_cast<int>(m_filePaths.size())});
+        m_filePaths.append(path);
         return;
     }
-    // A title set inside a disc image, as list gives its source.
-    if (!info.exists() && ifoName && !discImageAbove(path).isEmpty()) {
+}
+
+void SourceRows::readIfoFile(const QString &path, const Unreadable &unreadable)
+{
+    // The disc's menu IFO stands for its disc, which is what one naming it means.
+    const QFileInfo info(path);
+    if (info.fileName().compare(QLatin1String("video_ts.ifo"), Qt::CaseInsensitive) != 0) {
         readIfoFiles(path, {path}, unreadable);
         return;
     }
-    if (!info.exists()) {
-        unreadable(path, QStringLiteral("no such file or folder"));
-        return;
-    }
-    if (info.isDir()) {
-        const IfoSearch search = FindIfoFiles(path);
-        if (!search.ifoPaths.isEmpty())
-            readIfoFiles(path, search.ifoPaths, unreadable);
-        else
-            readFolder(path, unreadable);
-        return;
-    }
-    if (ifoName) {
-        readIfoFiles(path, {info.absoluteFilePath()}, unreadable);
-        return;
-    }
-    // Any file that is no video file by its name may be a disc image.
-    if (!hasVideoExtension(info)) {
-        const QStringList ifoPaths = m_titles.titleSetLister()(info.absoluteFilePath());
-        if (!ifoPaths.isEmpty()) {
-            readIfoFiles(path, ifoPaths, unreadable);
-            return;
-        }
-    }
-    readFile(path, unreadable);
-}
-
-void SourceRows::readFile(const QString &path, const Unreadable &unreadable)
-{
-    FileImporter importer(m_fileState, m_files, m_probe, {});
-    switch (importer.ImportFile(path)) {
-    case FileImporter::Outcome::Added: m_rows.append({false, m_files.count() - 1}); return;
-    case FileImporter::Outcome::Unreadable:
-        unreadable(path, QStringLiteral("not a video or audio file that can be read"));
-        return;
-    case FileImporter::Outcome::EncoderMissing:
-        unreadable(path, QStringLiteral("the file encoder register.dat cannot be started"));
-        return;
-    case FileImporter::Outcome::ListFull:
-        unreadable(path, QStringLiteral("the job list is full (%1 jobs)").arg(JobList::kMaxJobs));
-        return;
-    }
+    const QString image = info.exists() ? QString() : discImageAbove(path);
+    const QString disc = image.isEmpty() ? info.absolutePath() : image;
+    const QStringList ifoPaths = FindIfoFiles(disc, true, m_titles.titleSetLister()).ifoPaths;
+    if (ifoPaths.isEmpty())
+        unreadable(path, QStringLiteral("no DVD title sets beside it"));
+    else
+        readIfoFiles(path, ifoPaths, unreadable);
 }
 
 void SourceRows::readFolder(const QString &path, const Unreadable &unreadable)
@@ -112,12 +78,71 @@ void SourceRows::readFolder(const QString &path, const Unreadable &unreadable)
         unreadable(path, QStringLiteral("no video files and no DVD in this folder"));
         return;
     }
-    for (const QString &file : files)
-        readFile(file, unreadable);
+    for (const QString &file : files) {
+        m_order.append({false, static_cast<int>(m_filePaths.size())});
+        m_filePaths.append(file);
+    }
+}
+
+bool SourceRows::readFiles(const StopSignals &stops, const Unreadable &unreadable)
+{
+    QEventLoop loop;
+    bool stopped = false;
+    QObject::connect(&m_import, &ImportQueue::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&stops, &StopSignals::stopRequested, &loop, [&] {
+        stopped = true;
+        m_import.cancel();
+        loop.quit();
+    });
+    // A signal that came before the loop could run is read as it starts.
+    QCoreApplication::processEvents();
+    if (!stops.received() && m_import.add(m_filePaths).queued > 0 && m_import.isRunning())
+        loop.exec();
+    if (stopped || stops.received())
+        return false;
+    QHash<QString, int> rowOfPath;
+    for (int row = 0; row < m_files.count(); ++row)
+        rowOfPath.insert(m_files.OrigInfos().at(row).filename, row);
+    QSet<QString> named;
+    bool encoderMissing = false;
+    for (const LeftOutFile &file : m_import.takeLeftOut()) {
+        named.insert(file.path);
+        encoderMissing = encoderMissing || file.reason == LeftOutReason::EncoderMissing;
+        const QString why = leftOutReasonText(file.reason);
+        if (file.reason == LeftOutReason::AlreadyListed)
+            complain(QStringLiteral("%1 is given twice; it is listed once").arg(printable(file.path)));
+        else if (file.reason == LeftOutReason::ListFull)
+            unreadable(file.path, why + QStringLiteral(" (%1 jobs)").arg(JobList::kMaxJobs));
+        else
+            unreadable(file.path, why);
+    }
+    // The files that an encoder that could not be started never read.
+    for (const QString &path : std::as_const(m_filePaths)) {
+        if (encoderMissing && !rowOfPath.contains(path) && !named.contains(path))
+            unreadable(path, leftOutReasonText(LeftOutReason::EncoderMissing));
+    }
+    // A file given twice has one row, in the place it was first given.
+    QSet<int> placed;
+    for (const Row &row : std::as_const(m_order)) {
+        if (row.disc) {
+            m_rows.append(row);
+            continue;
+        }
+        const auto found = rowOfPath.constFind(m_filePaths.at(row.row));
+        if (found != rowOfPath.cend() && !placed.contains(*found)) {
+            placed.insert(*found);
+            m_rows.append({false, *found});
+        }
+    }
+    return true;
 }
 
 void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable)
 {
+    if (ifoPaths.isEmpty()) {
+        unreadable(path, QStringLiteral("no DVD titles can be read from it"));
+        return;
+    }
     if (m_pick) {
         pickTitle(path, ifoPaths, unreadable);
         return;
@@ -140,7 +165,7 @@ void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, 
     }
     m_titles.FinishDisc();
     for (int row = before; row < m_discs.count(); ++row)
-        m_rows.append({true, row});
+        m_order.append({true, row});
     if (anyRead && m_discs.count() == before)
         unreadable(path, QStringLiteral("no DVD titles can be read from it"));
 }
@@ -157,7 +182,7 @@ void SourceRows::pickTitle(const QString &path, const QStringList &ifoPaths, con
         switch (m_titles.ReadDiscTitle(ifoPath, m_pick->title, m_pick->firstChapter, m_pick->lastChapter)) {
         case TitleReader::PickOutcome::Read:
             m_titles.FinishDisc();
-            m_rows.append({true, m_discs.count() - 1});
+            m_order.append({true, m_discs.count() - 1});
             return;
         case TitleReader::PickOutcome::Unreadable:
             unreadable(ifoPath, QStringLiteral("the IFO file cannot be read"));
@@ -244,16 +269,20 @@ QStringList SourceRows::subtitleStreams(int discRow) const
 bool readSources(SourceRows &rows, const QStringList &paths, const StopSignals &stops)
 {
     bool allRead = true;
+    const auto unreadable = [&](const QString &what, const QString &why) {
+        allRead = false;
+        complain(QStringLiteral("cannot read %1: %2").arg(printable(what), why));
+    };
     for (const QString &path : paths) {
+        // A disc is read in this process, without the event loop: a signal
+        // that came meanwhile is seen here.
+        QCoreApplication::processEvents();
         if (stops.received())
-            break;
+            return false;
         // The encoders run in the app folder: a relative path would be read from there.
-        rows.read(QFileInfo(path).absoluteFilePath(), [&](const QString &what, const QString &why) {
-            allRead = false;
-            complain(QStringLiteral("cannot read %1: %2").arg(printable(what), why));
-        });
+        rows.read(QFileInfo(path).absoluteFilePath(), unreadable);
     }
-    return allRead;
+    return rows.readFiles(stops, unreadable) && allRead;
 }
 
 }  // namespace tw::cli

@@ -2,7 +2,7 @@
 
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
-#include "sources/MediaProbe.h"
+#include "sources/ImportQueue.h"
 #include "sources/TitleReader.h"
 #include "sources/TrackChoice.h"
 
@@ -25,7 +25,8 @@ struct DiscPick {
 };
 
 // The job-list rows of the paths named on the command line, read as the
-// window reads them: video files and folders of them through the probe into
+// window reads them: each path told by the window's classifier; video files
+// and folders of them through the window's import (parallel probe runs) into
 // one list (file mode), DVD folders, disc images and IFO files through the
 // title reader into another (disc mode), since one list of the window never
 // holds both.
@@ -40,10 +41,15 @@ public:
         bool disc = false;
         int row = 0;  // in files() or discs()
     };
-    // Reads one path; a path that gives no row, and each file of a folder
-    // that cannot be read, is reported through `unreadable` (path, why).
+    // A path that gives no row, and each file of a folder that cannot be
+    // read, is reported through `unreadable` (path, why).
     using Unreadable = std::function<void(const QString &, const QString &)>;
+    // Takes one path: a disc's rows are read at once, video files (and those
+    // of a folder) join the files that readFiles reads.
     void read(const QString &path, const Unreadable &unreadable);
+    // Reads the video files taken so far, all at once, running the event
+    // loop until the last is read or a stop signal comes (false).
+    bool readFiles(const StopSignals &stops, const Unreadable &unreadable);
 
     // Every row in the order of the paths that gave them.
     const QList<Row> &rows() const { return m_rows; }
@@ -71,7 +77,7 @@ public:
     const QStringList &pickMisses() const { return m_pickMisses; }
 
 private:
-    void readFile(const QString &path, const Unreadable &unreadable);
+    void readIfoFile(const QString &path, const Unreadable &unreadable);
     void readFolder(const QString &path, const Unreadable &unreadable);
     void readIfoFiles(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
     void pickTitle(const QString &path, const QStringList &ifoPaths, const Unreadable &unreadable);
@@ -79,7 +85,9 @@ private:
 
     SharedState m_fileState;
     JobList m_files;
-    MediaProbe m_probe;
+    ImportQueue m_import;
+    // The files taken, each with its place among the rows.
+    QStringList m_filePaths;
     SharedState m_discState;
     JobList m_discs;
     TitleReader m_titles;
@@ -87,6 +95,9 @@ private:
     QList<Row> m_rows;
     std::optional<DiscPick> m_pick;
     QStringList m_pickMisses;
+    // The rows' order before the files are read: a disc row, or a file (row:
+    // its index in m_filePaths).
+    QList<Row> m_order;
 };
 
 // Reads the paths as given on the command line (relative ones from the

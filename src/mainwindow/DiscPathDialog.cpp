@@ -30,7 +30,7 @@ DiscPathDialog::DiscPathDialog(Purpose purpose, const QString &caption, QWidget 
         connect(name, &QLineEdit::textChanged, this, [this, buttons](const QString &text) {
             const QString path = directory().absoluteFilePath(text);
             QPushButton *open = buttons->button(QDialogButtonBox::Open);
-            if (open && !QFileInfo::exists(path) && classifyDroppedPath(path) == DroppedKind::IfoFile)
+            if (open && !QFileInfo::exists(path) && classifySourcePath(path) == SourceKind::IfoFile)
                 open->setEnabled(true);
         });
     }
@@ -41,12 +41,12 @@ void DiscPathDialog::accept()
     const QStringList paths = selectedFiles();
     if (m_purpose == Purpose::Disc && paths.size() == 1) {
         const QString &path = paths.first();
-        switch (classifyDroppedPath(path)) {
-        case DroppedKind::Disc:
+        switch (classifySourcePath(path)) {
+        case SourceKind::Disc:
             m_chosen = {path};
             QDialog::accept();
             return;
-        case DroppedKind::IfoFile:
+        case SourceKind::IfoFile:
             m_chosen = {QFileInfo(path).isFile() ? QFileInfo(path).absolutePath() : discImageAbove(path)};
             QDialog::accept();
             return;
@@ -55,8 +55,8 @@ void DiscPathDialog::accept()
     }
     if (m_purpose == Purpose::IfoFiles && !paths.isEmpty()) {
         const bool allDiscParts = std::all_of(paths.cbegin(), paths.cend(), [](const QString &path) {
-            const DroppedKind kind = classifyDroppedPath(path);
-            return kind == DroppedKind::IfoFile || (kind == DroppedKind::Disc && QFileInfo(path).isFile());
+            const SourceKind kind = classifySourcePath(path);
+            return kind == SourceKind::IfoFile || (kind == SourceKind::Disc && QFileInfo(path).isFile());
         });
         if (allDiscParts) {
             m_chosen = paths;

@@ -107,7 +107,9 @@ public:
     void ImportFiles();
     void ImportFiles(const QStringList &paths);
     void ImportFolder();
-    void ImportFolder(const QString &folder);
+    // `asked`: the user already agreed that the rows listed may go. False
+    // when nothing was added, as the user kept the list.
+    bool ImportFolder(const QString &folder, bool asked = false);
     // Whether files given to the two imports are still being read.
     bool isImportingFiles() const;
     void bt_startClick();
@@ -200,6 +202,8 @@ private:
     // The file import's reports and its progress line (MainWindowCommands.cpp).
     void setUpFileImport();
     void reportAdded(const ImportQueue::Added &added);
+    // Names every path of the import that gave no row, once it is over.
+    void reportLeftOut();
     void fileImportEnded(bool completed);
     // The job list kept on disk (MainWindowQueue.cpp), and the batch-end
     // notification.

@@ -14,7 +14,9 @@
 #include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
+#include "sources/DroppedPaths.h"
 #include "sources/FileImport.h"
+#include "sources/LeftOutFiles.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -60,10 +62,6 @@ void MainWindow::setUpFileImport()
         if (selectedRows().value(0, -1) == row)
             lvClick();
     });
-    connect(m_fileImport.get(), &ImportQueue::unreadable, this, [this](const QString &path) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("This file cannot be read and was left out:"))
-                     + u' ' + QFileInfo(path).fileName());
-    });
     connect(m_fileImport.get(), &ImportQueue::encoderMissing, this, [this] {
         // Not from inside the probe's report: the message box runs an event loop of its own.
         QMetaObject::invokeMethod(
@@ -84,20 +82,24 @@ bool MainWindow::isImportingFiles() const
 
 void MainWindow::reportAdded(const ImportQueue::Added &added)
 {
-    if (added.duplicates.size() == 1) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("Already in the list:")) + u' '
-                     + QFileInfo(added.duplicates.first()).fileName());
-    } else if (added.duplicates.size() > 1) {
-        showHintText(langText(QStringLiteral("Add"), QStringLiteral("%1 files already in the list were left out."))
-                         .arg(added.duplicates.size()));
-    }
     if (added.refused > 0)
         m_prompts->information(langText(QStringLiteral("Add"), QStringLiteral("The job list is full.")));
+    if (!isImportingFiles())
+        reportLeftOut();
+}
+
+void MainWindow::reportLeftOut()
+{
+    const QString summary = leftOutSummary(
+        m_fileImport->takeLeftOut(), [this](const QString &text) { return langText(QStringLiteral("Add"), text); });
+    if (!summary.isEmpty())
+        showHintText(summary);
 }
 
 void MainWindow::fileImportEnded(bool completed)
 {
     m_importLine->showProgress(0, 0);
+    reportLeftOut();
     if (m_jobs.count() == 0)
         m_lv->hide();
     selectFirstRowIfNone();
@@ -155,13 +157,14 @@ void MainWindow::ImportFolder()
         ImportFolder(folder);
 }
 
-void MainWindow::ImportFolder(const QString &folder)
+bool MainWindow::ImportFolder(const QString &folder, bool asked)
 {
     if (refusedWhileConverting())
-        return;
-    // A folder replaces the list, except while files are being read: then
-    // its files join them.
-    if (!isImportingFiles())
+        return false;
+    const FolderAddition addition = folderAddition(m_jobs.count(), isImportingFiles());
+    if (addition.asksFirst && !asked && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
+        return false;
+    if (addition.clearsList)
         m_jobs.clear();
     m_lv->show();
     reportAdded(m_fileImport->add(folderVideoFiles(folder)));
@@ -170,6 +173,7 @@ void MainWindow::ImportFolder(const QString &folder)
     selectFirstRowIfNone();
     lvClick();
     ApplyAvailability();
+    return true;
 }
 
 void MainWindow::pickProfile(int index)

@@ -71,29 +71,42 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::addPaths(const QStringList &paths)
 {
     const DropPlan plan = planDrop(paths);
-    if (plan.isEmpty())
+    // Paths that name nothing are named with the files the import leaves out.
+    m_fileImport->noteLeftOut(plan.leftOut);
+    if (plan.isEmpty()) {
+        if (!isImportingFiles())
+            reportLeftOut();
         return;
+    }
     // Where the list holds rows of the other kind, the matching button is off
     // and the rows would go: the user is asked as before the list is cleared.
     // A busy window (converting, previewing, reading files) is left to the
     // command, which refuses as its button would.
+    bool asked = false;
     if (!m_state.bConverting && !m_state.bPreviewing && !m_importing && !isImportingFiles()) {
         const Availability now =
             computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
-        if (!now.isEnabled(plan.commandButton())
-            && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
-            return;
+        if (!now.isEnabled(plan.commandButton())) {
+            if (!m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()))) {
+                m_fileImport->takeLeftOut();
+                return;
+            }
+            asked = true;
+        }
     }
-    if (!plan.disc.isEmpty()) {
-        AddDisc(plan.disc);
+    if (!plan.disc.isEmpty() || !plan.ifoFiles.isEmpty()) {
+        if (!plan.disc.isEmpty())
+            AddDisc(plan.disc);
+        else
+            AddIfoFiles(plan.ifoFiles);
+        if (!isImportingFiles())
+            reportLeftOut();
         return;
     }
-    if (!plan.ifoFiles.isEmpty()) {
-        AddIfoFiles(plan.ifoFiles);
+    if (!plan.folder.isEmpty() && !ImportFolder(plan.folder, asked)) {
+        m_fileImport->takeLeftOut();
         return;
     }
-    if (!plan.folder.isEmpty())
-        ImportFolder(plan.folder);
     if (!plan.videoFiles.isEmpty())
         ImportFiles(plan.videoFiles);
 }

@@ -17,23 +17,39 @@ constexpr int kIoprioWhoProcess = 1;
 constexpr int kIoprioClassIdle = 3;
 constexpr int kIoprioClassShift = 13;
 
-void becomeGroupLeader()
+void becomeGroupLeader(pid_t parent)
 {
     ::setpgid(0, 0);
-    // Should this program die without stopping its encoders, they go too.
+    // Should this program die without stopping its children, they go too;
+    // one that died before the request was made is not waited for.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
 }
 
 void becomeIdle()
 {
     ::setpriority(PRIO_PROCESS, 0, 19);
-    sched_param param {};
+    sched_param param{};
     param.sched_priority = 0;
     ::sched_setscheduler(0, SCHED_IDLE, &param);
     ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
 }
 
 }  // namespace
+
+void makeOwnedChild(QProcess &process, ProcessPriority priority)
+{
+    const pid_t parent = ::getpid();
+    if (priority == ProcessPriority::Idle) {
+        process.setChildProcessModifier([parent] {
+            becomeGroupLeader(parent);
+            becomeIdle();
+        });
+    } else {
+        process.setChildProcessModifier([parent] { becomeGroupLeader(parent); });
+    }
+}
 
 ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
 {
@@ -72,8 +88,8 @@ void ConsoleProcess::waitForStop()
     }
 }
 
-void ConsoleProcess::start(const QString &program, const QStringList &arguments,
-                           const QString &workingFolder, ProcessPriority priority)
+void ConsoleProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                           ProcessPriority priority)
 {
     if (m_process.state() != QProcess::NotRunning)
         return;
@@ -84,14 +100,7 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_endReported = false;
     m_groupId = 0;
     m_process.setWorkingDirectory(workingFolder);
-    if (priority == ProcessPriority::Idle) {
-        m_process.setChildProcessModifier([] {
-            becomeGroupLeader();
-            becomeIdle();
-        });
-    } else {
-        m_process.setChildProcessModifier([] { becomeGroupLeader(); });
-    }
+    makeOwnedChild(m_process, priority);
     m_process.start(program, arguments, QIODevice::ReadOnly);
     m_groupId = m_process.processId();
 }

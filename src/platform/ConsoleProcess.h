@@ -12,11 +12,17 @@ namespace tw {
 
 enum class ProcessPriority { Normal, Idle };
 
+// Makes the child that `process` starts lead a process group of its own and
+// die with this program (at idle priority when asked): what every child of
+// the program gets, whether it runs through ConsoleProcess or talks to the
+// program over its own pipes.
+void makeOwnedChild(QProcess &process, ProcessPriority priority);
+
 // How a child run ended, as the callers need to know it.
 enum class ProcessEnd {
-    Exited,         // ran to its end; exitCode() tells how it went
-    Crashed,        // died of a signal it did not ask for
-    Stopped,        // stopped by stop()
+    Exited,  // ran to its end; exitCode() tells how it went
+    Crashed,  // died of a signal it did not ask for
+    Stopped,  // stopped by stop()
     FailedToStart,  // missing or not executable
 };
 
@@ -40,8 +46,8 @@ public:
     // with the thread blocked: nothing is left to show its end.
     ~ConsoleProcess() override;
 
-    void start(const QString &program, const QStringList &arguments,
-               const QString &workingFolder, ProcessPriority priority);
+    void start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+               ProcessPriority priority);
     // Asks the child and everything it started to end (SIGTERM to the group)
     // and kills the group (SIGKILL) if the child has not ended within
     // kStopGraceMs; returns at once. No further line reports follow;

@@ -4,10 +4,11 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
+#include <dirent.h>
 
 namespace tw {
 
@@ -75,8 +76,8 @@ QStringList openDialogFilters()
 
 const QStringList &folderVideoExtensions()
 {
-    static const QStringList extensions{".avi", ".mpg",  ".vob", ".mpeg", ".3gp", ".mp4", ".flv", ".rm",
-                                        ".m4v", ".rmvb", ".wmv", ".asf",  ".qt",  ".asx", ".mkv", ".3g2",
+    static const QStringList extensions{".avi", ".mpg",  ".vob",  ".mpeg", ".3gp",  ".mp4", ".flv", ".rm",
+                                        ".m4v", ".rmvb", ".wmv",  ".asf",  ".qt",   ".asx", ".mkv", ".3g2",
                                         ".mov", ".ts",   ".m2ts", ".xwmv", ".h264", ".dv"};
     return extensions;
 }
@@ -87,11 +88,24 @@ QStringList folderVideoFiles(const QString &folder)
     const QDir dir(folder);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
+    const auto isVideoName = [](const QString &name) {
         const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower()))
+        return dot >= 0 && folderVideoExtensions().contains(name.mid(dot).toLower());
+    };
+    for (const QFileInfo &entry : entries) {
+        if (isVideoName(entry.fileName()))
             files << entry.filePath();
+    }
+    // Qt's listing leaves out names whose bytes are no UTF-8. They are given
+    // as far as they can be read, for the import to name them as left out.
+    if (DIR *stream = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(stream)) {
+            const QByteArray bytes(entry->d_name);
+            const QString name = QFile::decodeName(bytes);
+            if (QFile::encodeName(name) != bytes && isVideoName(name))
+                files << dir.filePath(name);
+        }
+        ::closedir(stream);
     }
     // The C locale's collation knows neither numbers nor case: there, the
     // order is English.
@@ -119,9 +133,8 @@ SettledRates settleRates(const ProbeResult &probe)
             r.videobit = QStringLiteral("768");
     }
     if (r.audiobit.isEmpty()) {
-        r.audiobit = probe.overallKbps.isEmpty()
-            ? QStringLiteral("128")
-            : QString::number(number(probe.overallKbps) - number(r.videobit));
+        r.audiobit = probe.overallKbps.isEmpty() ? QStringLiteral("128")
+                                                 : QString::number(number(probe.overallKbps) - number(r.videobit));
         if (r.audiobit == QLatin1String("0"))
             r.audiobit = QStringLiteral("128");
     }
@@ -135,34 +148,6 @@ SettledRates settleRates(const ProbeResult &probe)
     if (!ok)
         r.audiobit = QStringLiteral("128");
     return r;
-}
-
-FileImporter::FileImporter(SharedState &state, JobList &jobs, MediaProbe &probe, SizeEstimate estimate)
-    : m_state(state), m_jobs(jobs), m_probe(probe), m_estimate(std::move(estimate))
-{
-}
-
-FileImporter::Outcome FileImporter::ImportFile(const QString &path)
-{
-    m_state.bFileMode = true;
-    if (m_jobs.isFull())
-        return Outcome::ListFull;
-    QEventLoop wait;
-    QObject::connect(&m_probe, &MediaProbe::finished, &wait, &QEventLoop::quit);
-    m_probe.ProbeMedia(path);
-    if (m_probe.bProbing())
-        wait.exec();
-    if (m_probe.encoderMissing())
-        return Outcome::EncoderMissing;
-    const std::optional<JobList::Entry> entry = probedFileEntry(path, m_probe.result(), newRowStatus(m_state));
-    if (!entry)
-        return Outcome::Unreadable;
-    if (!m_jobs.append(entry->row, entry->info, entry->span))
-        return Outcome::ListFull;
-    const int at = m_jobs.count() - 1;
-    if (m_estimate)
-        m_jobs.setCell(at, JobList::OutputSize, m_estimate(at, entry->span.endtime));
-    return Outcome::Added;
 }
 
 QString fileRowTitle(const QString &path)

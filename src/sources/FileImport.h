@@ -5,7 +5,6 @@
 #include "jobs/SharedState.h"
 
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace tw {
@@ -16,7 +15,9 @@ QStringList openDialogFilters();
 const QStringList &folderVideoExtensions();
 // The files of one folder (not its sub-folders) that a folder import takes,
 // in the order a person reads their names: letters without regard to case,
-// digits by their value ("clip2" before "clip10").
+// digits by their value ("clip2" before "clip10"). A name whose bytes are no
+// UTF-8 is given with U+FFFD in their place: no file has that path, and the
+// import names it as left out.
 QStringList folderVideoFiles(const QString &folder);
 
 struct SettledRates {
@@ -34,27 +35,6 @@ QString fileRowTitle(const QString &path);
 QString newRowStatus(const SharedState &state);
 // The row and records of a probed file, the output size left empty; nothing
 // when the probe found no length.
-std::optional<JobList::Entry> probedFileEntry(const QString &path, const ProbeResult &probe,
-                                              const QString &status);
-
-// Turns video files into job-list rows, probing each with the file encoder.
-class FileImporter {
-public:
-    enum class Outcome { Added, Unreadable, EncoderMissing, ListFull };
-    // The output-size text of a row for a length in seconds.
-    using SizeEstimate = std::function<QString(int row, int seconds)>;
-
-    FileImporter(SharedState &state, JobList &jobs, MediaProbe &probe, SizeEstimate estimate);
-
-    // Probes the file (the event loop keeps running meanwhile) and appends a
-    // checked row when the probe found a length.
-    Outcome ImportFile(const QString &path);
-
-private:
-    SharedState &m_state;
-    JobList &m_jobs;
-    MediaProbe &m_probe;
-    SizeEstimate m_estimate;
-};
+std::optional<JobList::Entry> probedFileEntry(const QString &path, const ProbeResult &probe, const QString &status);
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "ImportQueue.h"
 
 #include "FileImport.h"
+#include "SourcePath.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -28,7 +29,9 @@ ImportQueue::ImportQueue(SharedState &state, JobList &jobs, QString encoderPath,
       m_pool(std::move(encoderPath), std::move(workFolder), width)
 {
     connect(&m_pool, &ProbePool::probed, this, &ImportQueue::probed);
-    connect(&m_pool, &ProbePool::encoderMissing, this, [this] {
+    connect(&m_pool, &ProbePool::tookTooLong, this, &ImportQueue::tookTooLong);
+    connect(&m_pool, &ProbePool::encoderMissing, this, [this](const QString &path) {
+        m_leftOut.append({path, LeftOutReason::EncoderMissing});
         cancel();
         emit encoderMissing();
     });
@@ -54,9 +57,14 @@ ImportQueue::Added ImportQueue::add(const QStringList &paths)
     QList<JobList::Entry> entries;
     QStringList queued;
     for (const QString &path : paths) {
+        if (!isRegularFile(path)) {
+            m_leftOut.append({path, notReadableReason(path)});
+            continue;
+        }
         const QString key = fileKey(path);
         if (known.contains(key)) {
             added.duplicates << path;
+            m_leftOut.append({path, LeftOutReason::AlreadyListed});
             continue;
         }
         known.insert(key);
@@ -69,10 +77,14 @@ ImportQueue::Added ImportQueue::add(const QStringList &paths)
     }
     added.queued = m_jobs.append(entries);
     added.refused = static_cast<int>(entries.size()) - added.queued;
+    for (const QString &path : queued.mid(added.queued))
+        m_leftOut.append({path, LeftOutReason::ListFull});
     queued = queued.mid(0, added.queued);
     if (queued.isEmpty())
         return added;
     m_total += added.queued;
+    for (const QString &path : std::as_const(queued))
+        m_reading.insert(path);
     emit progress(m_done, m_total);
     m_pool.enqueue(queued);
     return added;
@@ -83,14 +95,20 @@ void ImportQueue::cancel()
     if (!isRunning())
         return;
     m_pool.cancel();
-    QList<int> waiting;
+    QList<int> dropped;
+    bool gap = false;
     for (int row = 0; row < m_jobs.count(); ++row) {
-        if (isWaiting(row))
-            waiting << row;
+        if (!m_reading.contains(m_jobs.OrigInfos().at(row).filename))
+            continue;
+        gap = gap || isWaiting(row);
+        if (gap)
+            dropped << row;
     }
+    // Over before the rows go, so that their going does not cancel again.
     m_done = 0;
     m_total = 0;
-    m_jobs.removeRows(waiting);
+    m_reading.clear();
+    m_jobs.removeRows(dropped);
     emit finished(false);
 }
 
@@ -117,6 +135,7 @@ void ImportQueue::probed(const QString &path, const ProbeResult &result)
         const std::optional<JobList::Entry> entry = probedFileEntry(path, result, newRowStatus(m_state));
         if (!entry) {
             m_jobs.removeRows({row});
+            m_leftOut.append({path, LeftOutReason::Unreadable});
             emit unreadable(path);
         } else {
             m_jobs.origInfo(row) = entry->info;
@@ -127,6 +146,16 @@ void ImportQueue::probed(const QString &path, const ProbeResult &result)
                 m_jobs.setCell(row, JobList::OutputSize, m_estimate(entry->span.endtime));
             emit rowFilled(row);
         }
+    }
+    countOne();
+}
+
+void ImportQueue::tookTooLong(const QString &path)
+{
+    const int row = waitingRowOf(path);
+    if (row >= 0) {
+        m_jobs.removeRows({row});
+        m_leftOut.append({path, LeftOutReason::TookTooLong});
     }
     countOne();
 }
@@ -142,6 +171,7 @@ void ImportQueue::countOne()
     }
     m_done = 0;
     m_total = 0;
+    m_reading.clear();
     emit progress(0, 0);
     emit finished(true);
 }

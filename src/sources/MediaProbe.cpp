@@ -35,8 +35,7 @@ QString frameSizeToken(const QString &line)
     for (int steps = 0; steps < 10 && left > 0 && text[left - 1] != u' '; ++steps)
         --left;
     qsizetype right = x;
-    for (int steps = 0; steps < 10 && right + 1 < text.size() && text[right + 1].isDigit()
-                        && text[right + 1] <= u'9';
+    for (int steps = 0; steps < 10 && right + 1 < text.size() && text[right + 1].isDigit() && text[right + 1] <= u'9';
          ++steps)
         ++right;
     return text.mid(left, right - left + 1);
@@ -88,37 +87,6 @@ void ProbeLine(ProbeResult &r, const QString &line)
             rest = afterComma(rest);
         r.frame = rest;
     }
-}
-
-MediaProbe::MediaProbe(QString encoderPath, QString workFolder, QObject *parent)
-    : QObject(parent), m_encoder(std::move(encoderPath)), m_workFolder(std::move(workFolder))
-{
-}
-
-void MediaProbe::ProbeMedia(const QString &path)
-{
-    if (m_probing)
-        return;
-    m_probing = true;
-    m_missing = false;
-    m_path = path;
-    m_result = {};
-    m_process = std::make_unique<ConsoleProcess>();
-    connect(m_process.get(), &ConsoleProcess::lineReported, this,
-            [this](const QString &line) { ProbeLine(m_result, line); });
-    connect(m_process.get(), &ConsoleProcess::ended, this, [this](ProcessEnd how) {
-        m_missing = how == ProcessEnd::FailedToStart;
-        m_probing = false;
-        m_process.release()->deleteLater();
-        emit finished();
-    });
-    m_process->start(m_encoder, {QStringLiteral("-i"), path}, m_workFolder, ProcessPriority::Normal);
-}
-
-void MediaProbe::stop()
-{
-    if (m_probing && m_process)
-        m_process->stop();
 }
 
 }  // namespace tw

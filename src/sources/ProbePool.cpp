@@ -23,8 +23,16 @@ ProbePool::ProbePool(QString encoderPath, QString workFolder, int width, QObject
     : QObject(parent),
       m_encoder(std::move(encoderPath)),
       m_workFolder(std::move(workFolder)),
-      m_width(std::max(1, width))
+      m_width(std::max(1, width)),
+      m_timeLimitMs(ProbeWorker::kDefaultTimeLimitMs)
 {
+}
+
+void ProbePool::setTimeLimit(int milliseconds)
+{
+    m_timeLimitMs = milliseconds;
+    for (const std::unique_ptr<ProbeWorker> &worker : m_workers)
+        worker->setTimeLimit(milliseconds);
 }
 
 ProbePool::~ProbePool()
@@ -48,10 +56,9 @@ void ProbePool::cancel()
 
 int ProbePool::running() const
 {
-    return static_cast<int>(std::count_if(m_workers.begin(), m_workers.end(),
-                                          [](const std::unique_ptr<ProbeWorker> &worker) {
-                                              return worker->pending() > 0;
-                                          }));
+    return static_cast<int>(
+        std::count_if(m_workers.begin(), m_workers.end(),
+                      [](const std::unique_ptr<ProbeWorker> &worker) { return worker->pending() > 0; }));
 }
 
 void ProbePool::feed()
@@ -65,7 +72,12 @@ void ProbePool::feed()
         if ((!idlest || idlest->pending() > 0) && static_cast<int>(m_workers.size()) < m_width) {
             m_workers.push_back(std::make_unique<ProbeWorker>(m_encoder, m_workFolder));
             idlest = m_workers.back().get();
+            idlest->setTimeLimit(m_timeLimitMs);
             connect(idlest, &ProbeWorker::probed, this, &ProbePool::reported);
+            connect(idlest, &ProbeWorker::tookTooLong, this, [this](const QString &path) {
+                moveOn();
+                emit tookTooLong(path);
+            });
             connect(idlest, &ProbeWorker::unread, this, [this](const QStringList &paths) {
                 for (auto path = paths.rbegin(); path != paths.rend(); ++path)
                     m_waiting.prepend(*path);
@@ -83,15 +95,20 @@ void ProbePool::feed()
     }
 }
 
-void ProbePool::reported(const QString &path, const ProbeResult &result)
+void ProbePool::moveOn()
 {
-    // The next path goes out before this one is reported, so no run idles
-    // while the listener works on the report.
     feed();
     if (isIdle()) {
         for (const std::unique_ptr<ProbeWorker> &worker : m_workers)
             worker->finish();
     }
+}
+
+void ProbePool::reported(const QString &path, const ProbeResult &result)
+{
+    // The next path goes out before this one is reported, so no run idles
+    // while the listener works on the report.
+    moveOn();
     emit probed(path, result);
 }
 

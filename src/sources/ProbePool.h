@@ -31,6 +31,10 @@ public:
     // reports any more.
     void cancel();
 
+    // How long one file's report may take before its run is ended and the
+    // file reported as taking too long.
+    void setTimeLimit(int milliseconds);
+
     int width() const { return m_width; }
     // Probe runs that are reading.
     int running() const;
@@ -42,14 +46,19 @@ signals:
     // The encoder program could not be started for this path; the pool
     // has dropped every other path.
     void encoderMissing(const QString &path);
+    // The file took longer than the time limit: it has no report.
+    void tookTooLong(const QString &path);
 
 private:
     void feed();
+    // Sends the next paths, and lets the runs go once nothing is left.
+    void moveOn();
     void reported(const QString &path, const ProbeResult &result);
 
     QString m_encoder;
     QString m_workFolder;
     int m_width;
+    int m_timeLimitMs;
     std::vector<std::unique_ptr<ProbeWorker>> m_workers;
     QQueue<QString> m_waiting;
 };

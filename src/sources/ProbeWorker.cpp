@@ -1,5 +1,6 @@
 #include "ProbeWorker.h"
 
+#include "platform/ConsoleProcess.h"
 #include "platform/StandardDescriptors.h"
 
 #include <QFile>
@@ -7,8 +8,13 @@
 namespace tw {
 
 ProbeWorker::ProbeWorker(QString encoderPath, QString workFolder, QObject *parent)
-    : QObject(parent), m_encoder(std::move(encoderPath)), m_workFolder(std::move(workFolder))
+    : QObject(parent),
+      m_encoder(std::move(encoderPath)),
+      m_workFolder(std::move(workFolder))
 {
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(kDefaultTimeLimitMs);
+    connect(&m_limit, &QTimer::timeout, this, &ProbeWorker::timeUp);
 }
 
 ProbeWorker::~ProbeWorker()
@@ -31,6 +37,7 @@ void ProbeWorker::send(const QString &path)
         // lost to the run as it starts.
         occupyStandardDescriptors();
         m_process = new QProcess(this);
+        makeOwnedChild(*m_process, ProcessPriority::Normal);
         m_process->setWorkingDirectory(m_workFolder);
         // Its complaints about files it cannot read are not part of a report.
         m_process->setStandardErrorFile(QProcess::nullDevice());
@@ -39,8 +46,32 @@ void ProbeWorker::send(const QString &path)
         connect(m_process, &QProcess::errorOccurred, this, &ProbeWorker::failed);
         m_process->start(m_encoder, {QStringLiteral("--probe-list")});
     }
-    if (m_process)
+    if (m_process) {
         m_process->write(QFile::encodeName(path) + '\0');
+        if (!m_limit.isActive())
+            m_limit.start();
+    }
+}
+
+void ProbeWorker::restartLimit()
+{
+    if (m_sent.isEmpty() || !m_process)
+        m_limit.stop();
+    else
+        m_limit.start();
+}
+
+void ProbeWorker::timeUp()
+{
+    if (m_sent.isEmpty())
+        return;
+    const QString culprit = m_sent.dequeue();
+    const QStringList rest(m_sent.begin(), m_sent.end());
+    m_sent.clear();
+    release();
+    if (!rest.isEmpty())
+        emit unread(rest);
+    emit tookTooLong(culprit);
 }
 
 void ProbeWorker::finish()
@@ -58,6 +89,7 @@ void ProbeWorker::stop()
 
 void ProbeWorker::release()
 {
+    m_limit.stop();
     m_buffer.clear();
     m_current = {};
     if (!m_process)
@@ -91,6 +123,7 @@ void ProbeWorker::readReports()
             continue;
         const QString path = m_sent.dequeue();
         const ProbeResult result = std::exchange(m_current, {});
+        restartLimit();
         emit probed(path, result);
     }
 }

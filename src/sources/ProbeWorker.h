@@ -8,6 +8,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 namespace tw {
@@ -15,12 +16,19 @@ namespace tw {
 // One long-lived run of the file encoder's probe list ("--probe-list"): paths
 // go down its standard input, reports come back in the same order. A file
 // that brings the run down costs only that file; the run is started again
-// for the next path sent.
+// for the next path sent. A file whose report takes longer than the time
+// limit (a path that blocks its reader) ends the run the same way. The run
+// leads its own process group and dies with the program.
 class ProbeWorker : public QObject {
     Q_OBJECT
 public:
+    // Enough for any file's head on a busy machine.
+    static constexpr int kDefaultTimeLimitMs = 30000;
+
     ProbeWorker(QString encoderPath, QString workFolder, QObject *parent = nullptr);
     ~ProbeWorker() override;
+
+    void setTimeLimit(int milliseconds) { m_limit.setInterval(milliseconds); }
 
     void send(const QString &path);
     // Paths sent and not reported yet.
@@ -35,12 +43,16 @@ signals:
     // The run ended before these paths were read; they were not reported.
     void unread(const QStringList &paths);
     void encoderMissing(const QString &path);
+    // The run was ended for taking too long over this path.
+    void tookTooLong(const QString &path);
 
 private:
     void readReports();
     void ended(int exitCode, QProcess::ExitStatus status);
     void failed(QProcess::ProcessError error);
     void release();
+    void timeUp();
+    void restartLimit();
 
     QString m_encoder;
     QString m_workFolder;
@@ -49,6 +61,7 @@ private:
     QQueue<QString> m_sent;
     QByteArray m_buffer;
     ProbeResult m_current;
+    QTimer m_limit;
 };
 
 }  // namespace tw

@@ -127,3 +127,20 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
     EXPECT_EQ(main().jobs().count(), 2);
     EXPECT_FALSE(main().isImportingFiles());
 }
+
+TEST_F(ImportWindow, AddFolderAsksBeforeTheListedRowsGo)
+{
+    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("clip.avi")});
+    ASSERT_TRUE(test::waitUntil([&] { return !main().isImportingFiles(); }, 30000));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), folder.filePath("a.mp4")));
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        prompts->answer = answer;
+        prompts->questions.clear();
+        addFolderWithTheButton(folder.path());
+        EXPECT_EQ(prompts->questions.size(), 1);
+        ASSERT_TRUE(test::waitUntil([&] { return !main().isImportingFiles(); }, 30000));
+        EXPECT_EQ(main().jobs().count(), answer ? 1 : 2);
+    }
+}

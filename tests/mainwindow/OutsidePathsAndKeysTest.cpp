@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWindow>
+#include <sys/stat.h>
 
 using namespace tw;
 
@@ -126,7 +127,9 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
          0,
          true,
          {"clip", "clip"}},
-        {"a folder on the list", true, {folder.path()}, true, 0, true, {"a", "b"}},
+        // A folder replaces the list: never without the user's word.
+        {"a folder on the listed files, kept", true, {folder.path()}, false, 1, true, {"clip", "clip"}},
+        {"a folder on the list", true, {folder.path()}, true, 1, true, {"a", "b"}},
         {"an image on the listed files", true, {disc(".iso")}, true, 1, false, {}},
         {"a VIDEO_TS folder on the disc's rows", false, {disc("/VIDEO_TS")}, true, 0, false, {}},
         {"files on the disc's rows, kept", true, {test::fixture("clip.mp4")}, false, 1, false, {}},
@@ -168,6 +171,21 @@ TEST_F(OutsidePathsAndKeys, DropsAreTakenAsCopiesNeverAsMoves)
     EXPECT_TRUE(listed(1));
     EXPECT_FALSE(drop(onTheList(), {test::fixture("clip.avi")}, Qt::MoveAction));
     EXPECT_TRUE(QFileInfo::exists(test::fixture("clip.avi")));
+}
+
+TEST_F(OutsidePathsAndKeys, PathsThatGiveNoRowAreNamedInOneSummary)
+{
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath("pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(drop(onTheSkin(),
+                     {test::fixture("clip.mp4"), test::fixture("broken.mp4"), folder.filePath("gone.mp4"), pipe,
+                      test::fixture("clip.avi")}));
+    EXPECT_TRUE(listed(2));
+    EXPECT_TRUE(test::waitUntil([&] { return !main().isImportingFiles(); }, 30000));
+    EXPECT_EQ(skinText("hint"),
+              "Left out: gone.mp4 (no such file or folder), pipe.mp4 (not a regular file (a pipe "
+              "or a device)), broken.mp4 (not a video or audio file that can be read)");
 }
 
 TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)

@@ -1,11 +1,13 @@
-// What a path handed to the window from outside is, and what a drop of
+// What a path given to the window or the command line is, and what a drop of
 // several paths adds.
 #include "sources/DroppedPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tw;
 
@@ -20,6 +22,18 @@ protected:
         for (const char *file : {"clip.mkv", "notes.txt", "plain/a.mp4", "other/b.avi", "other/c.txt",
                                  "copy/VIDEO_TS/VTS_01_0.IFO", "loose/vts_01_0.ifo", "image.ISO", "VTS_02_0.IFO"})
             test::writeFile(dir, file, "x");
+        // Volume marks where a disc has them, under names that do not say so.
+        QByteArray marked(16 * 2048 + 2048, '\0');
+        marked.replace(16 * 2048 + 1, 5, "CD001");
+        test::writeFile(dir, "renamed.bin", marked);
+        test::writeFile(dir, "marked.mkv", marked);
+        QByteArray udf = marked;
+        udf.replace(16 * 2048 + 1, 5, "BEA01");
+        test::writeFile(dir, "udf.dat2", udf);
+        test::writeFile(dir, "film.img", "x");
+        test::writeFile(dir, "raw.bin", QByteArray(20 * 2048, 'x'));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe.mp4")).constData(), 0600), 0);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at("pipe.iso")).constData(), 0600), 0);
     }
     QString at(const char *name) const { return dir.filePath(QLatin1String(name)); }
     QTemporaryDir dir;
@@ -31,26 +45,36 @@ TEST_F(DroppedPaths, EachPathIsTakenByTheAddCommandOfItsKind)
 {
     const struct {
         const char *path;
-        DroppedKind kind;
+        SourceKind kind;
     } cases[] = {
-        {"clip.mkv", DroppedKind::VideoFile},
-        {"notes.txt", DroppedKind::VideoFile},
-        {"plain", DroppedKind::PlainFolder},
-        {"empty", DroppedKind::PlainFolder},
-        {"movie", DroppedKind::Disc},
-        {"movie/video_ts", DroppedKind::Disc},
-        {"copy/VIDEO_TS", DroppedKind::Disc},
-        {"loose", DroppedKind::Disc},
-        {"image.ISO", DroppedKind::Disc},
-        {"VTS_02_0.IFO", DroppedKind::IfoFile},
-        {"image.ISO/VIDEO_TS/VTS_01_0.IFO", DroppedKind::IfoFile},
-        {"image.ISO/VIDEO_TS/clip.mkv", DroppedKind::Missing},
-        {"clip.mkv/VIDEO_TS/VTS_01_0.IFO", DroppedKind::Missing},
-        {"gone.mkv", DroppedKind::Missing},
-        {"gone/VTS_01_0.IFO", DroppedKind::Missing},
+        {"clip.mkv", SourceKind::VideoFile},
+        {"notes.txt", SourceKind::VideoFile},
+        {"plain", SourceKind::PlainFolder},
+        {"empty", SourceKind::PlainFolder},
+        {"movie", SourceKind::Disc},
+        {"movie/video_ts", SourceKind::Disc},
+        {"copy/VIDEO_TS", SourceKind::Disc},
+        {"loose", SourceKind::Disc},
+        {"image.ISO", SourceKind::Disc},
+        {"film.img", SourceKind::Disc},
+        {"renamed.bin", SourceKind::Disc},
+        {"udf.dat2", SourceKind::Disc},
+        {"marked.mkv", SourceKind::VideoFile},
+        {"raw.bin", SourceKind::VideoFile},
+        {"pipe.mp4", SourceKind::NotRegularFile},
+        {"pipe.iso", SourceKind::NotRegularFile},
+        {"VTS_02_0.IFO", SourceKind::IfoFile},
+        {"renamed.bin/VIDEO_TS/VTS_01_0.IFO", SourceKind::IfoFile},
+        {"pipe.iso/VIDEO_TS/VTS_01_0.IFO", SourceKind::Missing},
+        {"image.ISO/VIDEO_TS/VTS_01_0.IFO", SourceKind::IfoFile},
+        {"image.ISO/VIDEO_TS/clip.mkv", SourceKind::Missing},
+        {"clip.mkv/VIDEO_TS/VTS_01_0.IFO", SourceKind::Missing},
+        {"gone.mkv", SourceKind::Missing},
+        {"gone/VTS_01_0.IFO", SourceKind::Missing},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(classifyDroppedPath(at(c.path)), c.kind) << c.path;
+        EXPECT_EQ(classifySourcePath(at(c.path)), c.kind) << c.path;
+    EXPECT_EQ(classifySourcePath("/dev/null"), SourceKind::NotRegularFile);
 }
 
 TEST_F(DroppedPaths, ADropAddsOneKindOfRows)
@@ -62,12 +86,19 @@ TEST_F(DroppedPaths, ADropAddsOneKindOfRows)
         QString folder;
         QStringList videoFiles;
         QString button;
+        QList<LeftOutFile> leftOut = {};
     } cases[] = {
-        {{"clip.mkv", "notes.txt", "gone.mkv"}, {}, {}, {}, {"clip.mkv", "notes.txt"}, "bt_open"},
+        {{"clip.mkv", "notes.txt", "gone.mkv", "pipe.mp4"},
+         {},
+         {},
+         {},
+         {"clip.mkv", "notes.txt"},
+         "bt_open",
+         {{"gone.mkv", LeftOutReason::Missing}, {"pipe.mp4", LeftOutReason::NotRegularFile}}},
         {{"clip.mkv", "plain", "other"}, {}, {}, "plain", {"other/b.avi", "clip.mkv"}, "btn_openfolder"},
         {{"clip.mkv", "VTS_02_0.IFO", "plain"}, {}, {"VTS_02_0.IFO"}, {}, {}, "bt_ifo"},
         {{"clip.mkv", "VTS_02_0.IFO", "image.ISO", "movie"}, "image.ISO", {}, {}, {}, "bt_dvdopen"},
-        {{"gone.mkv"}, {}, {}, {}, {}, {}},
+        {{"gone.mkv"}, {}, {}, {}, {}, {}, {{"gone.mkv", LeftOutReason::Missing}}},
     };
     const auto paths = [this](const QStringList &names) {
         QStringList full;
@@ -84,6 +115,10 @@ TEST_F(DroppedPaths, ADropAddsOneKindOfRows)
         EXPECT_EQ(plan.videoFiles, paths(c.videoFiles)) << dropped.toStdString();
         EXPECT_EQ(plan.commandButton(), c.button) << dropped.toStdString();
         EXPECT_EQ(plan.isEmpty(), c.button.isEmpty()) << dropped.toStdString();
+        QList<LeftOutFile> leftOut;
+        for (const LeftOutFile &file : c.leftOut)
+            leftOut.append({dir.filePath(file.path), file.reason});
+        EXPECT_EQ(plan.leftOut, leftOut) << dropped.toStdString();
     }
 }
 

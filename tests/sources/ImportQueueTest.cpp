@@ -1,14 +1,20 @@
 // The import that never waits: rows at once, filled by parallel probes of the
-// real file encoder, duplicates left out, cancel and the full list.
+// real file encoder, duplicates left out, cancel and the full list; what no
+// reader can take, or takes too long over, named with its reason.
 #include "sources/ImportQueue.h"
 #include "TestSupport.h"
 #include "sources/FileImport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tw;
 
@@ -78,14 +84,22 @@ TEST_F(ImportQueueTest, RowsComeAtOnceAndEndAsTheOneAtATimeImportMakesThem)
     ASSERT_EQ(unreadable.size(), 1);
     EXPECT_EQ(unreadable.first().first().toString(), test::fixture("broken.mp4"));
 
-    // What the one-at-a-time import makes of the same files, field by field.
-    SharedState oneState;
-    oneState.LangIni = std::make_unique<IniFile>(test::appFolder() + "/lug.ini");
+    // What the encoder's report on one file ("-i FILE") makes of the same
+    // files, field by field.
     JobList one;
-    MediaProbe probe(test::appFolder() + "/register.dat", test::appFolder());
-    FileImporter importer(oneState, one, probe, [](int, int seconds) { return QString::number(seconds); });
-    for (const QString &file : files)
-        importer.ImportFile(file);
+    for (const QString &file : files) {
+        QProcess single;
+        single.setProcessChannelMode(QProcess::MergedChannels);
+        single.start(test::appFolder() + "/register.dat", {"-i", file});
+        ASSERT_TRUE(single.waitForFinished(30000));
+        ProbeResult report;
+        for (const QByteArray &line : single.readAll().split('\n'))
+            ProbeLine(report, QString::fromUtf8(line));
+        if (const auto entry = probedFileEntry(file, report, newRowStatus(state))) {
+            one.append(entry->row, entry->info, entry->span);
+            one.setCell(one.count() - 1, JobList::OutputSize, QString::number(entry->span.endtime));
+        }
+    }
     ASSERT_EQ(jobs.count(), one.count());
     ASSERT_EQ(jobs.count(), 4);
     for (int row = 0; row < jobs.count(); ++row) {
@@ -154,7 +168,7 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
     auto q = queue(2);
     QSignalSpy finished(q.get(), &ImportQueue::finished);
     q->add(paths);
-    ASSERT_TRUE(test::waitUntil([&] { return q->done() >= 2; }, 30000));
+    ASSERT_TRUE(test::waitUntil([&] { return !q->isWaiting(0) && !q->isWaiting(1); }, 30000));
     EXPECT_TRUE(test::childProgramRunning("register.dat"));
     q->cancel();
     ASSERT_EQ(finished.size(), 1);
@@ -166,6 +180,12 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
         EXPECT_FALSE(q->isWaiting(row)) << row;
         EXPECT_EQ(jobs.cell(row, JobList::OriginalTime), "00:00:03");
     }
+    // The rows kept are the first ones given, without a hole where a later
+    // file was read before an earlier one.
+    QStringList firstOnes;
+    for (int i = 0; i < jobs.count(); ++i)
+        firstOnes << QStringLiteral("clip%1").arg(i);
+    EXPECT_EQ(titles(), firstOnes);
     EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
     // The stopped probes' ends change nothing any more.
     const int kept = jobs.count();
@@ -245,4 +265,98 @@ TEST_F(ImportQueueTest, AMissingEncoderEndsTheImport)
     EXPECT_EQ(missing.size(), 1);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(jobs.count(), 0);
+}
+
+TEST_F(ImportQueueTest, EveryPathLeftOutIsNamedOnceWithItsReason)
+{
+    const QStringList paths = copies({"a.mp4", "b.mp4"});
+    const QString pipe = dir.filePath("pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A file whose name's bytes are no UTF-8, as the folder listing gives it.
+    ASSERT_EQ(::rename(QFile::encodeName(paths[1]).constData(), QFile::encodeName(dir.filePath("caf")) + "\xe9.mp4"),
+              0);
+    const QStringList listed = folderVideoFiles(dir.path());
+    const auto undecodable = std::find_if(
+        listed.cbegin(), listed.cend(), [](const QString &path) { return path.contains(QChar::ReplacementCharacter); });
+    ASSERT_NE(undecodable, listed.cend()) << listed.join('|').toStdString();
+    const QString gone = dir.filePath("gone.mp4");
+
+    auto q = queue(2);
+    q->noteLeftOut({{dir.filePath("dropped"), LeftOutReason::Missing}});
+    q->add({paths[0], pipe, "/dev/null", *undecodable, gone, paths[0], test::fixture("broken.mp4")});
+    EXPECT_EQ(titles(), (QStringList{"a", "broken"}));
+    ASSERT_TRUE(test::waitUntil([&] { return !q->isRunning(); }, 30000));
+    EXPECT_EQ(titles(), QStringList{"a"});
+    EXPECT_EQ(q->takeLeftOut(),
+              (QList<LeftOutFile>{{dir.filePath("dropped"), LeftOutReason::Missing},
+                                  {pipe, LeftOutReason::NotRegularFile},
+                                  {"/dev/null", LeftOutReason::NotRegularFile},
+                                  {*undecodable, LeftOutReason::UndecodableName},
+                                  {gone, LeftOutReason::Missing},
+                                  {paths[0], LeftOutReason::AlreadyListed},
+                                  {test::fixture("broken.mp4"), LeftOutReason::Unreadable}}));
+    EXPECT_TRUE(q->takeLeftOut().isEmpty());
+}
+
+TEST(LeftOutSummary, OneTextNamesEveryFileAndWhy)
+{
+    const auto english = [](const QString &text) { return text; };
+    const struct {
+        QList<LeftOutFile> leftOut;
+        QString summary;
+    } cases[] = {
+        {{}, ""},
+        {{{"/m/a.mp4", LeftOutReason::Unreadable}}, "This file cannot be read and was left out: a.mp4"},
+        {{{"/m/a.mp4", LeftOutReason::AlreadyListed}}, "Already in the list: a.mp4"},
+        {{{"/m/a.mp4", LeftOutReason::AlreadyListed}, {"/m/b.mp4", LeftOutReason::AlreadyListed}},
+         "2 files already in the list were left out."},
+        {{{"/m/a.mp4", LeftOutReason::Unreadable},
+          {"/m/p.mp4", LeftOutReason::NotRegularFile},
+          {"/m/gone", LeftOutReason::Missing},
+          {"/m/slow.mkv", LeftOutReason::TookTooLong},
+          {"/m/b.mp4", LeftOutReason::AlreadyListed}},
+         "Left out: a.mp4 (not a video or audio file that can be read), p.mp4 (not a regular file (a pipe or a "
+         "device)), gone (no such file or folder), slow.mkv (reading it took too long), b.mp4 (already in the list)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(leftOutSummary(c.leftOut, english), c.summary);
+}
+
+TEST_F(ImportQueueTest, AProbeThatNeverAnswersIsEndedAtItsTimeLimit)
+{
+    // A pipe reached the probes: opening it waits for a writer for ever.
+    const QString pipe = dir.filePath("pipe.mp4");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QStringList paths = copies({"a.mp4", "b.mp4"});
+    ProbePool pool(test::appFolder() + "/register.dat", test::appFolder(), 1);
+    pool.setTimeLimit(1500);
+    QStringList tooLong;
+    QMap<QString, QString> lengths;
+    QObject::connect(&pool, &ProbePool::tookTooLong, [&](const QString &path) { tooLong << path; });
+    QObject::connect(&pool, &ProbePool::probed,
+                     [&](const QString &path, const ProbeResult &result) { lengths[path] = result.duration; });
+    pool.enqueue({paths[0], pipe, paths[1]});
+    ASSERT_TRUE(test::waitUntil([&] { return pool.isIdle(); }, 30000));
+    EXPECT_EQ(tooLong, QStringList{pipe});
+    EXPECT_EQ(lengths, (QMap<QString, QString>{{paths[0], "00:00:03"}, {paths[1], "00:00:03"}}));
+    EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
+
+    // The import leaves such a file out and reads the rest.
+    auto q = queue(1);
+    q->setProbeTimeLimit(1500);
+    QStringList names;
+    for (int i = 0; i < 30; ++i)
+        names << QStringLiteral("clip%1.mp4").arg(i);
+    q->add(copies(names));
+    qint64 probe = 0;
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return (probe = test::childProgramOf(QCoreApplication::applicationPid(), "register.dat")) != 0; }));
+    // A probe that stops answering, as on a hung network mount.
+    ::kill(static_cast<pid_t>(probe), SIGSTOP);
+    ASSERT_TRUE(test::waitUntil([&] { return !q->isRunning(); }, 60000));
+    const QList<LeftOutFile> leftOut = q->takeLeftOut();
+    ASSERT_EQ(leftOut.size(), 1);
+    EXPECT_EQ(leftOut.first().reason, LeftOutReason::TookTooLong);
+    EXPECT_EQ(jobs.count(), 29);
+    EXPECT_TRUE(test::waitUntil([&] { return !test::processAlive(probe); }, 10000));
 }

@@ -1,6 +1,6 @@
+// Real files read into their records by the import and the real file encoder.
 #include "TestSupport.h"
-#include "sources/FileImport.h"
-#include "sources/MediaProbe.h"
+#include "sources/ImportQueue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,17 +16,19 @@ protected:
     {
         state.AppFolder = test::appFolder();
         state.LangIni = std::make_unique<IniFile>(test::appFolder() + "/lug.ini");
+        queue.setSizeEstimate([](int seconds) { return QString::number(seconds); });
     }
-    SourceInfo import(const QString &name, FileImporter::Outcome expected = FileImporter::Outcome::Added)
+    SourceInfo import(const QString &name, bool readable = true)
     {
         const int before = jobs.count();
-        EXPECT_EQ(importer.ImportFile(test::fixture(name)), expected) << name.toStdString();
+        queue.add({test::fixture(name)});
+        EXPECT_TRUE(test::waitUntil([&] { return !queue.isRunning(); }, 30000)) << name.toStdString();
+        EXPECT_EQ(jobs.count() > before, readable) << name.toStdString();
         return jobs.count() > before ? jobs.OrigInfos().last() : SourceInfo{};
     }
     SharedState state;
     JobList jobs;
-    MediaProbe probe {test::appFolder() + "/register.dat", test::appFolder()};
-    FileImporter importer {state, jobs, probe, [](int, int seconds) { return QString::number(seconds); }};
+    ImportQueue queue{state, jobs, test::appFolder() + "/register.dat", test::appFolder()};
 };
 
 }  // namespace
@@ -71,16 +73,20 @@ TEST_F(RealImport, ProbesRealFilesIntoTheirRecords)
     import("-leading-dash.mp4");
     EXPECT_EQ(jobs.cell(jobs.count() - 1, JobList::Title), "-leading-dash");
 
-    import("broken.mp4", FileImporter::Outcome::Unreadable);
-    import("folder/notes.txt", FileImporter::Outcome::Unreadable);
+    import("broken.mp4", false);
+    import("folder/notes.txt", false);
     EXPECT_EQ(jobs.count(), 7);
     EXPECT_TRUE(state.bFileMode);
 }
 
 TEST_F(RealImport, AMissingEncoderIsReported)
 {
-    MediaProbe nowhere("/nonexistent/register.dat", "/");
-    FileImporter lost(state, jobs, nowhere, {});
-    EXPECT_EQ(lost.ImportFile(test::fixture("clip.mp4")), FileImporter::Outcome::EncoderMissing);
+    ImportQueue lost(state, jobs, "/nonexistent/register.dat", "/");
+    bool missing = false;
+    QObject::connect(&lost, &ImportQueue::encoderMissing, [&] { missing = true; });
+    lost.add({test::fixture("clip.mp4")});
+    EXPECT_TRUE(test::waitUntil([&] { return !lost.isRunning(); }));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(lost.takeLeftOut(), (QList<LeftOutFile>{{test::fixture("clip.mp4"), LeftOutReason::EncoderMissing}}));
     EXPECT_EQ(jobs.count(), 0);
 }

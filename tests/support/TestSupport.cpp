@@ -88,19 +88,23 @@ bool processAlive(qint64 pid)
 
 bool childProgramRunning(const QByteArray &name)
 {
-    const qint64 self = QCoreApplication::applicationPid();
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(self));
+    return childProgramOf(QCoreApplication::applicationPid(), name) != 0;
+}
+
+qint64 childProgramOf(qint64 parent, const QByteArray &name)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
     if (!children.open(QIODevice::ReadOnly))
-        return false;
+        return 0;
     for (const QByteArray &id : children.readAll().split(' ')) {
         const qint64 pid = id.trimmed().toLongLong();
         if (pid <= 0)
             continue;
         QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == name && processAlive(pid))
-            return true;
+            return pid;
     }
-    return false;
+    return 0;
 }
 
 }  // namespace tw::test

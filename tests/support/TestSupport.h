@@ -43,5 +43,8 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 bool processAlive(qint64 pid);
 // True while a child of this process runs the program of that name.
 bool childProgramRunning(const QByteArray &name);
+// The id of a living child of that process running the program of that
+// name; 0 when it has none.
+qint64 childProgramOf(qint64 parent, const QByteArray &name);
 
 }  // namespace tw::test
