@@ -27,7 +27,7 @@ void becomeGroupLeader()
 void becomeIdle()
 {
     ::setpriority(PRIO_PROCESS, 0, 19);
-    sched_param param {};
+    sched_param param{};
     param.sched_priority = 0;
     ::sched_setscheduler(0, SCHED_IDLE, &param);
     ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
@@ -65,8 +65,8 @@ ConsoleProcess::~ConsoleProcess()
     }
 }
 
-void ConsoleProcess::start(const QString &program, const QStringList &arguments,
-                           const QString &workingFolder, ProcessPriority priority)
+void ConsoleProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                           ProcessPriority priority)
 {
     if (m_process.state() != QProcess::NotRunning)
         return;
@@ -75,6 +75,7 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_stopping = false;
     m_endReported = false;
     m_groupId = 0;
+    m_output.clear();
     m_process.setWorkingDirectory(workingFolder);
     if (priority == ProcessPriority::Idle) {
         m_process.setChildProcessModifier([] {
@@ -86,6 +87,13 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     }
     m_process.start(program, arguments, QIODevice::ReadOnly);
     m_groupId = m_process.processId();
+}
+
+void ConsoleProcess::keepOutput(qint64 limit)
+{
+    m_outputLimit = limit;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(QProcess::nullDevice());
 }
 
 void ConsoleProcess::stop()
@@ -127,6 +135,12 @@ void ConsoleProcess::readOutput()
     const QByteArray chunk = m_process.readAll();
     if (m_stopping)
         return;
+    if (m_outputLimit >= 0) {
+        m_output += chunk;
+        if (m_output.size() > m_outputLimit)
+            stop();
+        return;
+    }
     for (const QString &line : m_console.feed(chunk))
         emit lineReported(line);
 }
