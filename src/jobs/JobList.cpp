@@ -46,9 +46,9 @@ void JobList::setCell(int row, Column column, const QString &text)
     case ConversionTime: field = &r.conversionTime; break;
     case OutputSize: field = &r.outputSize; break;
     case Status: field = &r.status; break;
-    case ColumnCount: return;
+    case ColumnCount: break;
     }
-    if (*field == text)
+    if (!field || *field == text)
         return;
     *field = text;
     const QModelIndex at = index(row, column);
