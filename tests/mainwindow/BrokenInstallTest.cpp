@@ -179,11 +179,11 @@ TEST_F(BrokenInstall, ASlowIfoReaderLeavesTheWindowAnswering)
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(&wait->skin(), Qt::LeftButton, {}, cancel->rect().center());
     EXPECT_FALSE(QFile::exists(answered)) << "cancelled while the reader slept";
-    EXPECT_TRUE(tickedWhileAsleep);
 
     // The waiting command ran once the cancelled read had ended.
     ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() > 0 && !main().isReadingDisc(); }, 30000));
     EXPECT_EQ(main().jobs().ConvertInfos()[0].ifopath, secondSet);
+    EXPECT_TRUE(tickedWhileAsleep) << "no event was handled while the reader slept";
     EXPECT_FALSE(wait->isVisible());
     EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
     EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
