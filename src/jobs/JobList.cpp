@@ -55,12 +55,23 @@ void JobList::setCell(int row, Column column, const QString &text)
     emit dataChanged(at, at, {Qt::DisplayRole});
 }
 
+void JobList::setReason(int row, const QString &reason)
+{
+    Row &r = m_rows[row];
+    if (r.reason == reason)
+        return;
+    r.reason = reason;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
+}
+
 QVariant JobList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole)
         return cell(index.row(), static_cast<Column>(index.column()));
+    if (role == Qt::ToolTipRole && !m_rows.at(index.row()).reason.isEmpty())
+        return m_rows.at(index.row()).reason;
     if (role == Qt::CheckStateRole && index.column() == Title)
         return m_rows.at(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};

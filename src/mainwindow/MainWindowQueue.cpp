@@ -22,10 +22,10 @@ void MainWindow::setUpQueue()
 {
     m_queueStore = std::make_unique<JobListStore>(queuePath());
     // Changes come in bursts (an import adds many rows, a run rewrites its
-    // status with every progress line): one write a moment after the first of
-    // them takes in the rest, and a steady stream still gets written.
+    // status with every progress line): one write a second after the first of
+    // them takes in the rest, and a steady stream is written once a second.
     m_queueSave.setSingleShot(true);
-    m_queueSave.setInterval(300);
+    m_queueSave.setInterval(1000);
     connect(&m_queueSave, &QTimer::timeout, this, &MainWindow::saveQueue);
     for (auto changed : {&JobList::rowsInserted, &JobList::rowsRemoved})
         connect(&m_jobs, changed, this, &MainWindow::scheduleQueueSave);
@@ -65,7 +65,8 @@ void MainWindow::saveQueue()
     context.profile = m_selection.AppliedProfile;
     context.outputFolder = m_state.OutputDir;
     m_queueStore->save(m_jobs, context);
-    // Settings follow their changes too, so that a crash loses none of them.
+    // Settings follow their changes too, so that a crash loses none of them;
+    // unchanged values leave the file alone.
     if (m_settings)
         m_settings->SaveSettings(m_state);
 }
@@ -147,7 +148,11 @@ void MainWindow::takeBackKeptList()
 
 void MainWindow::batchEnded()
 {
-    scheduleQueueSave();
+    // The batch's outcome is kept at once, not a second later.
+    if (m_queueRestored) {
+        m_queueSave.stop();
+        saveQueue();
+    }
     if (isVisible() && isActiveWindow())
         return;
     const QString failedText = langText(QStringLiteral("Add"), QStringLiteral("Failed"));
