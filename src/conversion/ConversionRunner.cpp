@@ -5,7 +5,9 @@
 #include "FailureReason.h"
 #include "Progress.h"
 #include "WorkingFiles.h"
+#include "jobs/ProgramFiles.h"
 #include "platform/TimeText.h"
+#include "profiles/ProfilesPop.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,10 +103,14 @@ bool ConversionRunner::checkStartConditions(QString *folder)
 {
     UserPrompts &prompts = m_host.prompts();
     const QString encoder = m_state.AppFolder + QLatin1String(m_state.bFileMode ? kFileEncoder : kDiscEncoder);
-    if (!QFileInfo(encoder).isExecutable()) {
-        prompts.warning(text("MessageDlg", "The program file cannot be found, please install again.")
-                        + u'\n' + encoder);
-        return false;
+    // The command line comes from the profiles file as much as from the encoder.
+    const QString profiles = profilesPopPath(m_state.AppFolder);
+    for (const QString &missing :
+         {isProgramMissing(encoder) ? encoder : QString(), isDataFileMissing(profiles) ? profiles : QString()}) {
+        if (!missing.isEmpty()) {
+            prompts.warning(missingFileMessage(m_state.LangIni.get(), missing));
+            return false;
+        }
     }
     *folder = m_host.outputFolderText().trimmed();
     if (folder->isEmpty()) {

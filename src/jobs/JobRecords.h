@@ -41,6 +41,11 @@ struct DiscJob {
     std::int64_t seconds = 0;
     std::int32_t begintime = 0;  // seconds from the title start
     std::int32_t endtime = 0;
+    // Where in its IFO file the row comes from, so that a title or chapter
+    // is known again in the other view: its program chain, and for a chapter
+    // row its cell (-1 for a title row).
+    std::int32_t chain = -1;
+    std::int32_t cell = -1;
     bool operator==(const DiscJob &) const = default;
 };
 

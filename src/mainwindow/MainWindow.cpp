@@ -75,9 +75,11 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
     m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
     m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
-    const QString ifoReader = m_state.AppFolder + QLatin1String("/ifo-reader");
-    m_titles.setIfoOpener(childIfoOpener(ifoReader));
-    m_titles.setTitleSetLister(childTitleSetLister(ifoReader));
+    // Whatever reads a disc does so in the IFO reader's child, never here.
+    m_titles.setIfoOpener(childIfoOpener(ifoReaderPath()));
+    m_titles.setTitleSetLister(childTitleSetLister(ifoReaderPath()));
+    m_discRead = std::make_unique<DiscRead>(m_titles, ifoReaderPath());
+    connect(m_discRead.get(), &DiscRead::finished, this, &MainWindow::discReadEnded);
     m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
@@ -225,6 +227,9 @@ void MainWindow::buildLayout()
     m_lv->setColumnWidth(JobList::Title, 260);
     m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
+    // The lists and times follow the selection however it moves: a click, the
+    // arrow keys, a removal.
+    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::lvClick);
     connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::lvClick);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {

@@ -11,12 +11,15 @@
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
 #include "sources/DiscDrive.h"
+#include "sources/DiscRead.h"
 #include "sources/ImportQueue.h"
+#include "sources/KeptDiscList.h"
 #include "sources/TitleReader.h"
 #include "sources/TrackChoice.h"
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -121,6 +124,8 @@ public:
     void AddIfoFiles(const QStringList &paths);
     void bt_chapteClick();
     void lvClick();
+    // Whether a disc or IFO files are being read (the wait window is up).
+    bool isReadingDisc() const;
     void Settings1Click();
     void Help1Click();
     void FeedbackandSupport1Click();
@@ -194,6 +199,17 @@ private:
     SkinObject *skinObject(const QString &name) const;
     bool refusedWhileBusyDvd();
     void selectRowAndClick(int row);
+    // The disc reads (MainWindowDvd.cpp): a disc command given while one runs
+    // waits for its end.
+    bool deferredWhileReadingDisc(std::function<void()> command);
+    void beginDiscRead();
+    void cancelDiscRead();
+    void discReadEnded(const DiscRead::Outcome &outcome);
+    void showDiscRead(const DiscRead::Outcome &outcome);
+    QString ifoReaderPath() const;
+    // The program's missing-file message for a file of the program folder
+    // that a command needs; true when it is missing (or `failed` says so).
+    bool refusedForMissingFile(const QString &path, bool failed = false);
     void edt_titExit();
     bool refusedWhileBusy();
     bool refusedWhileConverting();
@@ -213,6 +229,10 @@ private:
     void scheduleQueueSave();
     void saveQueue();
     void restoreQueue();
+    // After a disc read: whether it was the saved list's and found no disc
+    // (the list stays kept), and giving a kept list back to its disc's rows.
+    bool keptListMissed(const DiscRead::Outcome &outcome);
+    void takeBackKeptList();
     void batchEnded();
     // The keys of the commands (MainWindowShortcuts.cpp), once the menus exist.
     void setUpShortcuts();
@@ -228,6 +248,8 @@ private:
     ProfileSelection m_selection;
     TitleReader m_titles;
     TrackChoice m_tracks;
+    std::unique_ptr<DiscRead> m_discRead;
+    QList<std::function<void()>> m_afterDiscRead;
     SystemDriveQuery m_drives;
     AuxWindows m_windows;
     std::unique_ptr<UserPrompts> m_prompts;
@@ -281,6 +303,9 @@ private:
     std::unique_ptr<JobListStore> m_queueStore;
     QTimer m_queueSave;
     bool m_queueRestored = false;
+    std::unique_ptr<KeptDiscList> m_keptList;
+    bool m_restoringKeptList = false;
+    bool m_keptListOnDisk = false;
     BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;
     int m_renameRow = -1;

@@ -3,6 +3,7 @@
 #include "DiscPathDialog.h"
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
+#include "jobs/ProgramFiles.h"
 
 #include "platform/IniFile.h"
 #include "presentation/MainWindowSkin.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QSignalBlocker>
 #include <QTreeView>
+#include <utility>
 
 namespace tw {
 
@@ -48,6 +50,52 @@ void MainWindow::selectRowAndClick(int row)
     lvClick();
 }
 
+QString MainWindow::ifoReaderPath() const
+{
+    return m_state.AppFolder + QLatin1String("/ifo-reader");
+}
+
+bool MainWindow::refusedForMissingFile(const QString &path, bool failed)
+{
+    if (!failed && !isProgramMissing(path))
+        return false;
+    m_prompts->warning(missingFileMessage(m_state.LangIni.get(), path));
+    return true;
+}
+
+bool MainWindow::isReadingDisc() const
+{
+    return m_importing;
+}
+
+bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
+{
+    if (!m_importing)
+        return false;
+    // A disc command given meanwhile (a drop, a later start of the program)
+    // waits for the read in progress, which the wait window can cancel.
+    m_afterDiscRead.append(std::move(command));
+    return true;
+}
+
+void MainWindow::beginDiscRead()
+{
+    if (m_windows.add) {
+        m_windows.add->setWaitForDisc(true);
+        connect(m_windows.add, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
+        m_windows.add->show();
+    }
+    m_lv->show();
+    m_importing = true;
+    ApplyAvailability();
+}
+
+void MainWindow::cancelDiscRead()
+{
+    if (m_discRead)
+        m_discRead->cancel();
+}
+
 void MainWindow::AddDisc()
 {
     if (refusedWhileBusyDvd())
@@ -63,41 +111,16 @@ void MainWindow::AddDisc()
 
 void MainWindow::AddDisc(const QString &folder)
 {
-    if (refusedWhileBusyDvd())
+    if (deferredWhileReadingDisc([this, folder] { AddDisc(folder); }) || refusedWhileBusyDvd()
+        || refusedForMissingFile(ifoReaderPath()))
         return;
-    if (m_windows.add) {
-        m_windows.add->setWaitForDisc(true);
-        m_windows.add->show();
-    }
     if (m_state.SettingsIni)
         m_state.SettingsIni->writeString(QStringLiteral("BluRay"), QStringLiteral("Path"), folder);
     m_titles.StartDisc();
-    m_lv->show();
-    m_importing = true;
-    ApplyAvailability();
+    beginDiscRead();
     if (m_drives.isOpticalDrive(folder))
         WaitForDrive(m_drives, folder);
-    const DiscLoad loaded = LoadDisc(m_titles, folder);
-    m_importing = false;
-    if (m_windows.add)
-        m_windows.add->hide();
-    if (!loaded.found) {
-        m_lv->hide();
-        m_prompts->information(
-            langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
-    } else {
-        selectRowAndClick(loaded.selectRow);
-    }
-    if (!loaded.skipped.isEmpty()) {
-        QStringList names;
-        for (const QString &path : loaded.skipped)
-            names.append(QDir::toNativeSeparators(path));
-        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
-                                    QStringLiteral("These title sets of the disc cannot be read and are left out:"))
-                           + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
-    }
-    warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
-    ApplyAvailability();
+    m_discRead->startDisc(folder);
 }
 
 void MainWindow::AddIfoFiles()
@@ -112,16 +135,58 @@ void MainWindow::AddIfoFiles()
 
 void MainWindow::AddIfoFiles(const QStringList &paths)
 {
-    if (refusedWhileBusyDvd())
+    if (deferredWhileReadingDisc([this, paths] { AddIfoFiles(paths); }) || refusedWhileBusyDvd()
+        || refusedForMissingFile(ifoReaderPath()))
         return;
-    const TitleReader::AddResult added = m_titles.AddIfoFiles(ifoPathsOf(paths, m_titles.titleSetLister()));
-    if (m_jobs.count() > 0)
-        m_lv->show();
-    selectRowAndClick(added.selectRow);
-    if (added.unreadable)
-        m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
+    beginDiscRead();
+    m_discRead->startIfoFiles(paths);
+}
+
+void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
+{
+    m_importing = false;
+    if (m_windows.add)
+        m_windows.add->hide();
+    if (!keptListMissed(outcome))
+        showDiscRead(outcome);
     warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
+    takeBackKeptList();
+    scheduleQueueSave();
     ApplyAvailability();
+    for (const std::function<void()> &command : std::exchange(m_afterDiscRead, {}))
+        command();
+}
+
+void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
+{
+    if (outcome.readerMissing) {
+        refusedForMissingFile(ifoReaderPath(), true);
+        if (m_jobs.count() == 0)
+            m_lv->hide();
+    } else if (outcome.ifoFiles) {
+        if (m_jobs.count() == 0)
+            m_lv->hide();
+        selectRowAndClick(outcome.added.selectRow);
+        if (outcome.added.unreadable)
+            m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
+    } else {
+        const DiscLoad &loaded = outcome.disc;
+        if (!loaded.found) {
+            m_lv->hide();
+            m_prompts->information(
+                langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
+        } else {
+            selectRowAndClick(loaded.selectRow);
+        }
+        if (!loaded.skipped.isEmpty()) {
+            QStringList names;
+            for (const QString &path : loaded.skipped)
+                names.append(QDir::toNativeSeparators(path));
+            m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                        QStringLiteral("These title sets of the disc cannot be read and are left out:"))
+                               + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
+        }
+    }
 }
 
 void MainWindow::bt_chapteClick()
@@ -134,6 +199,8 @@ void MainWindow::bt_chapteClick()
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
+    if (deferredWhileReadingDisc([this] { bt_chapteClick(); }))
+        return;
     selectRowAndClick(m_tracks.ToggleTitleView());
     ApplyAvailability();
 }
@@ -142,8 +209,10 @@ void MainWindow::lvClick()
 {
     const QList<int> rows = selectedRows();
     const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
-    if (!click.handled)
+    if (!click.handled) {
+        ApplyAvailability();
         return;
+    }
     if (click.previewRow >= 0) {
         m_preview->setPreviewRow(click.previewRow);
         if (m_skin && m_skin->isSkinned()) {

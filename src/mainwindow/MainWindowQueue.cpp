@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QUrl>
+#include <utility>
 
 namespace tw {
 
@@ -54,8 +55,13 @@ void MainWindow::saveQueue()
 {
     // Rows still being read have no length to store; the import's last
     // change to the list asks for the save again.
-    if (!m_queueStore || isImportingFiles())
+    if (!m_queueStore || isImportingFiles() || isReadingDisc())
         return;
+    // A saved list whose disc is missing is never replaced by an empty one;
+    // a list the user made meanwhile takes its place.
+    if (m_keptListOnDisk && m_jobs.count() == 0)
+        return;
+    m_keptListOnDisk = false;
     QueueContext context;
     context.fileMode = m_state.bFileMode;
     for (const TitleSetRows &titleSet : m_titles.IfoList)
@@ -74,9 +80,9 @@ void MainWindow::restoreQueue()
 {
     m_queueRestored = true;
     m_queueStore = std::make_unique<JobListStore>(queuePath());
-    JobList stored;
-    const auto context = m_queueStore->load(stored, langText(QStringLiteral("Add"), QStringLiteral("Status")));
-    if (!context || stored.count() == 0)
+    auto stored = std::make_unique<JobList>();
+    const auto context = m_queueStore->load(*stored, langText(QStringLiteral("Add"), QStringLiteral("Status")));
+    if (!context || stored->count() == 0)
         return;
     if (context->profile > 0 && editionOffers(m_state.ExeName, context->profile))
         pickProfile(context->profile);
@@ -87,33 +93,63 @@ void MainWindow::restoreQueue()
 
     m_state.bFileMode = context->fileMode;
     if (context->fileMode) {
-        for (int row = 0; row < stored.count(); ++row)
-            m_jobs.append(stored.row(row), stored.OrigInfos()[row], stored.JobSpans()[row]);
-    } else {
-        // The disc is read again, so the tracks and both views are there as
-        // after Add; the rows then take back their ticks, tracks and marks.
-        m_titles.AddIfoFiles(context->ifoPaths);
-        if (!context->titlesOnly)
-            m_tracks.ToggleTitleView();
-        if (m_jobs.count() != stored.count())
-            return;
-        for (int row = 0; row < stored.count(); ++row) {
-            if (m_jobs.cell(row, JobList::Title) != stored.cell(row, JobList::Title))
-                return;
+        for (int row = 0; row < stored->count(); ++row) {
+            m_jobs.append(stored->row(row), stored->OrigInfos()[row], stored->JobSpans()[row]);
+            m_jobs.setChecked(row, stored->isChecked(row));
         }
-        for (int row = 0; row < stored.count(); ++row) {
-            m_jobs.setCell(row, JobList::Status, stored.cell(row, JobList::Status));
-            m_jobs.jobSpan(row) = stored.JobSpans()[row];
-            m_jobs.convertInfo(row) = stored.ConvertInfos()[row];
-            m_jobs.AudioChoice[row] = stored.AudioChoice[row];
-            m_jobs.SubtitleChoice[row] = stored.SubtitleChoice[row];
-        }
+        m_lv->show();
+        selectRowAndClick(0);
+        ApplyAvailability();
+        return;
     }
-    for (int row = 0; row < stored.count(); ++row)
-        m_jobs.setChecked(row, stored.isChecked(row));
+    // The disc is read again, so the tracks and both views are there as after
+    // Add; the rows then take back their ticks, tracks and marks. Until then,
+    // and while the disc is missing, the saved list is kept as it is.
+    m_keptList = std::make_unique<KeptDiscList>(std::move(stored), *context);
+    m_keptListOnDisk = true;
+    if (refusedForMissingFile(ifoReaderPath()))
+        return;
+    m_titles.bTitlesOnly = context->titlesOnly;
+    m_restoringKeptList = true;
+    beginDiscRead();
+    m_discRead->startIfoFiles(context->ifoPaths);
+}
+
+bool MainWindow::keptListMissed(const DiscRead::Outcome &outcome)
+{
+    if (!std::exchange(m_restoringKeptList, false))
+        return false;
+    if (!outcome.readerMissing && !outcome.cancelled && !outcome.added.unreadable && m_jobs.count() > 0)
+        return false;
+    // Rows of part of the disc would take the saved list's place.
+    m_titles.StartDisc();
+    m_lv->hide();
+    if (outcome.readerMissing)
+        refusedForMissingFile(ifoReaderPath(), true);
+    else if (!outcome.cancelled)
+        m_prompts->information(
+            langText(QStringLiteral("MessageDlg"),
+                     QStringLiteral("The disc of the saved list is not there; the list is kept for when it is "
+                                    "opened again:"))
+            + u'\n' + m_keptList->discName());
+    return true;
+}
+
+void MainWindow::takeBackKeptList()
+{
+    QStringList read;
+    for (const TitleSetRows &titleSet : m_titles.IfoList)
+        read.append(titleSet.ifopath);
+    if (!m_keptList || !m_keptList->isOf(read))
+        return;
+    if (m_titles.bTitlesOnly != m_keptList->context().titlesOnly)
+        m_tracks.ToggleTitleView();
+    // Other rows than those saved: the disc has changed, and the list read
+    // from it is the list now.
+    m_keptList->restoreInto(m_jobs);
+    m_keptList.reset();
     m_lv->show();
     selectRowAndClick(0);
-    ApplyAvailability();
 }
 
 void MainWindow::batchEnded()

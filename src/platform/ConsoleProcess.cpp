@@ -99,10 +99,18 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_killed = false;
     m_endReported = false;
     m_groupId = 0;
+    m_output.clear();
     m_process.setWorkingDirectory(workingFolder);
     makeOwnedChild(m_process, priority);
     m_process.start(program, arguments, QIODevice::ReadOnly);
     m_groupId = m_process.processId();
+}
+
+void ConsoleProcess::keepOutput(qint64 limit)
+{
+    m_outputLimit = limit;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(QProcess::nullDevice());
 }
 
 void ConsoleProcess::stop()
@@ -145,6 +153,12 @@ void ConsoleProcess::readOutput()
     const QByteArray chunk = m_process.readAll();
     if (m_stopping)
         return;
+    if (m_outputLimit >= 0) {
+        m_output += chunk;
+        if (m_output.size() > m_outputLimit)
+            stop();
+        return;
+    }
     for (const QString &line : m_console.feed(chunk))
         emit lineReported(line);
 }

@@ -48,6 +48,13 @@ public:
 
     void start(const QString &program, const QStringList &arguments, const QString &workingFolder,
                ProcessPriority priority);
+    // For a child that answers on its standard output rather than talking on
+    // a console: from the next start on, the output is kept as it comes (read
+    // it with output() once the child has ended) instead of being reported
+    // line by line, and the standard error goes nowhere. A child that writes
+    // more than `limit` bytes is stopped.
+    void keepOutput(qint64 limit);
+    const QByteArray &output() const { return m_output; }
     // Asks the child and everything it started to end (SIGTERM to the group)
     // and kills the group (SIGKILL) if the child has not ended within
     // kStopGraceMs; returns at once. No further line reports follow;
@@ -81,6 +88,8 @@ private:
     QTimer m_killTimer;
     qint64 m_groupId = 0;
     int m_exitCode = 0;
+    qint64 m_outputLimit = -1;
+    QByteArray m_output;
     bool m_stopping = false;
     bool m_killed = false;
     bool m_endReported = true;

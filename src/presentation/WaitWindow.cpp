@@ -74,6 +74,8 @@ void WaitWindow::skinClick(const QString &object)
 {
     if (object == QLatin1String("close"))
         accept();
+    else if (object == QLatin1String("cancel"))
+        reject();
 }
 
 }  // namespace tw

@@ -10,8 +10,9 @@ class IniFile;
 class SkinView;
 
 // The wait window of wait.skn, in one of two forms: "show" while a disc is
-// read, "showplay" before a preview starts, with a box that turns that hint
-// off for the next previews.
+// read, with a button that cancels the read (the window is rejected, as by
+// Escape), "showplay" before a preview starts, with a box that turns that
+// hint off for the next previews.
 class WaitWindow : public QDialog {
     Q_OBJECT
 public:

@@ -105,11 +105,11 @@ TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
 {
 }
 
-std::optional<IfoFile> TitleReader::openEntry(TitleSetRows &entry)
+const IfoFile *TitleReader::openEntry(TitleSetRows &entry)
 {
-    std::optional<IfoFile> ifo = m_open(entry.ifopath);
-    if (!ifo)
-        return ifo;
+    if (!entry.ifo)
+        return nullptr;
+    const IfoFile *ifo = &*entry.ifo;
     entry.audiocount = ifo->ifoGetNumAudio();
     entry.audiodesc.clear();
     for (int i = 0; i < entry.audiocount; ++i)
@@ -160,6 +160,7 @@ void TitleReader::ReadIfoTitles(const QString &ifoPath)
     if (IfoList.isEmpty())
         return;
     IfoList.last().ifopath = ifoPath;
+    IfoList.last().ifo = m_open(ifoPath);
     readTitles(IfoList.last());
 }
 
@@ -168,6 +169,7 @@ void TitleReader::ReadIfoChapters(const QString &ifoPath)
     if (IfoList.isEmpty())
         return;
     IfoList.last().ifopath = ifoPath;
+    IfoList.last().ifo = m_open(ifoPath);
     readChapters(IfoList.last());
 }
 
@@ -176,7 +178,7 @@ void TitleReader::readTitles(TitleSetRows &entry)
     m_state.bFileMode = false;
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
-    const std::optional<IfoFile> ifo = openEntry(entry);
+    const IfoFile *ifo = openEntry(entry);
     if (!ifo || ifo->ifoGetNumPGCI() > kMaxTitleChains)
         return;
 
@@ -191,6 +193,7 @@ void TitleReader::readTitles(TitleSetRows &entry)
         const auto [begin, end, skipped] = titleSectors(cells);
         convert.beginlba = static_cast<std::int32_t>(begin);
         convert.endlba = static_cast<std::int32_t>(end);
+        convert.chain = chain;
 
         // Duplicates are titles of the same title set over the same sectors;
         // sector numbers of different title sets name different VOB files.
@@ -240,7 +243,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
 {
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
-    const std::optional<IfoFile> ifo = openEntry(entry);
+    const IfoFile *ifo = openEntry(entry);
     if (!ifo)
         return;
 
@@ -257,6 +260,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
         title.seconds = seconds;
         title.begintime = 0;
         title.endtime = seconds;
+        title.chain = chain;
         const JobSpan titleSpan{title.beginlba, title.endlba, 0, seconds, 1};
         const bool scrambled = ifo->contents().chains.at(chain).scrambled;
         appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
@@ -276,6 +280,8 @@ void TitleReader::readChapters(TitleSetRows &entry)
             chapter.seconds = cellSeconds;
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
+            chapter.chain = chain;
+            chapter.cell = j;
             const JobSpan chapterSpan{chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
             appendRow(entry, chain, numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
                       infoBase(*ifo, cellSeconds), chapterSpan, chapter, scrambled);
@@ -286,14 +292,19 @@ void TitleReader::readChapters(TitleSetRows &entry)
 
 bool TitleReader::ReadIfo(const QString &ifoPath)
 {
+    return addTitleSet(ifoPath, m_open(ifoPath));
+}
+
+bool TitleReader::addTitleSet(const QString &ifoPath, std::optional<IfoFile> ifo)
+{
     TitleSetRows entry;
     entry.ifopath = ifoPath;
+    entry.ifo = std::move(ifo);
     IfoList.append(entry);
-    if (bTitlesOnly) {
+    if (bTitlesOnly)
         readTitles(IfoList.last());
-        return IfoList.last().lastrow != -1;
-    }
-    readChapters(IfoList.last());
+    else
+        readChapters(IfoList.last());
     return IfoList.last().lastrow != -1;
 }
 
@@ -305,7 +316,7 @@ TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int 
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
     m_state.bFileMode = false;
-    const std::optional<IfoFile> ifo = openEntry(entry);
+    const IfoFile *ifo = openEntry(entry);
     if (!ifo || m_jobs.isFull())
         return PickOutcome::Unreadable;
     const auto title = std::find_if(entry.titles.cbegin(), entry.titles.cend(),
@@ -385,9 +396,8 @@ void TitleReader::tickAll(QList<bool> &checks)
     m_jobs.setAllChecked(true);
 }
 
-TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
+void TitleReader::beginIfoFiles()
 {
-    AddResult result;
     if (m_jobs.count() == 0 || m_state.bFileMode) {
         m_jobs.clear();
         IfoList.clear();
@@ -395,15 +405,28 @@ TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
         TitleChecks.clear();
         ChapterChecks.clear();
     }
+}
+
+bool TitleReader::addIfoFile(const QString &ifoPath, std::optional<IfoFile> ifo, AddResult &result)
+{
+    if (!addTitleSet(ifoPath, std::move(ifo))) {
+        result.unreadable = true;
+        return false;
+    }
+    if (m_jobs.count() > 0) {
+        tickAll(CurrentChecks());
+        result.selectRow = LongestRow();
+    }
+    return true;
+}
+
+TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
+{
+    AddResult result;
+    beginIfoFiles();
     for (const QString &path : ifoPaths) {
-        if (!ReadIfo(path)) {
-            result.unreadable = true;
+        if (!addIfoFile(path, m_open(path), result))
             break;
-        }
-        if (m_jobs.count() > 0) {
-            tickAll(CurrentChecks());
-            result.selectRow = LongestRow();
-        }
     }
     return result;
 }
@@ -459,8 +482,11 @@ void TitleReader::SaveChecks()
 
 int TitleReader::EntryOfRow(int row) const
 {
+    if (row < 0 || row >= m_jobs.count())
+        return -1;
+    const QString &path = m_jobs.ConvertInfos().at(row).ifopath;
     for (int i = 0; i < IfoList.size(); ++i) {
-        if (IfoList.at(i).firstrow <= row && row < IfoList.at(i).lastrow)
+        if (IfoList.at(i).lastrow != -1 && IfoList.at(i).ifopath == path)
             return i;
     }
     return -1;

@@ -6,11 +6,19 @@
 #include "jobs/SharedState.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace tw {
+
+// The audio and subtitle streams chosen for a title or chapter.
+struct StreamChoice {
+    QString audioid;
+    QString subid;
+    bool operator==(const StreamChoice &) const = default;
+};
 
 // One title-set IFO file that has been read, with the rows it gave.
 struct TitleSetRows {
@@ -27,6 +35,12 @@ struct TitleSetRows {
     bool encrypted = false;
     QList<IfoTitle> titles;  // as the disc numbers them
     QList<int> rowTitles;  // the disc's number of each row's title, 0 unknown
+    // What the IFO file said, read once: a view switch rebuilds the rows
+    // from it without reading the disc again. Empty when it could not be read.
+    std::optional<IfoFile> ifo;
+    // The stream choices of its titles and chapters by chain and cell (-1 for
+    // a title), kept across view switches (TrackChoice).
+    QMap<std::pair<int, int>, StreamChoice> choices;
 };
 using TitleSetList = QList<TitleSetRows>;
 
@@ -64,6 +78,9 @@ public:
     // Appends an IfoList entry for the path and reads it in the current
     // view. False when the read failed (lastrow -1).
     bool ReadIfo(const QString &ifoPath);
+    // The same with the file already read (the window reads it in a child
+    // without waiting); an empty `ifo` is a file that could not be read.
+    bool addTitleSet(const QString &ifoPath, std::optional<IfoFile> ifo);
 
     // Appends an IfoList entry for the path with one row: the disc's title
     // of that number, or its chapters first to last (1-based) as one row.
@@ -89,6 +106,10 @@ public:
         int selectRow = -1;
     };
     AddResult AddIfoFiles(const QStringList &ifoPaths);
+    // The same in steps, for files read elsewhere: beginIfoFiles() once, then
+    // addIfoFile() for each file in order until it returns false.
+    void beginIfoFiles();
+    bool addIfoFile(const QString &ifoPath, std::optional<IfoFile> ifo, AddResult &result);
 
     // Flips the view and rebuilds every row. Returns the row to select, -1
     // when the list is empty.
@@ -105,13 +126,14 @@ public:
     // Stores every row's tick in the current view's check array.
     void SaveChecks();
 
-    // The IfoList entry a row came from; -1 for none.
+    // The IfoList entry a row came from, found by the row's own IFO path, so
+    // that it holds whatever rows were removed above it; -1 for none.
     int EntryOfRow(int row) const;
 
 private:
     void readTitles(TitleSetRows &entry);
     void readChapters(TitleSetRows &entry);
-    std::optional<IfoFile> openEntry(TitleSetRows &entry);
+    const IfoFile *openEntry(TitleSetRows &entry);
     void appendRow(TitleSetRows &entry, int chain, const QString &caption, qint64 seconds, const SourceInfo &info,
                    const JobSpan &span, const DiscJob &convert, bool scrambled);
     DiscJob convertBase(const TitleSetRows &entry) const;

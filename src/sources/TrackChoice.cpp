@@ -2,6 +2,8 @@
 
 #include "platform/TimeText.h"
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -23,7 +25,9 @@ QString TrackLabel(const QString &description)
 }
 
 TrackChoice::TrackChoice(JobList &jobs, SharedState &state, TitleReader &reader)
-    : m_jobs(jobs), m_state(state), m_reader(reader)
+    : m_jobs(jobs),
+      m_state(state),
+      m_reader(reader)
 {
 }
 
@@ -38,18 +42,61 @@ std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
         lists.audioItems.append(TrackLabel(entry.audiodesc.at(j)));
         TrackTexts[j] = entry.audiodesc.at(j);
     }
-    lists.audioIndex = m_jobs.AudioChoice[row];
     lists.subtitleItems.append(NoSubtitleText);
     for (int j = 0; j < entry.subdesc.size() && kSubtitleSlots + 1 + j < static_cast<int>(TrackTexts.size()); ++j) {
         lists.subtitleItems.append(TrackLabel(entry.subdesc.at(j)));
         TrackTexts[kSubtitleSlots + 1 + j] = entry.subdesc.at(j);
     }
+    // The lists show what the row converts, whatever view or position the
+    // row had when the choice was made.
+    syncChoiceItems(row);
+    lists.audioIndex = m_jobs.AudioChoice[row];
     lists.subtitleIndex = m_jobs.SubtitleChoice[row];
     return lists;
 }
 
+void TrackChoice::syncChoiceItems(int row)
+{
+    const int at = m_reader.EntryOfRow(row);
+    if (at < 0 || row >= JobList::kMaxJobs)
+        return;
+    const TitleSetRows &entry = m_reader.IfoList.at(at);
+    const DiscJob &convert = m_jobs.ConvertInfos().at(row);
+    const auto itemOf = [](const QStringList &descriptions, const QString &id) {
+        for (int j = 0; j < descriptions.size(); ++j) {
+            if (TrackId(descriptions.at(j)) == id)
+                return j;
+        }
+        return -1;
+    };
+    m_jobs.AudioChoice[row] = std::max(itemOf(entry.audiodesc, convert.audioid), 0);
+    m_jobs.SubtitleChoice[row] = itemOf(entry.subdesc, convert.subid) + 1;
+}
+
+void TrackChoice::rememberChoices()
+{
+    for (int row = 0; row < m_jobs.count(); ++row) {
+        const int at = m_reader.EntryOfRow(row);
+        if (at < 0)
+            continue;
+        TitleSetRows &entry = m_reader.IfoList[at];
+        const DiscJob &convert = m_jobs.ConvertInfos().at(row);
+        const StreamChoice choice{convert.audioid, convert.subid};
+        const std::pair<int, int> key{convert.chain, convert.cell};
+        // A title chosen anew speaks for its chapters too; the chapter rows
+        // that follow it in this view say otherwise where they differ.
+        if (convert.cell < 0 && entry.choices.value(key, choice) != choice) {
+            for (auto it = entry.choices.begin(); it != entry.choices.end();) {
+                it = it.key().first == convert.chain && it.key().second >= 0 ? entry.choices.erase(it) : std::next(it);
+            }
+        }
+        entry.choices.insert(key, choice);
+    }
+}
+
 int TrackChoice::ToggleTitleView()
 {
+    rememberChoices();
     const int select = m_reader.ToggleTitleView();
     for (int row = 0; row < m_jobs.count(); ++row) {
         const int at = m_reader.EntryOfRow(row);
@@ -57,31 +104,36 @@ int TrackChoice::ToggleTitleView()
             continue;
         const TitleSetRows &entry = m_reader.IfoList.at(at);
         DiscJob &convert = m_jobs.convertInfo(row);
-        const int audio = m_jobs.AudioChoice[row];
-        if (audio < entry.audiodesc.size())
-            convert.audioid = TrackId(entry.audiodesc.at(audio));
-        const int subtitle = m_jobs.SubtitleChoice[row];
-        if (subtitle > 0 && subtitle <= entry.subdesc.size())
-            convert.subid = TrackId(entry.subdesc.at(subtitle - 1));
+        // A chapter never chosen by itself converts with its title's choice.
+        auto known = entry.choices.constFind({convert.chain, convert.cell});
+        if (known == entry.choices.cend())
+            known = entry.choices.constFind({convert.chain, -1});
+        if (known != entry.choices.cend()) {
+            convert.audioid = known->audioid;
+            convert.subid = known->subid;
+        }
+        syncChoiceItems(row);
     }
     return select;
 }
 
 void TrackChoice::chooseAudio(int row, int item)
 {
-    if (m_state.bFileMode || row < 0 || row >= m_jobs.count() || item < 0 || item >= kSubtitleSlots)
+    const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    if (at < 0 || item < 0 || item >= m_reader.IfoList.at(at).audiodesc.size())
         return;
     m_jobs.AudioChoice[row] = item;
-    m_jobs.convertInfo(row).audioid = TrackId(TrackTexts[item]);
+    m_jobs.convertInfo(row).audioid = TrackId(m_reader.IfoList.at(at).audiodesc.at(item));
 }
 
 void TrackChoice::chooseSubtitle(int row, int item)
 {
-    if (m_state.bFileMode || row < 0 || row >= m_jobs.count() || item < 0
-        || kSubtitleSlots + item >= static_cast<int>(TrackTexts.size()))
+    const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    if (at < 0 || item < 0 || item > m_reader.IfoList.at(at).subdesc.size())
         return;
     m_jobs.SubtitleChoice[row] = item;
-    m_jobs.convertInfo(row).subid = TrackId(TrackTexts[kSubtitleSlots + item]);
+    m_jobs.convertInfo(row).subid =
+        item == 0 ? QStringLiteral("0") : TrackId(m_reader.IfoList.at(at).subdesc.at(item - 1));
 }
 
 TrackChoice::Click TrackChoice::lvClick(int selectedRow)

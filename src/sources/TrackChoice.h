@@ -32,16 +32,19 @@ public:
         QStringList subtitleItems;  // "No Subtitle" first
         int subtitleIndex = 0;
     };
-    // The two lists for a DVD row; empty when the row belongs to no IFO
-    // file read (the lists stay as they are).
+    // The two lists for a DVD row, with the streams of the row's own title
+    // set and the items of the streams it converts; empty when the row
+    // belongs to no IFO file read (the lists stay as they are).
     std::optional<Lists> ShowRowTracks(int row);
 
-    // Flips the title and chapter view. The rebuilt rows keep the track
-    // choices the lists show for them, and the disc encoder gets those.
-    // Returns the row to select, -1 when the list is empty.
+    // Flips the title and chapter view. Every title and chapter keeps the
+    // streams chosen for it, whatever position it takes in the other view;
+    // a chapter not chosen by itself takes its title's. Returns the row to
+    // select, -1 when the list is empty.
     int ToggleTitleView();
 
-    // A choice in a list while `row` is selected; ignored in file mode.
+    // A choice in a list while `row` is selected, an item of the row's own
+    // title set; ignored in file mode.
     void chooseAudio(int row, int item);
     void chooseSubtitle(int row, int item);
 
@@ -60,6 +63,11 @@ public:
     Click lvClick(int selectedRow);
 
 private:
+    // AudioChoice and SubtitleChoice of a row from the streams it converts.
+    void syncChoiceItems(int row);
+    // Keeps every row's choice with its title set, by title and chapter.
+    void rememberChoices();
+
     JobList &m_jobs;
     SharedState &m_state;
     TitleReader &m_reader;

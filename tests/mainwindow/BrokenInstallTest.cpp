@@ -1,9 +1,14 @@
 // The program started from a folder that lacks one of its data files.
 #include "FakePrompts.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 #include "app/AppWindows.h"
+#include "jobs/ProgramFiles.h"
 #include "mainwindow/MainWindow.h"
+#include "presentation/SkinForm.h"
+#include "presentation/SkinView.h"
 #include "presentation/TipsWindow.h"
+#include "presentation/WaitWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -13,6 +18,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -32,13 +38,18 @@ protected:
         for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             qunsetenv(variable);
     }
-    // The program folder without `missing`, started and shown.
-    void startWithout(const QString &missing)
+    // The program folder without `missing`, or with `replacement` in its
+    // place, started and shown.
+    void startWithout(const QString &missing, const QByteArray &replacement = {})
     {
         const QDir app(test::appFolder());
         for (const QString &name : app.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
             if (name != missing)
                 QFile::link(app.filePath(name), folder.filePath(name));
+        }
+        if (!replacement.isEmpty()) {
+            const QString path = test::writeFile(folder, missing.toUtf8().constData(), replacement);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         windows = std::make_unique<AppWindows>(folder.filePath("tarnwick"), home.filePath("state"));
         auto fake = std::make_unique<FakePrompts>();
@@ -49,6 +60,20 @@ protected:
         main().windows().tips->hide();
     }
     MainWindow &main() { return windows->main(); }
+    // Clicks the window's button and answers its file dialog with a path.
+    void chooseWith(const char *buttonName, const QString &path)
+    {
+        test::answerNextModal([path](QWidget *modal) {
+            auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
+            if (!name)
+                return;
+            name->setFocus();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(main().findChild<QAbstractButton *>(QLatin1String(buttonName)), Qt::LeftButton);
+    }
+    static QString disc() { return test::fixturesFolder() + "/dvd/disc"; }
 
     QTemporaryDir home, folder;
     FakePrompts *prompts = nullptr;
@@ -124,4 +149,76 @@ TEST_F(BrokenInstall, TheBuiltInLayoutIsAUsableWindow)
             EXPECT_TRUE(control->isVisible()) << name;
         }
     }
+}
+
+// The missing file is named, once, as the installation's fault: not as a disc
+// whose title sets cannot be read, and not as a conversion that fails.
+TEST_F(BrokenInstall, AMissingIfoReaderIsNamedOnceAndNoDiscIsBlamed)
+{
+    startWithout("ifo-reader");
+    prompts->warnings.clear();
+    chooseWith("bt_dvdopen", disc());
+    EXPECT_TRUE(test::waitUntil([this] { return !main().isReadingDisc(); }, 30000));
+    EXPECT_EQ(prompts->warnings, QStringList{missingFileMessage(nullptr, folder.filePath("ifo-reader"))});
+    EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
+    EXPECT_EQ(main().jobs().count(), 0);
+}
+
+TEST_F(BrokenInstall, WithoutTheProfilesFileNoConversionStarts)
+{
+    startWithout("profiles.pop");
+    const QString message = missingFileMessage(nullptr, folder.filePath("profiles.pop"));
+    EXPECT_EQ(prompts->warnings, QStringList{message}) << "said once at start";
+
+    prompts->warnings.clear();
+    main().ImportFiles({test::fixture("clip.mp4")});
+    ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
+    ASSERT_EQ(main().jobs().count(), 1);
+    QTest::mouseClick(main().findChild<QAbstractButton *>("bt_start"), Qt::LeftButton);
+    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_EQ(prompts->warnings.value(prompts->warnings.size() - 1), message)
+        << prompts->warnings.join('|').toStdString();
+    EXPECT_NE(main().jobs().cell(0, JobList::Status), "Failed");
+}
+
+// A drive that takes its time, here an IFO reader that sleeps before it
+// answers, leaves the window answering: it takes input while the reader
+// sleeps, the wait window cancels the read, and a disc command given
+// meanwhile waits for the read's end.
+TEST_F(BrokenInstall, ASlowIfoReaderLeavesTheWindowAnswering)
+{
+    const QString asleep = folder.filePath("asleep"), answered = folder.filePath("answered");
+    startWithout("ifo-reader",
+                 QStringLiteral("#!/bin/sh\ntouch '%1'\nsleep 5\ntouch '%2'\nexec '%3' \"$@\"\n")
+                     .arg(asleep, answered, test::appFolder() + "/ifo-reader")
+                     .toUtf8());
+    bool tickedWhileAsleep = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        tickedWhileAsleep = tickedWhileAsleep || (QFile::exists(asleep) && !QFile::exists(answered));
+    });
+    probe.start(50);
+
+    chooseWith("bt_dvdopen", disc());
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(asleep); }, 10000));
+    WaitWindow *wait = main().windows().add;
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_TRUE(main().isReadingDisc());
+    // Given while the disc is read: it waits.
+    const QString secondSet = disc() + "/VIDEO_TS/VTS_02_0.IFO";
+    main().addPaths({secondSet});
+    EXPECT_TRUE(main().isReadingDisc());
+
+    const SkinObject *cancel = wait->skin().object(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(&wait->skin(), Qt::LeftButton, {}, cancel->rect().center());
+    EXPECT_FALSE(QFile::exists(answered)) << "cancelled while the reader slept";
+
+    // The waiting command ran once the cancelled read had ended.
+    ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() > 0 && !main().isReadingDisc(); }, 30000));
+    EXPECT_EQ(main().jobs().ConvertInfos()[0].ifopath, secondSet);
+    EXPECT_TRUE(tickedWhileAsleep) << "no event was handled while the reader slept";
+    EXPECT_FALSE(wait->isVisible());
+    EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
+    EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 
 using namespace tw;
@@ -36,9 +37,8 @@ private:
 class DvdRows : public test::MainWindowFixture {
 protected:
     // The DVD button, and its dialog answered with the test disc's folder.
-    void addDiscWithTheButton()
+    void addDiscWithTheButton(const QString &disc = test::fixturesFolder() + "/dvd/disc")
     {
-        const QString disc = test::fixturesFolder() + "/dvd/disc";
         test::answerNextModal([disc](QWidget *modal) {
             auto *name = modal->findChild<QLineEdit *>("fileNameEdit");
             if (!name)
@@ -48,6 +48,7 @@ protected:
             QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(button("bt_dvdopen"), Qt::LeftButton);
+        waitForDiscRead();
     }
     // Chooses entry `item` of a track list with the keyboard.
     void chooseWithKeys(QComboBox *box, int item)
@@ -123,4 +124,139 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     clickRow(0);
     EXPECT_EQ(audio->count(), 0);
     EXPECT_EQ(subtitle->count(), 0);
+}
+
+// The track lists speak for the row they stand beside: its own title set's
+// streams and the choice made for it, however the selection got there (the
+// mouse, the arrow keys, a removal) and whichever view the row is in.
+TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
+{
+    addDiscWithTheButton();
+    // Two titles of title set 1 (English and German, a subtitle), then one of
+    // title set 2 (French only).
+    ASSERT_EQ(main().jobs().count(), 3);
+    QComboBox *audio = main().cb_audio();
+    auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
+    QTreeView *lv = main().lv();
+    auto discOf = [&](int row) { return main().jobs().ConvertInfos()[row]; };
+    auto shownFor = [&](int row) {
+        return QStringLiteral("%1 audio, %2 subtitle items; audio %3, subtitle %4 at %5")
+            .arg(audio->count())
+            .arg(subtitle->count())
+            .arg(audio->currentIndex())
+            .arg(subtitle->currentIndex())
+            .arg(skinText("alltime") == main().jobs().OrigInfos()[row].duration ? "its time" : "another time")
+            .toStdString();
+    };
+    const std::string setOne = "2 audio, 2 subtitle items; audio 0, subtitle 0 at its time";
+    const std::string setTwo = "1 audio, 1 subtitle items; audio 0, subtitle 0 at its time";
+
+    clickRow(1);
+    chooseWithKeys(audio, 1);
+    chooseWithKeys(subtitle, 1);
+    const DiscJob german = discOf(1);
+    ASSERT_NE(german.audioid, discOf(0).audioid);
+
+    // The arrow keys move the lists with the selection.
+    lv->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lv, Qt::Key_Up);
+    EXPECT_EQ(shownFor(0), setOne);
+    QTest::keyClick(lv, Qt::Key_Down);
+    QTest::keyClick(lv, Qt::Key_Down);
+    EXPECT_EQ(shownFor(2), setTwo);
+    // Widened upwards, the selection's first row is the one the lists and a
+    // choice in them speak for.
+    QTest::keyClick(lv, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(shownFor(1), "2 audio, 2 subtitle items; audio 1, subtitle 1 at its time");
+
+    // The views switched both ways: every row shows its own title's choice.
+    for (bool chapters : {true, false}) {
+        QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
+        clickRow(0);
+        lv->setFocus(Qt::TabFocusReason);
+        for (int row = 0; row < main().jobs().count(); ++row) {
+            if (row > 0)
+                QTest::keyClick(lv, Qt::Key_Down);
+            const DiscJob disc = discOf(row);
+            const bool chosen = disc.ifopath == german.ifopath && disc.chain == german.chain;
+            const std::string expected = disc.ifopath != german.ifopath ? setTwo
+                : chosen ? "2 audio, 2 subtitle items; audio 1, subtitle 1 at its time"
+                         : setOne;
+            EXPECT_EQ(shownFor(row), expected) << (chapters ? "chapters view, row " : "titles view, row ") << row;
+            // And the conversion takes what the lists show.
+            EXPECT_EQ(disc.audioid == german.audioid, chosen) << row;
+            EXPECT_EQ(disc.subid, chosen ? german.subid : "0") << row;
+        }
+    }
+
+    // Removing the first row moves the others up; each still finds its own
+    // title set, and a choice goes into that set's streams.
+    clickRow(0);
+    QTest::mouseClick(button("bt_remove"), Qt::LeftButton);
+    ASSERT_EQ(main().jobs().count(), 2);
+    clickRow(1);
+    EXPECT_EQ(shownFor(1), setTwo);
+    chooseWithKeys(audio, 1);
+    EXPECT_NE(discOf(1).audioid, german.audioid) << "a stream of another title set";
+    clickRow(0);
+    EXPECT_EQ(shownFor(0), "2 audio, 2 subtitle items; audio 1, subtitle 1 at its time");
+}
+
+// A saved DVD list whose disc is missing at the next start is named and kept,
+// not saved over, and comes back with its ticks and stream choices once the
+// disc is opened again, or at a start with the disc present.
+TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
+{
+    QTemporaryDir copy;
+    const QString disc = copy.filePath("disc"), away = copy.filePath("away");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", test::fixturesFolder() + "/dvd/disc", disc}), 0);
+    main().AddDisc(disc);
+    waitForDiscRead();
+    ASSERT_EQ(main().jobs().count(), 3);
+    clickRow(0);
+    chooseWithKeys(main().cb_audio(), 1);
+    const QString chosen = main().jobs().ConvertInfos()[0].audioid;
+    main().jobs().setChecked(2, false);
+    QFile queue(home.filePath("XDG_DATA_HOME/tarnwick/queue.json"));
+    QByteArray saved;
+    ASSERT_TRUE(test::waitUntil([&] {
+        queue.close();
+        saved = queue.open(QIODevice::ReadOnly) ? queue.readAll() : QByteArray();
+        return saved.contains("\"checked\":false") && saved.contains("\"audioid\":\"" + chosen.toUtf8() + '"');
+    }));
+    queue.close();
+    const auto restart = [&] {
+        windows.reset();
+        windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+        auto fake = std::make_unique<FakePrompts>();
+        prompts = fake.get();
+        main().setPrompts(std::move(fake));
+        main().show();
+        waitForDiscRead();
+    };
+    const auto expectTheSavedList = [&](const char *when) {
+        ASSERT_EQ(main().jobs().count(), 3) << when;
+        EXPECT_FALSE(main().jobs().isChecked(2)) << when;
+        EXPECT_TRUE(main().jobs().isChecked(1)) << when;
+        EXPECT_EQ(main().jobs().ConvertInfos()[0].audioid, chosen) << when;
+        clickRow(0);
+        EXPECT_EQ(main().cb_audio()->currentIndex(), 1) << when;
+    };
+
+    ASSERT_TRUE(QDir().rename(disc, away));
+    restart();
+    EXPECT_EQ(main().jobs().count(), 0);
+    ASSERT_EQ(prompts->informations.size(), 1) << prompts->informations.join('|').toStdString();
+    EXPECT_TRUE(prompts->informations.first().contains(disc)) << prompts->informations.first().toStdString();
+    const auto queueText = [&] {
+        queue.close();
+        return queue.open(QIODevice::ReadOnly) ? queue.readAll() : QByteArray();
+    };
+    EXPECT_FALSE(QTest::qWaitFor([&] { return queueText() != saved; }, 1000)) << "the kept list is saved over";
+
+    ASSERT_TRUE(QDir().rename(away, disc));
+    addDiscWithTheButton(disc);
+    expectTheSavedList("the disc opened again");
+    restart();
+    expectTheSavedList("the next start");
 }

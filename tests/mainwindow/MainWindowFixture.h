@@ -76,6 +76,12 @@ protected:
         main().ImportFiles(paths);
         ASSERT_TRUE(waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     }
+    // Waits until the disc or IFO files that a command began to read are in
+    // the list: the window reads them without waiting.
+    void waitForDiscRead()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !main().isReadingDisc(); }, 60000));
+    }
     // TW_SCREENSHOTS=<folder> keeps a picture of the window for a person to look at.
     void keepPicture(const QString &name, QWidget *window = nullptr)
     {

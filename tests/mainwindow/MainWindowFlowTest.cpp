@@ -39,6 +39,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
 {
     const QString disc = test::fixturesFolder() + "/dvd/disc";
     main().AddDisc(disc);
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
     EXPECT_FALSE(main().state().bFileMode);
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
@@ -61,6 +62,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
 TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(1, true);  // the short title
@@ -140,6 +142,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
 TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPart)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);  // the 13-second title
     const JobSpan whole = main().jobs().jobSpan(0);

@@ -89,6 +89,7 @@ TEST_F(MainWindowOnX11, AFilePreviewDrawsItsPictureInThePanel)
 TEST_F(MainWindowOnX11, ADvdTitlePreviewDrawsItsPictureInThePanel)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     previewFirstRowAndLook("x11-preview-dvd");
 }
@@ -102,6 +103,7 @@ TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
     importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-1-file");
     main().AddDisc(disc);
+    waitForDiscRead();
     previewFirstRowAndLook("x11-preview-2-dvd");
     importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-3-file");
@@ -176,6 +178,7 @@ TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)
 TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);
     QComboBox *audio = main().cb_audio();

@@ -80,6 +80,7 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
         prompts->warnings.clear();
 
         main().AddDisc(disc);
+        waitForDiscRead();
 
         ASSERT_GT(main().jobs().count(), 0);
         clickRow(0);

@@ -106,6 +106,7 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         QFile::copy(test::fixture("clip.mp4"), folder.filePath(name));
     test::writeFile(folder, "notes.txt", "not a video");
     main().AddDisc(disc());
+    waitForDiscRead();
     const QStringList discRows = rows();
     ASSERT_FALSE(discRows.isEmpty());
     main().Clear();
@@ -216,9 +217,11 @@ TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
 TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
 {
     main().AddDisc(disc());
+    waitForDiscRead();
     const QStringList wholeDisc = rows();
     main().jobs().clear();
     main().AddIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
+    waitForDiscRead();
     const QStringList secondTitleSet = rows();
     ASSERT_FALSE(wholeDisc.isEmpty());
     ASSERT_FALSE(secondTitleSet.isEmpty());

@@ -81,6 +81,7 @@ TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
 TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
     // The chapter of the first title that starts 3 s into it and lasts 9 s.

@@ -1,0 +1,29 @@
+#include "ProgramFiles.h"
+
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tw {
+
+bool isProgramMissing(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isFile() || !info.isExecutable();
+}
+
+bool isDataFileMissing(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isFile() || !info.isReadable();
+}
+
+QString missingFileMessage(const IniFile *langIni, const QString &path)
+{
+    const QString key = QStringLiteral("The program file cannot be found, please install again.");
+    return (langIni ? langIni->readString(QStringLiteral("MessageDlg"), key, key) : key) + u'\n'
+        + QDir::toNativeSeparators(path);
+}
+
+}  // namespace tw
