@@ -4,8 +4,12 @@
 #include "profiles/BitRates.h"
 #include "platform/TimeText.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <climits>
+#include <unistd.h>
 
 namespace tw {
 
@@ -216,6 +220,22 @@ bool isValidFrameSize(const QString &sizeText)
     return parts[0].toInt() > 0 && parts[1].toInt() > 0;
 }
 
+namespace {
+
+// The name base + tail, with base cut (at a character boundary) so that the
+// whole fits the longest file name the output folder's file system takes: a
+// long title must not leave only a "File name too long" at the end of a run.
+QString fittedName(const QString &folder, QString base, const QString &tail)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype room = (limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX)) - QFile::encodeName(tail).size();
+    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
+        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + tail;
+}
+
+}  // namespace
+
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
                          bool dropLeadingBlanks, const QSet<QString> &reserved)
 {
@@ -229,12 +249,12 @@ QString chooseOutputName(const QString &outputDir, const QString &title, const Q
         first = first.mid(blanks);
     }
     const qsizetype dot = first.lastIndexOf(u'.');
-    QString candidate = folder + (dot < 0 ? first : first.left(dot)) + extension;
+    QString candidate = folder + fittedName(folder, dot < 0 ? first : first.left(dot), extension);
     const auto taken = [&](const QString &path) {
         return reserved.contains(path) || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     };
     for (int n = 1; taken(candidate); ++n)
-        candidate = folder + whole + u'_' + QString::number(n) + extension;
+        candidate = folder + fittedName(folder, whole, u'_' + QString::number(n) + extension);
     return candidate;
 }
 

@@ -1,5 +1,7 @@
 #include "JobList.h"
 
+#include "platform/DisplayText.h"
+
 #include <algorithm>
 
 namespace tw {
@@ -60,7 +62,7 @@ QVariant JobList::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole)
-        return cell(index.row(), static_cast<Column>(index.column()));
+        return displayName(cell(index.row(), static_cast<Column>(index.column())));
     if (role == Qt::CheckStateRole && index.column() == Title)
         return m_rows.at(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};

@@ -2,6 +2,7 @@
 
 #include "jobs/JobList.h"
 #include "jobs/JobListStore.h"
+#include "jobs/SaveFailureNotice.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
 #include "conversion/ConversionRunner.h"
@@ -205,6 +206,7 @@ private:
     void scheduleQueueSave();
     void saveQueue();
     void restoreQueue();
+    void reportSave(bool saved, const QString &path, const QString &reason = {});
     void batchEnded();
     // The keys of the commands (MainWindowShortcuts.cpp), once the menus exist.
     void setUpShortcuts();
@@ -272,6 +274,10 @@ private:
     std::unique_ptr<JobListStore> m_queueStore;
     QTimer m_queueSave;
     bool m_queueRestored = false;
+    SaveFailureNotice m_saveNotice;
+    // Files of the program's own that it would not read, to be named once
+    // the window is up.
+    QStringList m_setAside;
     BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;
     int m_renameRow = -1;

@@ -1,5 +1,7 @@
 #include "MessageBoxPrompts.h"
 
+#include "platform/DisplayText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -7,17 +9,17 @@ namespace tw {
 
 void MessageBoxPrompts::warning(const QString &text)
 {
-    QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), displayName(text));
 }
 
 void MessageBoxPrompts::information(const QString &text)
 {
-    QMessageBox::information(m_parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(m_parent, QApplication::applicationDisplayName(), displayName(text));
 }
 
 bool MessageBoxPrompts::confirm(const QString &text)
 {
-    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), displayName(text),
                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
