@@ -91,13 +91,13 @@ TEST(JobListStore, AMissingOrDamagedFileLeavesTheListAlone)
 
 namespace {
 
-JobList listOf(int rows)
+std::unique_ptr<JobList> listOf(int rows)
 {
-    JobList jobs;
+    auto jobs = std::make_unique<JobList>();
     for (int i = 0; i < rows; ++i) {
         SourceInfo info;
         info.filename = QStringLiteral("/films/a rather long name for clip number %1.mp4").arg(i);
-        jobs.append({QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:10", "1.00MB", "Status"}, info, {});
+        jobs->append({QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:10", "1.00MB", "Status"}, info, {});
     }
     return jobs;
 }
@@ -111,10 +111,10 @@ TEST(JobListStore, ASaveOnAFullDiskKeepsTheListSavedBefore)
     if (!disk.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
     const JobListStore store(disk.filePath("queue.json"));
-    ASSERT_TRUE(store.save(listOf(2), {}));
+    ASSERT_TRUE(store.save(*listOf(2), {}));
     ASSERT_TRUE(disk.fill(4 * 1024));
     QString reason;
-    EXPECT_FALSE(store.save(listOf(200), {}, &reason));
+    EXPECT_FALSE(store.save(*listOf(200), {}, &reason));
     EXPECT_FALSE(reason.isEmpty());
     JobList restored;
     ASSERT_TRUE(store.load(restored, "W"));
@@ -127,7 +127,7 @@ TEST(JobListStore, AListInPlaceOfALinkIsSavedWithoutWritingWhatItPointsTo)
     const QString victim = test::writeFile(dir, "notes.txt", "mine");
     const JobListStore store(dir.filePath("queue.json"));
     ASSERT_TRUE(QFile::link(victim, store.path()));
-    ASSERT_TRUE(store.save(listOf(1), {}));
+    ASSERT_TRUE(store.save(*listOf(1), {}));
     EXPECT_EQ(QFileInfo(victim).size(), 4);
     EXPECT_FALSE(QFileInfo(store.path()).isSymLink());
     EXPECT_EQ(QFile::permissions(store.path()) & 0x0077, 0);
@@ -140,7 +140,7 @@ TEST(JobListStore, AFileTooLargeToBeASavedListIsSetAsideAndNamed)
 {
     QTemporaryDir dir;
     const JobListStore store(dir.filePath("queue.json"));
-    ASSERT_TRUE(store.save(listOf(1), {}));
+    ASSERT_TRUE(store.save(*listOf(1), {}));
     QString setAside;
     JobList restored;
     ASSERT_TRUE(store.load(restored, "W", &setAside));
@@ -165,7 +165,7 @@ TEST(JobListStore, OnlyOneStoreAtATimeWritesAList)
     QTemporaryDir dir;
     const QString path = dir.filePath("queue.json");
     auto first = std::make_unique<JobListStore>(path);
-    ASSERT_TRUE(first->save(listOf(1), {}));
+    ASSERT_TRUE(first->save(*listOf(1), {}));
     const QByteArray saved = [&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
@@ -173,7 +173,7 @@ TEST(JobListStore, OnlyOneStoreAtATimeWritesAList)
     }();
     const JobListStore second(path);
     QString reason;
-    EXPECT_FALSE(second.save(listOf(3), {}, &reason));
+    EXPECT_FALSE(second.save(*listOf(3), {}, &reason));
     EXPECT_TRUE(reason.contains("another copy")) << reason.toStdString();
     second.remove();
     QFile file(path);
@@ -183,5 +183,5 @@ TEST(JobListStore, OnlyOneStoreAtATimeWritesAList)
     EXPECT_TRUE(second.load(read, "W")) << "reading needs no lock";
 
     first.reset();
-    EXPECT_TRUE(second.save(listOf(3), {}));
+    EXPECT_TRUE(second.save(*listOf(3), {}));
 }
