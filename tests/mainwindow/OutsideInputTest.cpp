@@ -7,6 +7,7 @@
 #include "WindowInput.h"
 #include "platform/AppFolders.h"
 #include "presentation/MessageBoxPrompts.h"
+#include "settings/SettingsFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -164,7 +165,7 @@ TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOn
     main().show();
     main().ed_output()->setText(out.path());
     const QString list = disk.filePath("XDG_DATA_HOME/tarnwick/queue.json");
-    const QString settings = disk.filePath("XDG_CONFIG_HOME/tarnwick/tarnwick.ini");
+    const QString settings = disk.filePath("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(main().state().ExeName));
 
     importFiles({test::fixture("clip.mp4")});
     ASSERT_TRUE(test::waitUntil([&] { return contentOf(list).contains("clip") && QFile::exists(settings); }));
@@ -192,7 +193,12 @@ TEST_F(OutsideInput, SettingsAndAListTooLargeToBeOursAreSetAsideAndNamed)
     ASSERT_TRUE(QDir(home.path()).mkpath("XDG_CONFIG_HOME/tarnwick")
                 && QDir(home.path()).mkpath("XDG_DATA_HOME/tarnwick"));
     const QByteArray huge = "[output]\npath=/films\n" + QByteArray(1100 * 1024, ';');
-    const QString settings = test::writeFile(home, "XDG_CONFIG_HOME/tarnwick/tarnwick.ini", huge);
+    const QString settings = test::writeFile(
+        home,
+        ("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
+            .toUtf8()
+            .constData(),
+        huge);
     const QString list = test::writeFile(home, "XDG_DATA_HOME/tarnwick/queue.json", "{" + QByteArray(1100 * 1024, ' '));
     windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
     auto fake = std::make_unique<FakePrompts>();
