@@ -148,6 +148,7 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
+        ::setpgid(0, 0);
         struct sigaction defaults { };
         defaults.sa_handler = SIG_DFL;
         for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
@@ -172,10 +173,17 @@ bool ChildProcess::start(const std::string &program, const std::vector<std::stri
         error = "cannot start " + program;
         return false;
     }
+    // Both sides set the group, so that no signal finds the child between
+    // the fork and its own call.
+    ::setpgid(pid, pid);
     m_pid = pid;
     m_stdin = in[1];
     m_stdout = out[0];
     m_extra = extra[0];
+    if (pipes.tidyUp) {
+        m_tidyUpUntil = nowMs() + kTidyUpMs;
+        return true;
+    }
     g_child = pid;
     // A stop request that came while we were starting it.
     if (g_stopSignal != 0)
@@ -205,7 +213,14 @@ void ChildProcess::terminate()
 
 void ChildProcess::enforceStop()
 {
-    if (m_pid > 0 && g_stopSignal != 0 && nowMs() - g_stopAt >= kStopGraceMs)
+    if (m_pid <= 0)
+        return;
+    if (m_tidyUpUntil > 0) {
+        if (nowMs() >= m_tidyUpUntil)
+            ::kill(m_pid, SIGKILL);
+        return;
+    }
+    if (g_stopSignal != 0 && nowMs() - g_stopAt >= kStopGraceMs)
         ::kill(m_pid, SIGKILL);
 }
 
@@ -227,7 +242,8 @@ int ChildProcess::wait()
         ::nanosleep(&pause, nullptr);
     }
     m_pid = -1;
-    g_child = 0;
+    if (m_tidyUpUntil == 0)
+        g_child = 0;
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))

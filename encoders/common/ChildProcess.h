@@ -21,18 +21,26 @@ int stopSignal();
 
 // A child program with optional pipes for its standard input and output and
 // for one more descriptor (ffmpeg's progress). It dies with us
-// (PR_SET_PDEATHSIG), stays in our process group (so the caller's kill of the
-// group reaches it), and is started with execv, never through a shell.
-// A child that has not ended within kStopGraceMs of a stop request is killed,
-// so that we end well within the time the caller waits before it kills us.
+// (PR_SET_PDEATHSIG) and is started with execv, never through a shell.
+// It leads a process group of its own: a stop meant for us (the caller's
+// signal to our group, a Ctrl-C on the terminal) reaches it only as we
+// forward it, once. ffmpeg takes a second signal as an order to abandon its
+// output unfinished, an MP4 without its index.
+// A child that has not ended within kStopGraceMs of a stop request is killed;
+// the caller waits longer than that and the output check below together.
 class ChildProcess {
 public:
-    static constexpr int kStopGraceMs = 1500;
+    static constexpr int kStopGraceMs = 8000;
+    // How long a tidy-up run after a stop (the output check) may take.
+    static constexpr int kTidyUpMs = 2000;
 
     struct Pipes {
         bool feedStdin = false;
         bool captureStdout = false;
         int extraFd = -1;  // the descriptor number the child writes to, or -1
+        // Started after a stop request to tidy up: it is not stopped with the
+        // others but killed once kTidyUpMs have passed.
+        bool tidyUp = false;
     };
 
     ChildProcess() = default;
@@ -56,6 +64,7 @@ public:
 
 private:
     pid_t m_pid = -1;
+    long long m_tidyUpUntil = 0;  // CLOCK_MONOTONIC ms; 0 for an ordinary run
     int m_stdin = -1;
     int m_stdout = -1;
     int m_extra = -1;

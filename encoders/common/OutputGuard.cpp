@@ -23,14 +23,32 @@ OutputGuard::OutputGuard(std::string output) : m_output(std::move(output))
 
 int OutputGuard::settle(int exitCode) const
 {
-    if (exitCode == 0 || stopSignal() != 0)
+    if (exitCode == 0)
         return exitCode;
     struct stat now { };
     if (::lstat(m_output.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         return exitCode;
-    if (!m_existed || changed(m_before, now))
-        ::unlink(m_output.c_str());
+    if (m_existed && !changed(m_before, now))
+        return exitCode;
+    if (stopSignal() != 0 && opensAsMedia(findProgram("ffmpeg", "TARNWICK_FFMPEG"), m_output))
+        return exitCode;
+    ::unlink(m_output.c_str());
     return exitCode;
+}
+
+bool opensAsMedia(const std::string &ffmpeg, const std::string &path)
+{
+    if (ffmpeg.empty())
+        return false;
+    ChildProcess check;
+    std::string error;
+    // A stream copy of the first moment reads the container's index and a
+    // packet of every stream, and decodes nothing.
+    const std::vector<std::string> args{"-nostdin", "-hide_banner", "-v", "quiet", "-i", "file:" + path, "-map", "0",
+                                        "-c",       "copy",         "-t", "0.1",   "-f", "null",         "-"};
+    if (!check.start(ffmpeg, args, {.tidyUp = true}, error))
+        return false;
+    return check.wait() == 0;
 }
 
 bool sameFile(const std::string &a, const std::string &b)

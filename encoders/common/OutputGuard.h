@@ -8,8 +8,9 @@ namespace tw::encoder {
 // Keeps what is under the output's name honest about how the run ended: when
 // the run fails on its own (ffmpeg failed, the disk is full), the partial
 // output it made or changed is removed; a run stopped by SIGTERM, SIGINT or
-// SIGHUP keeps it, and a file the run never touched (an existing output
-// without -y) is always kept. Only regular files are ever removed.
+// SIGHUP keeps it only when ffmpeg can open it (ffmpeg had time to close it:
+// an MP4 has its index), and a file the run never touched (an existing
+// output without -y) is always kept. Only regular files are ever removed.
 class OutputGuard {
 public:
     explicit OutputGuard(std::string output);
@@ -25,5 +26,9 @@ private:
 // True when both paths name one existing file (after symbolic links, "..",
 // relative paths and hard links): an output that would overwrite its input.
 bool sameFile(const std::string &a, const std::string &b);
+
+// True when ffmpeg opens the file and finds a stream in it, within the
+// tidy-up time that a stopped run still has.
+bool opensAsMedia(const std::string &ffmpeg, const std::string &path);
 
 }  // namespace tw::encoder

@@ -6,6 +6,7 @@
 #include "StoredChoices.h"
 #include "TerminalHost.h"
 #include "TerminalText.h"
+#include "conversion/FailureReason.h"
 #include "conversion/WorkingFiles.h"
 
 #include "conversion/ConversionRunner.h"
@@ -52,8 +53,9 @@ const QString kHelp =
                    "lines TITLE<TAB>STATUS<TAB>OUTPUT as a job starts, at each tenth and at its end.\n"
                    "\n"
                    "Exit status: 0 when every job finished, 1 when a job failed or a path could not\n"
-                   "be read (it is named on standard error), 2 for wrong usage, 130 after SIGINT\n"
-                   "and 143 after SIGTERM (every encoder stopped, working files removed).\n");
+                   "be read (it is named on standard error, a failed job with its encoder's\n"
+                   "reason), 2 for wrong usage, 129 after SIGHUP, 130 after SIGINT and 143 after\n"
+                   "SIGTERM (every encoder stopped, working files removed).\n");
 
 struct Request {
     int profile = 0;
@@ -190,7 +192,8 @@ bool markFileRows(JobList &files, const Request &request)
         JobSpan &span = files.jobSpan(row);
         const int end = request.to ? std::min(*request.to, span.endtime) : span.endtime;
         const int begin = request.from.value_or(0);
-        if (begin >= end) {
+        // Untrimmed, a clip under a second converts whole.
+        if (begin >= end && (request.from || request.to)) {
             complain(QStringLiteral("%1 is only %2 long; nothing of it is left to convert")
                          .arg(printable(files.OrigInfos().at(row).filename), TimeText(span.endtime)));
             files.setChecked(row, false);
@@ -250,6 +253,9 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         runner.stop();
     });
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&runner, &ConversionRunner::jobFailed, &runner, [&jobs](int row, const QString &reason) {
+        complain(printable(failureMessage(jobs.cell(row, JobList::Title), reason)));
+    });
 
     runner.start();
     result.started = state.bConverting;

@@ -11,6 +11,10 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
+// A closed terminal (SIGHUP) ends the batch as Ctrl-C does: the encoders are
+// stopped and their working files removed, not left behind with the program.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void onSignal(int signalNumber)
 {
     const int saved = errno;
@@ -32,8 +36,8 @@ StopSignals::StopSignals()
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
 }
 
 StopSignals::~StopSignals()
@@ -41,8 +45,8 @@ StopSignals::~StopSignals()
     struct sigaction action { };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (int signal : kStopSignals)
+        ::sigaction(signal, &action, nullptr);
     m_notifier.reset();
     for (int &fd : g_pipe) {
         if (fd >= 0)

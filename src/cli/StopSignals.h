@@ -6,7 +6,7 @@
 
 namespace tw::cli {
 
-// SIGINT and SIGTERM turned into a Qt signal on the event loop: the handler
+// SIGINT, SIGTERM and SIGHUP turned into a Qt signal on the event loop: the handler
 // only writes the signal's number into a pipe, which is all a handler may
 // safely do; everything else happens when the loop reads it.
 class StopSignals : public QObject {

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "TerminalText.h"
 
+#include "platform/ProgramVersion.h"
+
 #include <QCoreApplication>
 
 #include <clocale>
@@ -17,6 +19,9 @@ QString overviewHelp()
                           "  profiles [--search TEXT]             the output profiles\n"
                           "  list [--chapters] [--json] PATH...   the jobs these paths give\n"
                           "  convert --profile N [...] PATH...    converts them\n"
+                          "\n"
+                          "  -h, --help                           this text\n"
+                          "  -V, --version                        the version\n"
                           "\n"
                           "'tarnwick-cli COMMAND --help' tells more of each command.\n");
 }
@@ -39,6 +44,10 @@ int main(int argc, char *argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         writeOut(overviewHelp());
+        return kSuccess;
+    }
+    if (name == QLatin1String("--version") || name == QLatin1String("-V")) {
+        writeOut(tw::versionText(QStringLiteral("tarnwick-cli")));
         return kSuccess;
     }
     if (name == QLatin1String("profiles"))

@@ -144,11 +144,16 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
     if (mode == EncoderMode::File) {
         rec.startopt = QLatin1String(" -ss ") + TimeText(span.begintime);
         seconds = span.endtime - span.begintime;
+        // Lengths are whole seconds: an end mark at the clip's last whole
+        // second means its end, fraction and all. A clip under a second has
+        // no whole second to give.
+        const bool toTheEnd = rec.srcseconds > 0 ? span.endtime >= rec.srcseconds : span.endtime == 0;
+        rec.lengthopt = toTheEnd ? QString() : QLatin1String(" -t ") + TimeText(seconds);
     } else {
         rec.startopt.clear();
         seconds = convert.endtime - convert.begintime;
+        rec.lengthopt = QLatin1String(" -t ") + TimeText(seconds);
     }
-    rec.lengthopt = QLatin1String(" -t ") + TimeText(seconds);
     rec.jobseconds = seconds;
 
     if (target) {
@@ -237,25 +242,34 @@ QString fittedName(const QString &folder, QString base, const QString &tail)
 }  // namespace
 
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
-                         bool dropLeadingBlanks, const QSet<QString> &reserved)
+                         const QSet<QString> &reserved)
 {
     const QString folder = outputDir.endsWith(u'/') ? outputDir : outputDir + u'/';
-    const QString whole = safeFileName(title);
-    QString first = whole;
-    if (dropLeadingBlanks) {
-        qsizetype blanks = 0;
-        while (blanks < first.size() && first[blanks] == u' ')
-            ++blanks;
-        first = first.mid(blanks);
-    }
-    const qsizetype dot = first.lastIndexOf(u'.');
-    QString candidate = folder + fittedName(folder, dot < 0 ? first : first.left(dot), extension);
+    // The title is the name already (a file row's name less its extension):
+    // a dot in it is part of what tells files apart.
+    QString name = safeFileName(title.trimmed());
+    if (name.isEmpty())
+        name = QStringLiteral("output");
+    QString candidate = folder + fittedName(folder, name, extension);
     const auto taken = [&](const QString &path) {
         return reserved.contains(path) || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     };
     for (int n = 1; taken(candidate); ++n)
-        candidate = folder + fittedName(folder, whole, u'_' + QString::number(n) + extension);
+        candidate = folder + fittedName(folder, name, u'_' + QString::number(n) + extension);
     return candidate;
+}
+
+QString discOutputTitle(const JobList &jobs, int row)
+{
+    const QString own = jobs.cell(row, JobList::Title).trimmed();
+    if (jobs.JobSpans().at(row).istitle != 0)
+        return own;
+    // A chapter names its title: chapters of several titles share numbers.
+    for (int above = row - 1; above >= 0; --above) {
+        if (jobs.JobSpans().at(above).istitle != 0)
+            return jobs.cell(above, JobList::Title).trimmed() + u'_' + own;
+    }
+    return own;
 }
 
 }  // namespace tw

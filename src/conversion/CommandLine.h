@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EncoderRecord.h"
+#include "jobs/JobList.h"
 #include "jobs/JobRecords.h"
 
 #include <QSet>
@@ -28,7 +29,9 @@ bool isDiscTargetProfile(int profile);  // the VCD, SVCD and DVD profiles
 bool isAmrExtension(const QString &extension);
 
 // Fills the option pieces of a record from the choices. sourceChannels is the
-// source's channel text ("5.1", "stereo"); the spans give the range to convert.
+// source's channel text ("5.1", "stereo"); the spans give the range to convert,
+// and a file job whose span reaches the source's length (rec.srcseconds, set
+// before; 0 when unknown) runs to the source's end, as does one of no length.
 void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
                       const QString &sourceChannels, const JobSpan &span,
                       const DiscJob &convert);
@@ -48,10 +51,15 @@ QStringList commandArguments(const EncoderRecord &rec, EncoderMode mode);
 // The frame size that goes on the command line must read WxH with numbers.
 bool isValidFrameSize(const QString &sizeText);
 
-// Picks the output file: the title with the profile's extension in the output
-// folder, or title_1, title_2 ... while a file of that name exists or the name
-// is already taken by an earlier job of the batch (reserved).
+// Picks the output file: the title (blanks around it dropped) with the
+// profile's extension in the output folder, or title_1, title_2 ... while a
+// file of that name exists or the name is already taken by an earlier job of
+// the batch (reserved).
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
-                         bool dropLeadingBlanks, const QSet<QString> &reserved = {});
+                         const QSet<QString> &reserved = {});
+
+// The name a disc row's output is given: a title's own ("Title_01"), a
+// chapter's with its title's before it ("Title_01_Chapter_02").
+QString discOutputTitle(const JobList &jobs, int row);
 
 }  // namespace tw

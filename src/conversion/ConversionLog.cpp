@@ -24,16 +24,12 @@ void ConversionLog::append(const QString &text)
 
 QByteArray ConversionLog::scramble(QByteArray bytes)
 {
-    for (char &b : bytes)
-        b = static_cast<char>((static_cast<unsigned char>(b) + 100) % 256);
-    return bytes;
+    return ConversionLogFile::scrambled(std::move(bytes));
 }
 
 QByteArray ConversionLog::unscramble(QByteArray bytes)
 {
-    for (char &b : bytes)
-        b = static_cast<char>((static_cast<unsigned char>(b) + 156) % 256);
-    return bytes;
+    return ConversionLogFile::unscrambled(std::move(bytes));
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 #include "jobs/HintLine.h"
 
 #include "DiskSpace.h"
+#include "FailureReason.h"
 #include "Progress.h"
 #include "WorkingFiles.h"
 #include "platform/TimeText.h"
@@ -21,8 +22,9 @@ namespace {
 const char kFileEncoder[] = "/register.dat";
 const char kDiscEncoder[] = "/mydvd.dll";
 
-// Claims an output name before the batch starts, so that no later job, and
-// no other program, is given the same file.
+// Claims an output name as its job starts, so that no other program is given
+// the same file meanwhile. Only running jobs hold a claim: a crash leaves no
+// empty files of jobs that never ran.
 bool claim(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -61,21 +63,24 @@ ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost
 
 ConversionRunner::~ConversionRunner()
 {
-    QStringList running;
+    QList<std::pair<ConsoleProcess *, QString>> running;
     for (const Slot &slot : m_slots) {
         if (slot.process && slot.process->isRunning() && slot.queuePos >= 0 && slot.queuePos < m_recs.size())
-            running.append(m_recs[slot.queuePos].output);
+            running.append({slot.process.get(), m_recs[slot.queuePos].output});
     }
     if (m_discProcess && m_discProcess->isRunning())
-        running.append(m_curRec.output);
+        running.append({m_discProcess.get(), m_curRec.output});
+    const QList<QString> claimed = m_placeholders;
     abortAll();
     // The runs end here, killed once their grace is over, and their ends no
     // longer reach this runner: what a killed encoder left is swept here.
-    for (Slot &slot : m_slots)
-        slot.process.reset();
-    m_discProcess.reset();
-    for (const QString &output : std::as_const(running))
+    for (const auto &[process, output] : std::as_const(running)) {
+        process->blockSignals(true);
+        process->waitForStop();
+        if (process->wasKilled() && claimed.contains(output))
+            removeOwnOutput(output);
         removeWorkingFiles(output);
+    }
 }
 
 QString ConversionRunner::text(const char *section, const char *key) const
@@ -154,6 +159,9 @@ void ConversionRunner::start()
     m_state.CurJob = 0;
     m_prepTicks = 0;
     m_finishedJobs = 0;
+    m_stoppedForFullDisk = false;
+    m_batchFailed = false;
+    m_lastProgressLine.clear();
     markCheckedWaiting();
     m_state.bConverting = true;
     m_host.ApplyAvailability();
@@ -195,21 +203,52 @@ void ConversionRunner::markCheckedWaiting()
 {
     const QString waiting = text("Add", "Status");
     for (int row = 0; row < m_jobs.count(); ++row) {
-        if (m_jobs.isChecked(row))
+        if (m_jobs.isChecked(row)) {
             m_jobs.setCell(row, JobList::Status, waiting);
+            m_jobs.setReason(row, {});
+        }
     }
+}
+
+// A finished row is done: Convert, after a stop or a restart, does not make
+// it again unless the user ticks it again.
+void ConversionRunner::markFinished(int row)
+{
+    ++m_finishedJobs;
+    m_jobs.setChecked(row, false);
 }
 
 // A failed run's output is no video, whatever its name says; the name was
 // claimed for this run, so the file there is the run's own. A stopped run
-// keeps what it made, as the stop question tells the user.
+// keeps what it made when its encoder closed it, as the stop question tells
+// the user; an encoder killed after its grace closed nothing.
 void ConversionRunner::removeFailedOutput(const QString &output)
 {
-    if (!m_placeholders.contains(output))
-        return;
+    if (m_placeholders.contains(output))
+        removeOwnOutput(output);
+}
+
+void ConversionRunner::removeOwnOutput(const QString &output)
+{
     const QFileInfo info(output);
     if (info.exists() && !info.isSymLink() && info.isFile())
         QFile::remove(output);
+}
+
+// The row's reason for its failure, on the row and to whoever shows it.
+void ConversionRunner::reportFailure(int row, const QStringList &lastLines)
+{
+    const QString reason = failureReason(lastLines);
+    m_jobs.setReason(row, reason);
+    m_batchFailed = true;
+    emit jobFailed(row, reason);
+}
+
+// What the hint line said of the batch ends with it; a failure's reason stays.
+void ConversionRunner::showBatchEndHint()
+{
+    if (!m_batchFailed)
+        m_host.ShowHintLine(HintLine::Ready);
 }
 
 bool ConversionRunner::endedForLackOfSpace(const QStringList &lastLines) const
@@ -222,6 +261,8 @@ bool ConversionRunner::endedForLackOfSpace(const QStringList &lastLines) const
 void ConversionRunner::stopForFullDisk()
 {
     m_state.bConverting = false;
+    m_stoppedForFullDisk = true;
+    m_fullDiskMessage = text("MessageDlg", "The disk of the output folder is full. The conversion has been stopped.");
     if (m_state.bFileMode) {
         for (Slot &slot : m_slots) {
             if (slot.process)
@@ -232,9 +273,7 @@ void ConversionRunner::stopForFullDisk()
     }
     releaseReservations();
     m_host.ApplyAvailability();
-    m_host.prompts().warning(
-        text("MessageDlg", "The disk of the output folder is full. The conversion has been stopped.") + u'\n'
-        + m_state.OutputDir);
+    m_host.prompts().warning(m_fullDiskMessage + u'\n' + m_state.OutputDir);
 }
 
 void ConversionRunner::runCompletion()
@@ -267,11 +306,8 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
         rec.input = info.filename;
         rec.workdir = m_state.AppFolder;
         rec.srcseconds = SecondsOf(info.duration);
-        rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, false,
-                                      reserved);
+        rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, reserved);
         reserved.insert(rec.output);
-        if (claim(rec.output))
-            m_placeholders.append(rec.output);
         fillOptionPieces(rec, choices, EncoderMode::File, info.channels, m_jobs.JobSpans()[row], {});
         m_recs.append(rec);
     }
@@ -281,6 +317,18 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
 void ConversionRunner::startQueuePosition(int q, int slotIndex)
 {
     Slot &slot = m_slots[slotIndex];
+    // The name was free when the batch started; another program may have
+    // taken it since, and a file there is never overwritten.
+    while (!claim(m_recs[q].output)) {
+        QSet<QString> reserved;
+        for (const EncoderRecord &rec : std::as_const(m_recs))
+            reserved.insert(rec.output);
+        const QFileInfo taken(m_recs[q].output);
+        m_recs[q].output = chooseOutputName(taken.path(), taken.completeBaseName(), u'.' + taken.suffix(), reserved);
+        if (QFileInfo::exists(m_recs[q].output))
+            break;
+    }
+    m_placeholders.append(m_recs[q].output);
     m_curRec = m_recs[q];
     m_curRec.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
     slot.done = false;
@@ -329,17 +377,30 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
         m_host.encoderEnded();
     const QString output = m_recs[slot.queuePos].output;
     bool diskFull = false;
-    if (how == ProcessEnd::Stopped) {
+    if (how == ProcessEnd::Stopped && m_stoppedForFullDisk) {
+        // It could not have finished either: it failed for lack of room.
+        m_jobs.setCell(slot.job, JobList::Status, resultStatus(false));
+        m_jobs.setReason(slot.job, m_fullDiskMessage);
+        removeFailedOutput(output);
+    } else if (how == ProcessEnd::Stopped) {
         m_jobs.setCell(slot.job, JobList::Status, QStringLiteral("Stop"));
+        if (slot.process->wasKilled())
+            removeFailedOutput(output);
     } else {
         const bool ok = runSucceeded(*slot.process, how, output);
         m_jobs.setCell(slot.job, JobList::Status, resultStatus(ok));
         if (ok) {
-            ++m_finishedJobs;
+            markFinished(slot.job);
         } else {
             // The space is measured before the failed output gives it back.
-            diskFull = m_state.bConverting && endedForLackOfSpace(slot.lastLines);
+            diskFull = endedForLackOfSpace(slot.lastLines);
             removeFailedOutput(output);
+            // The batch's one message tells of a full disk.
+            if (diskFull)
+                m_jobs.setReason(slot.job, failureReason(slot.lastLines));
+            else
+                reportFailure(slot.job, slot.lastLines);
+            diskFull = diskFull && m_state.bConverting;
         }
     }
     removeIfEmpty(output);
@@ -349,8 +410,14 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     slot.process.release()->deleteLater();
     if (diskFull)
         stopForFullDisk();
-    if (!m_state.bConverting)
+    if (!m_state.bConverting) {
+        // The last stopped run has closed its output: Convert is offered again.
+        if (runningEncoders() == 0) {
+            m_host.ApplyAvailability();
+            showBatchEndHint();
+        }
         return;
+    }
 
     const int q = m_state.CurJob++;
     if (q < m_queue.size()) {
@@ -364,6 +431,7 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     m_state.bConverting = false;
     releaseReservations();
     m_host.ApplyAvailability();
+    showBatchEndHint();
     runCompletion();
     emit batchFinished();
 }
@@ -467,10 +535,13 @@ void ConversionRunner::startDiscRun(int row)
     m_curRec.input = discInputText(convert, span);
     m_curRec.workdir = m_state.AppFolder;
     m_curRec.srcseconds = static_cast<std::int32_t>(convert.seconds);
-    m_curRec.output = chooseOutputName(m_state.OutputDir, m_jobs.cell(row, JobList::Title), choices.extension,
-                                       true);
-    if (claim(m_curRec.output))
-        m_placeholders.append(m_curRec.output);
+    m_curRec.output = chooseOutputName(m_state.OutputDir, discOutputTitle(m_jobs, row), choices.extension);
+    // A name taken between the choice and the claim is not overwritten.
+    while (!claim(m_curRec.output)) {
+        m_curRec.output =
+            chooseOutputName(m_state.OutputDir, discOutputTitle(m_jobs, row), choices.extension, {m_curRec.output});
+    }
+    m_placeholders.append(m_curRec.output);
     fillOptionPieces(m_curRec, choices, EncoderMode::Disc, {}, span, convert);
     m_jobSeconds = m_curRec.jobseconds;
     emit progressShown(0);
@@ -551,6 +622,7 @@ void ConversionRunner::elapsedTick()
 void ConversionRunner::discEnded(ProcessEnd how)
 {
     const bool ok = runSucceeded(*m_discProcess, how, m_curRec.output);
+    const bool killed = m_discProcess->wasKilled();
     m_discProcess.release()->deleteLater();
     // Both counters stop before the send-log window can hold the batch: the
     // row's status must not go on counting behind it.
@@ -562,9 +634,18 @@ void ConversionRunner::discEnded(ProcessEnd how)
         m_jobs.setCell(row, JobList::Status, resultStatus(ok));
     bool diskFull = false;
     if (ok) {
-        ++m_finishedJobs;
+        if (row >= 0 && row < m_jobs.count())
+            markFinished(row);
     } else if (!stopped) {
-        diskFull = m_state.bConverting && endedForLackOfSpace(m_discLastLines);
+        const bool lackOfSpace = endedForLackOfSpace(m_discLastLines);
+        diskFull = m_state.bConverting && lackOfSpace;
+        removeFailedOutput(m_curRec.output);
+        // The batch's one message tells of a full disk.
+        if (row >= 0 && row < m_jobs.count() && lackOfSpace)
+            m_jobs.setReason(row, failureReason(m_discLastLines));
+        else if (row >= 0 && row < m_jobs.count())
+            reportFailure(row, m_discLastLines);
+    } else if (killed) {
         removeFailedOutput(m_curRec.output);
     }
     removeWorkingFilesAfter(how, m_curRec.output);
@@ -583,7 +664,6 @@ void ConversionRunner::discEnded(ProcessEnd how)
     emit progressShown(0);
     removeIfEmpty(m_curRec.output);
     ++m_state.CurJob;
-    m_host.ShowHintLine(HintLine::Ready);
     if (m_state.CurJob >= m_jobs.count())
         discEndTest();
     else if (m_state.bConverting)
@@ -596,6 +676,7 @@ void ConversionRunner::discEndTest()
     m_state.bConverting = false;
     releaseReservations();
     m_host.ApplyAvailability();
+    showBatchEndHint();
     if (stopped)
         return;
     emit progressShown(0);

@@ -83,6 +83,8 @@ signals:
     void previewPanelHidden();
     void batchFinished();
     void snapshotEnded(const QString &output, bool ok);
+    // A job's run failed; reason is what its encoder said of it (may be empty).
+    void jobFailed(int row, const QString &reason);
 
 private:
     struct Slot {
@@ -96,7 +98,11 @@ private:
     bool checkStartConditions(QString *folder);
     bool spaceEnoughOrAccepted(const QString &folder);
     void markCheckedWaiting();
+    void markFinished(int row);
     void removeFailedOutput(const QString &output);
+    static void removeOwnOutput(const QString &output);
+    void reportFailure(int row, const QStringList &lastLines);
+    void showBatchEndHint();
     bool endedForLackOfSpace(const QStringList &lastLines) const;
     void stopForFullDisk();
     void runCompletion();
@@ -146,6 +152,9 @@ private:
     QStringList m_discLastLines;
 
     int m_finishedJobs = 0;  // jobs of this batch that ended "Finish"
+    bool m_stoppedForFullDisk = false;  // the batch's runs were stopped for it
+    bool m_batchFailed = false;  // a job of this batch failed
+    QString m_fullDiskMessage;
 };
 
 }  // namespace tw

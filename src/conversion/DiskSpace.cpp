@@ -30,7 +30,10 @@ bool failedForLackOfSpace(const QStringList &lastLines, qint64 freeBytes)
     if (freeBytes >= 0 && freeBytes < kNearlyFullBytes)
         return true;
     for (const QString &line : lastLines) {
-        if (line.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive))
+        // A file-size limit (a FAT file system's 4 GiB) leaves no more room
+        // for the output than a full disk does.
+        if (line.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive)
+            || line.contains(QLatin1String("File too large"), Qt::CaseInsensitive))
             return true;
     }
     return false;

@@ -17,7 +17,8 @@ qint64 estimatedOutputBytes(int kbitPerSecond, qint64 seconds);
 qint64 freeBytesOf(const QString &folder);
 
 // A failed run failed for lack of space when its last console lines say so
-// (ENOSPC as ffmpeg and the encoders print it) or next to nothing is free.
+// (ENOSPC, or EFBIG of a file-size limit, as ffmpeg and the encoders print
+// it) or next to nothing is free.
 bool failedForLackOfSpace(const QStringList &lastLines, qint64 freeBytes);
 
 // Keeps the last few console lines of a run for the question above.

@@ -110,8 +110,10 @@ Availability computeAvailability(const AvailabilityState &state)
         command.enabled = apply(row.cases[listCase], true, state.bFileMode);
         if (state.bPreviewing)
             command.enabled = apply(row.cases[3], command.enabled, state.bFileMode);
-        if (state.bConverting)
+        if (state.bConverting || state.stopping)
             command.enabled = apply(row.cases[4], command.enabled, state.bFileMode);
+        if (state.stopping && !state.bConverting && command.name == QLatin1String("Bt_Convertstop"))
+            command.enabled = false;
         if (state.readingFiles && offWhileReading(row.name))
             command.enabled = false;
         result.commands.push_back(command);

@@ -15,6 +15,10 @@ struct AvailabilityState {
     bool bConverting = false;
     // Files are being read into the list.
     bool readingFiles = false;
+    // A conversion was stopped and its encoders are still closing their
+    // outputs: the list and Convert wait for them, and Stop has nothing left
+    // to do.
+    bool stopping = false;
 };
 
 // Every command button, menu item and track list of the main window, by the

@@ -48,13 +48,22 @@ void JobList::setCell(int row, Column column, const QString &text)
     case ConversionTime: field = &r.conversionTime; break;
     case OutputSize: field = &r.outputSize; break;
     case Status: field = &r.status; break;
-    case ColumnCount: return;
+    case ColumnCount: break;
     }
-    if (*field == text)
+    if (!field || *field == text)
         return;
     *field = text;
     const QModelIndex at = index(row, column);
     emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void JobList::setReason(int row, const QString &reason)
+{
+    Row &r = m_rows[row];
+    if (r.reason == reason)
+        return;
+    r.reason = reason;
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1), {Qt::ToolTipRole});
 }
 
 QVariant JobList::data(const QModelIndex &index, int role) const
@@ -63,6 +72,8 @@ QVariant JobList::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return displayName(cell(index.row(), static_cast<Column>(index.column())));
+    if (role == Qt::ToolTipRole && !m_rows.at(index.row()).reason.isEmpty())
+        return displayName(m_rows.at(index.row()).reason);
     if (role == Qt::CheckStateRole && index.column() == Title)
         return m_rows.at(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};

@@ -24,6 +24,7 @@ public:
         QString outputSize;
         QString status;
         bool checked = true;
+        QString reason {};  // why the row's last run failed; its tool tip
     };
     // A row with its records.
     struct Entry {
@@ -63,6 +64,8 @@ public:
     const Row &row(int i) const { return m_rows.at(i); }
     void setCell(int row, Column column, const QString &text);
     QString cell(int row, Column column) const;
+    // Why the row's run failed, as the row's tool tip shows it; empty clears it.
+    void setReason(int row, const QString &reason);
     bool isChecked(int row) const { return m_rows.at(row).checked; }
     void setChecked(int row, bool checked);
     void setAllChecked(bool checked);

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
 
+#include "conversion/FailureReason.h"
 #include "dvd/IfoChildReader.h"
 
 #include "presentation/MessageBoxPrompts.h"
@@ -278,6 +279,9 @@ void MainWindow::buildLayout()
         m_convertpos->setVisible(visible);
     });
     connect(m_runner.get(), &ConversionRunner::hintText, this, &MainWindow::showHintText);
+    connect(m_runner.get(), &ConversionRunner::jobFailed, this, [this](int row, const QString &reason) {
+        showHintText(failureMessage(m_jobs.cell(row, JobList::Title), reason));
+    });
     connect(m_runner.get(), &ConversionRunner::jobInfo, this,
             [this](const QString &name, const QString &size, const QString &path, const QString &used,
                    const QString &rest) {
@@ -712,7 +716,10 @@ void MainWindow::Clear()
         return;
     if (m_jobs.count() == 0)
         return;
-    if (m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()))) {
+    const bool clear = m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()));
+    // The question is answered: the hint line no longer asks it.
+    ShowHintLine(HintLine::Ready);
+    if (clear) {
         m_jobs.clear();
         m_lv->hide();
     }
@@ -806,7 +813,7 @@ void MainWindow::ApplyAvailability()
 {
     const Availability table =
         computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
-                             m_state.bConverting, isImportingFiles()});
+                             m_state.bConverting, isImportingFiles(), m_runner && m_runner->runningEncoders() > 0});
     for (const Availability::Command &command : table.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
             widget->setEnabled(command.enabled && !(m_importing && widget != m_Bt_Convertstop));

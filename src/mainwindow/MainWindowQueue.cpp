@@ -22,10 +22,10 @@ void MainWindow::setUpQueue()
 {
     m_queueStore = std::make_unique<JobListStore>(queuePath());
     // Changes come in bursts (an import adds many rows, a run rewrites its
-    // status with every progress line): one write a moment after the first of
-    // them takes in the rest, and a steady stream still gets written.
+    // status with every progress line): one write a second after the first of
+    // them takes in the rest, and a steady stream is written once a second.
     m_queueSave.setSingleShot(true);
-    m_queueSave.setInterval(300);
+    m_queueSave.setInterval(1000);
     connect(&m_queueSave, &QTimer::timeout, this, &MainWindow::saveQueue);
     for (auto changed : {&JobList::rowsInserted, &JobList::rowsRemoved})
         connect(&m_jobs, changed, this, &MainWindow::scheduleQueueSave);
@@ -64,7 +64,8 @@ void MainWindow::saveQueue()
         reportSave(false, m_queueStore->path(), reason);
         return;
     }
-    // Settings follow their changes too, so that a crash loses none of them.
+    // Settings follow their changes too, so that a crash loses none of them;
+    // unchanged values leave the file alone.
     reportSave(!m_settings || m_settings->SaveSettings(m_state), m_settings ? m_settings->settingsPath() : QString());
 }
 
@@ -128,7 +129,11 @@ void MainWindow::restoreQueue()
 
 void MainWindow::batchEnded()
 {
-    scheduleQueueSave();
+    // The batch's outcome is kept at once, not a second later.
+    if (m_queueRestored) {
+        m_queueSave.stop();
+        saveQueue();
+    }
     if (isVisible() && isActiveWindow())
         return;
     const QString failedText = langText(QStringLiteral("Add"), QStringLiteral("Failed"));

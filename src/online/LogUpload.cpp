@@ -1,6 +1,7 @@
 #include "LogUpload.h"
 
 #include "UrlOpener.h"
+#include "platform/ConversionLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,9 @@ void LogUpload::start(const QUrl &server, const QString &logPath, const QString 
                        QByteArray("form-data; name=\"file\"; filename=\"" + fileName + '"'));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader,
                        QByteArrayLiteral("application/octet-stream"));
-    filePart.setBody(homeAsTilde(file.readAll(), QDir::homePath()));
+    // The log is stored scrambled: the home folder is found in its plain text.
+    filePart.setBody(
+        ConversionLogFile::scrambled(homeAsTilde(ConversionLogFile::unscrambled(file.readAll()), QDir::homePath())));
     body->append(filePart);
     body->append(textPart("email", email));
 

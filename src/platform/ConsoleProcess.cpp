@@ -54,6 +54,13 @@ ConsoleProcess::~ConsoleProcess()
         return;
     // The owner is going too: its end must not reach it.
     blockSignals(true);
+    waitForStop();
+}
+
+void ConsoleProcess::waitForStop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
     if (!m_stopping) {
         m_stopping = true;
         signalGroup(SIGTERM);
@@ -73,6 +80,7 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_console = ConsoleLine();
     m_exitCode = 0;
     m_stopping = false;
+    m_killed = false;
     m_endReported = false;
     m_groupId = 0;
     m_process.setWorkingDirectory(workingFolder);
@@ -108,6 +116,7 @@ void ConsoleProcess::signalGroup(int signal)
 
 void ConsoleProcess::killGroup()
 {
+    m_killed = true;
     signalGroup(SIGKILL);
     m_process.kill();
 }

@@ -29,9 +29,11 @@ enum class ProcessEnd {
 class ConsoleProcess : public QObject {
     Q_OBJECT
 public:
-    // How long a stopped child may take to clean up (an encoder removes its
-    // working files, ffmpeg closes its output) before it is killed.
-    static constexpr int kStopGraceMs = 3000;
+    // How long a stopped child may take to clean up before it is killed: an
+    // encoder gives its ffmpeg up to 8 s to finish its output (flush the
+    // encoder's delayed frames, write the index, on a busy machine at idle
+    // priority), checks it for up to 2 s and removes its working files.
+    static constexpr int kStopGraceMs = 12000;
 
     explicit ConsoleProcess(QObject *parent = nullptr);
     // A child still running is asked to end and given the grace time, here
@@ -46,7 +48,14 @@ public:
     // ended(ProcessEnd::Stopped) is emitted when the child is gone.
     void stop();
 
+    // Blocks until a stopped child is gone, killing it when its grace runs
+    // out; for an owner that goes away and has no event loop left.
+    void waitForStop();
+
     bool isRunning() const;
+    // The child outlived its grace and was killed: what it was writing is
+    // unfinished.
+    bool wasKilled() const { return m_killed; }
     qint64 pid() const;
     int exitCode() const { return m_exitCode; }
 
@@ -67,6 +76,7 @@ private:
     qint64 m_groupId = 0;
     int m_exitCode = 0;
     bool m_stopping = false;
+    bool m_killed = false;
     bool m_endReported = true;
 };
 

@@ -24,4 +24,18 @@ QString createEmpty(const QString &folder)
     return path;
 }
 
+QByteArray scrambled(QByteArray plain)
+{
+    for (char &b : plain)
+        b = static_cast<char>((static_cast<unsigned char>(b) + 100) % 256);
+    return plain;
+}
+
+QByteArray unscrambled(QByteArray stored)
+{
+    for (char &b : stored)
+        b = static_cast<char>((static_cast<unsigned char>(b) + 156) % 256);
+    return stored;
+}
+
 }  // namespace tw::ConversionLogFile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace tw {
@@ -12,6 +13,11 @@ namespace ConversionLogFile {
 inline constexpr const char *kNoFile = "nofile";
 
 QString createEmpty(const QString &folder);
+
+// The log's bytes are stored shifted (each byte + 100, modulo 256), as the
+// log server reads them; these turn plain bytes into stored ones and back.
+QByteArray scrambled(QByteArray plain);
+QByteArray unscrambled(QByteArray stored);
 
 }  // namespace ConversionLogFile
 

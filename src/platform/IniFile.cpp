@@ -49,15 +49,16 @@ QString oneLine(QString value)
 
 }  // namespace
 
-IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+IniFile::IniFile(QString path) : m_path(std::move(path))
+{
+}
 
 IniFile::Stamp IniFile::stampOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino),
-            static_cast<qint64>(st.st_size),
+    return {static_cast<qint64>(st.st_dev), static_cast<qint64>(st.st_ino), static_cast<qint64>(st.st_size),
             static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
@@ -114,16 +115,14 @@ const IniFile::Line *IniFile::find(const QString &section, const QString &key) c
     const QString s = section.trimmed();
     const QString k = key.trimmed();
     for (const Line &line : m_lines) {
-        if (!line.isHeader && !line.key.isEmpty()
-            && line.section.compare(s, Qt::CaseInsensitive) == 0
+        if (!line.isHeader && !line.key.isEmpty() && line.section.compare(s, Qt::CaseInsensitive) == 0
             && line.key.compare(k, Qt::CaseInsensitive) == 0)
             return &line;
     }
     return nullptr;
 }
 
-QString IniFile::readString(const QString &section, const QString &key,
-                            const QString &defaultValue) const
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     if (m_overlay && m_overlay->hasKey(section, key))
         return m_overlay->readString(section, key, defaultValue);
@@ -191,8 +190,7 @@ QStringList IniFile::sectionKeys(const QString &section) const
     refresh();
     QStringList keys;
     for (const Line &line : m_lines) {
-        if (!line.isHeader && !line.key.isEmpty()
-            && line.section.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+        if (!line.isHeader && !line.key.isEmpty() && line.section.compare(section.trimmed(), Qt::CaseInsensitive) == 0)
             keys.append(line.key);
     }
     if (m_overlay) {
@@ -228,6 +226,9 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
             keyAt = i;
     }
     if (keyAt >= 0) {
+        // The same value again changes nothing, so nothing is written.
+        if (m_lines[keyAt].text == newLine.text)
+            return m_batchDepth > 0 || !m_pending || flush();
         newLine.section = m_lines[keyAt].section;
         m_lines[keyAt] = newLine;
     } else if (lastOfSection >= 0) {
@@ -289,10 +290,8 @@ void IniFile::setOverlay(const QString &path)
 std::unique_ptr<IniFile> IniFile::openShipped(const QString &path, const QString &userFolder)
 {
     auto ini = std::make_unique<IniFile>(path);
-    const QFileInfo file(path);
-    const bool writable = file.exists() ? file.isWritable() : QFileInfo(file.absolutePath()).isWritable();
-    if (!writable && !userFolder.isEmpty())
-        ini->setOverlay(QDir(userFolder).filePath(file.fileName()));
+    if (!userFolder.isEmpty())
+        ini->setOverlay(QDir(userFolder).filePath(QFileInfo(path).fileName()));
     return ini;
 }
 

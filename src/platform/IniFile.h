@@ -23,8 +23,7 @@ public:
 
     // The value of a key, with blanks around it and one pair of enclosing
     // quotes removed, or the default when the section or key is missing.
-    QString readString(const QString &section, const QString &key,
-                       const QString &defaultValue = {}) const;
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
 
     // Decimal, or hexadecimal with a leading "$" or "0x"; a value that is not
     // an integer yields the default.
@@ -62,21 +61,22 @@ public:
     static std::optional<int> parseInt(const QString &text);
 
     // A file of the user's own over this one: it takes every write, and its
-    // keys win on reads. For files of the app folder, which an installed
-    // program cannot write: what the user changes is kept beside the user's
-    // settings and the shipped file stays as it is.
+    // keys win on reads. For files of the app folder: what the user changes
+    // is kept beside the user's settings and the shipped file stays as it is.
     void setOverlay(const QString &path);
     QString overlayPath() const { return m_overlay ? m_overlay->path() : QString(); }
 
-    // The file at path, with an overlay of the same name in userFolder when
-    // the file (or, without it, its folder) cannot be written.
+    // The file at path, with an overlay of the same name in userFolder. The
+    // overlay is there even when the file could be written (a build folder,
+    // a program run by root): a choice written into the program folder would
+    // change the program for every user and every later install check.
     static std::unique_ptr<IniFile> openShipped(const QString &path, const QString &userFolder);
 
 private:
     struct Line {
         QString text;
         QString section;  // the section the line belongs to (or names)
-        QString key;      // empty unless the line is "key=value"
+        QString key;  // empty unless the line is "key=value"
         QString value;
         bool isHeader = false;
     };

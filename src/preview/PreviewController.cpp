@@ -437,8 +437,8 @@ void PreviewController::takeSnapshot()
     if (!folder.endsWith(u'/'))
         folder.append(u'/');
     m_state.OutputDir = folder;
-    const QString path = chooseOutputName(folder, m_jobs.row(m_previewRow).title, QStringLiteral(".bmp"), true,
-                                          m_snapshotNames);
+    const QString path =
+        chooseOutputName(folder, m_jobs.row(m_previewRow).title, QStringLiteral(".bmp"), m_snapshotNames);
     if (!m_state.bFileMode) {
         if (!m_disc.CatchPicture(path))
             m_host.prompts().warning(text("MessageDlg", "The picture could not be saved.") + u'\n' + path);

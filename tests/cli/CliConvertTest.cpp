@@ -4,15 +4,18 @@
 #include "TestSupport.h"
 
 #include "conversion/WorkingFiles.h"
+#include "platform/ConsoleProcess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace tw::test {
 namespace {
@@ -117,6 +120,58 @@ TEST(CliConvert, AFailedJobOrAnUnreadablePathEndsWithOne)
         {"convert", "--profile", "4", "--size", "99998x99998", "--output", failing.path(), fixture("clip.mp4")});
     EXPECT_EQ(failed.exitCode, 1) << failed.out.toStdString();
     EXPECT_FALSE(failed.lines().contains("clip\tFinish\t" + failing.filePath("clip.mp4"))) << failed.out.toStdString();
+    // The job is named with the encoder's reason, not a bare "failed".
+    const QStringList reasons = failed.err.split('\n').filter(QRegularExpression("^clip failed: \\S"));
+    ASSERT_EQ(reasons.size(), 1) << failed.err.toStdString();
+    EXPECT_FALSE(reasons[0].contains("Conversion failed!")) << reasons[0].toStdString();
+}
+
+// Names keep what tells files apart; a clip shorter than a second converts
+// whole, as every clip converts to its last frame, not its last whole second.
+TEST(CliConvert, OutputsKeepTheWholeNameAndTheWholeClip)
+{
+    const Cli cli;
+    QTemporaryDir in;
+    QTemporaryDir out;
+    for (const char *name : {"show.s01e01.mp4", "show.s01e02.mp4"})
+        ASSERT_TRUE(QFile::copy(fixture("clip.mp4"), in.filePath(name)));
+    const QString shortClip = in.filePath("blink.mp4");
+    QProcess cut;
+    cut.start("ffmpeg",
+              {"-v", "error", "-i", fixture("clip.mp4"), "-t", "0.6", "-c:v", "mpeg4", "-c:a", "aac", shortClip});
+    ASSERT_TRUE(cut.waitForFinished(60000) && cut.exitCode() == 0);
+    const Cli::Result result = cli.run({"convert", "--profile", "4", "--size", "176x144", "--output", out.path(),
+                                        in.filePath("show.s01e01.mp4"), in.filePath("show.s01e02.mp4"), shortClip});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString() << result.out.toStdString();
+    EXPECT_EQ(filesIn(out.path()), (QStringList{"blink.mp4", "show.s01e01.mp4", "show.s01e02.mp4"}));
+    const auto lengthOf = [](const QString &path) {
+        return ffprobe(path)["format"].toObject()["duration"].toString().toDouble();
+    };
+    EXPECT_NEAR(lengthOf(out.filePath("blink.mp4")), 0.6, 0.15);
+    EXPECT_NEAR(lengthOf(out.filePath("show.s01e01.mp4")), lengthOf(fixture("clip.mp4")), 0.15);
+}
+
+// Out of room (here a file-size limit, which the encoders take as a full
+// disk) two jobs at once: neither leaves a file, and the batch stops with one
+// message rather than a failure per job.
+TEST(CliConvert, AFullDiskStopsTheBatchWithOneMessageAndNoStub)
+{
+    const Cli cli;
+    QTemporaryDir out;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const rlimit small{256 * 1024, saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::unique_ptr<QProcess> convert =
+        cli.start({"convert", "--profile", "4", "--size", "1280x720", "--jobs", "2", "--output", out.path(),
+                   fixture("long.mp4"), fixture("long.mp4"), fixture("clip.mp4")});
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_TRUE(convert->waitForFinished(180000));
+    EXPECT_EQ(convert->exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(convert->readAllStandardError());
+    EXPECT_EQ(err.count("The disk of the output folder is full."), 1) << err.toStdString();
+    EXPECT_FALSE(err.contains(" failed: ")) << err.toStdString();
+    EXPECT_EQ(filesIn(out.path()), QStringList{}) << err.toStdString();
 }
 
 // Every process below pid, as long as it lives.
@@ -142,13 +197,21 @@ QStringList workingFilesIn(const QString &folder)
 
 TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
 {
-    for (const auto &[signalNumber, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    // 3GPP with AMR audio: the encoders work through working files; H.265
+    // in MP4: ffmpeg must be left to write the index.
+    const struct {
+        int signalNumber;
+        int status;
+        const char *profile;
+    } cases[] = {{SIGINT, 130, "8"}, {SIGTERM, 143, "8"}, {SIGHUP, 129, "8"}, {SIGTERM, 143, "135"}};
+    for (const auto &[signalNumber, status, profile] : cases) {
         SCOPED_TRACE(signalNumber);
+        SCOPED_TRACE(profile);
+        const bool amr = QLatin1String(profile) == "8";
         const Cli cli;
         QTemporaryDir out;
-        // 3GPP with AMR audio: the encoders work through working files.
         const std::unique_ptr<QProcess> convert =
-            cli.start({"convert", "--profile", "8", "--jobs", "2", "--output", out.path(), fixture("long.mp4"),
+            cli.start({"convert", "--profile", profile, "--jobs", "2", "--output", out.path(), fixture("long.mp4"),
                        fixture("long.mp4"), fixture("clip.mp4")});
         ASSERT_TRUE(convert->waitForStarted());
         QList<qint64> encoders;
@@ -158,7 +221,11 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
                     if (!encoders.contains(pid))
                         encoders << pid;
                 }
-                return workingFilesIn(out.path()).size() >= 2;
+                if (amr)
+                    return workingFilesIn(out.path()).size() >= 2;
+                const QStringList outputs = filesIn(out.path());
+                return outputs.size() >= 2 && QFileInfo(out.filePath(outputs[0])).size() > 0
+                    && QFileInfo(out.filePath(outputs[1])).size() > 0;
             },
             // Encoders run at idle priority: on a busy machine they start slowly.
             180000))
@@ -169,12 +236,15 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
         }
         ASSERT_FALSE(encoders.isEmpty());
         ::kill(static_cast<pid_t>(convert->processId()), signalNumber);
-        ASSERT_TRUE(convert->waitForFinished(20000));
+        ASSERT_TRUE(convert->waitForFinished(ConsoleProcess::kStopGraceMs + 10000));
         EXPECT_EQ(convert->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(convert->exitCode(), status) << convert->readAllStandardError().toStdString();
         for (qint64 pid : encoders)
             EXPECT_TRUE(waitUntil([pid] { return !processAlive(pid); }, 2000)) << "process " << pid << " still runs";
         EXPECT_EQ(workingFilesIn(out.path()), QStringList{}) << filesIn(out.path()).join(' ').toStdString();
+        // What a stopped job leaves, a player opens.
+        for (const QString &name : filesIn(out.path()))
+            EXPECT_TRUE(playable(out.filePath(name))) << name.toStdString();
     }
 }
 

@@ -219,18 +219,27 @@ TEST(OutputName, SearchesFreeNamesAndHonoursReservations)
     const auto touch = [&](const char *name) { QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
     touch("holiday.mp4");
     touch("holiday_1.mp4");
-    EXPECT_EQ(chooseOutputName(dir.path(), "holiday", ".mp4", false), dir.filePath("holiday_2.mp4"));
-    EXPECT_EQ(chooseOutputName(dir.path() + "/", "holiday", ".mp4", false,
-                               {dir.filePath("holiday_2.mp4")}),
+    EXPECT_EQ(chooseOutputName(dir.path(), "holiday", ".mp4"), dir.filePath("holiday_2.mp4"));
+    EXPECT_EQ(chooseOutputName(dir.path() + "/", "holiday", ".mp4", {dir.filePath("holiday_2.mp4")}),
               dir.filePath("holiday_3.mp4"));
 
-    EXPECT_EQ(chooseOutputName(dir.path(), "my.clip", ".mp4", false), dir.filePath("my.mp4"));
-    touch("my.mp4");
-    EXPECT_EQ(chooseOutputName(dir.path(), "my.clip", ".mp4", false), dir.filePath("my.clip_1.mp4"));
+    // The title is a name already: what follows a dot in it tells files apart.
+    const struct {
+        const char *title;
+        const char *output;
+    } cases[] = {
+        {"show.s01e01", "show.s01e01.avi"},
+        {"show.s01e02", "show.s01e02.avi"},
+        {"  Chapter_2", "Chapter_2.avi"},
+        {"  ", "output.avi"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(chooseOutputName(dir.path(), c.title, ".avi"), dir.filePath(c.output)) << c.title;
+    touch("show.s01e01.avi");
+    EXPECT_EQ(chooseOutputName(dir.path(), "show.s01e01", ".avi"), dir.filePath("show.s01e01_1.avi"));
 
-    EXPECT_EQ(chooseOutputName(dir.path(), "  Chapter_2", ".avi", true), dir.filePath("Chapter_2.avi"));
     // A typed title cannot lead the output out of its folder.
-    const QString escaped = chooseOutputName(dir.path(), "../../etc/passwd", ".mp4", false);
+    const QString escaped = chooseOutputName(dir.path(), "../../etc/passwd", ".mp4");
     EXPECT_EQ(QFileInfo(escaped).absolutePath(), dir.path());
 }
 
@@ -262,4 +271,23 @@ TEST(OutputName, ALongTitleIsCutToFitTheFileSystemsNameLimit)
         EXPECT_TRUE(second.endsWith("_1.3gp"));
         EXPECT_TRUE(c.title.startsWith(second.chopped(6)));
     }
+}
+
+TEST(OutputName, AChapterNamesItsTitle)
+{
+    JobList jobs;
+    const auto add = [&](const char *title, bool isTitle) {
+        JobSpan span;
+        span.istitle = isTitle ? 1 : 0;
+        jobs.append(JobList::Row{title, {}, {}, {}, {}}, {}, span);
+    };
+    add("Title_01", true);
+    add("  Chapter_01", false);
+    add("  Chapter_02", false);
+    add("Title_02", true);
+    add("  Chapter_02", false);
+    const char *const expected[] = {"Title_01", "Title_01_Chapter_01", "Title_01_Chapter_02", "Title_02",
+                                    "Title_02_Chapter_02"};
+    for (int row = 0; row < jobs.count(); ++row)
+        EXPECT_EQ(discOutputTitle(jobs, row), expected[row]);
 }

@@ -38,6 +38,13 @@ QJsonObject ffprobe(const QString &path)
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
+bool playable(const QString &path)
+{
+    const QJsonObject description = ffprobe(path);
+    return !streamOf(description, "video").isEmpty()
+        && description.value("format").toObject().value("duration").toString().toDouble() > 0;
+}
+
 QJsonObject streamOf(const QJsonObject &description, const QString &type)
 {
     for (const QJsonValue &stream : description.value("streams").toArray()) {

@@ -21,6 +21,9 @@ EncoderResult runEncoder(const QStringList &args, const QString &workingFolder =
 QJsonObject ffprobe(const QString &path);
 // The first stream of a type ("video", "audio") in that description.
 QJsonObject streamOf(const QJsonObject &description, const QString &type);
+// A file a player opens: ffprobe reads its index and finds a video stream
+// and a length in it.
+bool playable(const QString &path);
 // The direct children of a process.
 QList<qint64> childrenOf(qint64 pid);
 

@@ -123,7 +123,7 @@ struct SignalledRun {
 };
 
 // Starts the encoder, waits for its progress, sends it the signal and waits
-// at most the 3 s the window waits before it kills the group.
+// at most as long as the window waits before it kills the group.
 SignalledRun signalled(const QStringList &args, int signal, const QString &folder)
 {
     SignalledRun result;
@@ -141,7 +141,7 @@ SignalledRun signalled(const QStringList &args, int signal, const QString &folde
     result.ffmpeg = tw::test::childrenOf(process.processId());
     result.workingFilesWhileRunning = workingFiles(folder);
     ::kill(static_cast<pid_t>(process.processId()), signal);
-    result.endedInTime = process.waitForFinished(3000);
+    result.endedInTime = process.waitForFinished(ConsoleProcess::kStopGraceMs);
     if (!result.endedInTime) {
         process.kill();
         process.waitForFinished();
@@ -184,6 +184,49 @@ TEST(Stop, AmrWorkingFilesNeverSurvive)
         << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
 }
 
+// A stop, as the window sends it to the encoder's process group or as a
+// terminal sends Ctrl-C or a hang-up to it, reaches ffmpeg once: it leaves a
+// file a player opens (ffmpeg wrote the MP4's index), or none.
+TEST(Stop, AStoppedConversionLeavesAPlayableFileOrNone)
+{
+    const QStringList h264 = {"-vcodec", "libx264", "-preset", "slower", "-s", "1280x960", "-f", "mp4"};
+    const QStringList h265 = {"-vcodec", "libx265", "-preset",  "faster",  "-x265-params", "log-level=error",
+                              "-tag:v",  "hvc1",    "-pix_fmt", "yuv420p", "-f",           "mp4"};
+    const struct {
+        const char *name;
+        QStringList options;
+        int signal;
+    } cases[] = {
+        {"H.264, stopped", h264, SIGTERM},
+        {"H.265, stopped", h265, SIGTERM},
+        {"H.264, Ctrl-C", h264, SIGINT},
+        {"H.265, hang-up", h265, SIGHUP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir out;
+        const QString output = out.filePath("stopped.mp4");
+        ConsoleProcess process;
+        bool progressed = false;
+        std::optional<ProcessEnd> end;
+        QObject::connect(&process, &ConsoleProcess::lineReported,
+                         [&](const QString &line) { progressed = progressed || line.contains("time="); });
+        QObject::connect(&process, &ConsoleProcess::ended, [&](ProcessEnd how) { end = how; });
+        process.start(tw::test::encoderPath(),
+                      QStringList{"-y", "-i", tw::test::fixture("long.mp4")} + c.options + QStringList{"-sn", output},
+                      tw::test::appFolder(), tw::ProcessPriority::Idle);
+        ASSERT_TRUE(tw::test::waitUntil([&] { return progressed; }, 60000));
+        if (c.signal == SIGTERM)
+            process.stop();
+        else
+            ::kill(static_cast<pid_t>(-process.pid()), c.signal);
+        ASSERT_TRUE(tw::test::waitUntil([&] { return end.has_value(); }, ConsoleProcess::kStopGraceMs + 5000));
+        EXPECT_FALSE(process.wasKilled());
+        if (QFile::exists(output))
+            EXPECT_TRUE(tw::test::playable(output)) << QFileInfo(output).size() << " bytes";
+    }
+}
+
 // A stopped conversion keeps what it wrote; one that fails by itself leaves
 // nothing under the output's name, and a file it never touched stays.
 TEST(Stop, StoppedOutputIsKeptAndFailedOutputRemoved)
@@ -195,7 +238,7 @@ TEST(Stop, StoppedOutputIsKeptAndFailedOutputRemoved)
         const SignalledRun run = signalled(slowConversion(output), signal, out.path());
         EXPECT_TRUE(run.endedInTime);
         EXPECT_EQ(run.exitCode, 128 + signal);
-        EXPECT_GT(QFileInfo(output).size(), 0);
+        EXPECT_TRUE(tw::test::playable(output));
     }
 
     struct Failure {

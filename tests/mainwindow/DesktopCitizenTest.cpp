@@ -45,7 +45,7 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
 
     windows.reset();
     test::writeFile(home, "XDG_DATA_HOME/tarnwick/queue.json", crashed);
-    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
     main().setPrompts(std::make_unique<FakePrompts>());
     main().show();
 

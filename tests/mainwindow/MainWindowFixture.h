@@ -4,14 +4,14 @@
 #include "RecordingCompletion.h"
 #include "TestSupport.h"
 #include "WindowInput.h"
+#include "app/AppWindows.h"
+#include "mainwindow/MainWindow.h"
 #include "online/SendLogWindow.h"
+#include "platform/TimeText.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
 #include "presentation/TipsWindow.h"
 #include "presentation/WaitWindow.h"
-#include "app/AppWindows.h"
-#include "mainwindow/MainWindow.h"
-#include "platform/TimeText.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -24,14 +24,20 @@
 
 namespace tw::test {
 
-// The real program folder with settings and markers of the test's own.
+// The real program, started from the test's own copy of its folder, with
+// settings and markers of the test's own.
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
             qputenv(variable, QFile::encodeName(home.filePath(variable)));
-        windows = std::make_unique<AppWindows>(appFolder() + "/tarnwick", home.filePath("state"));
+        start();
+    }
+    // Shows the window; again after windows.reset(), a restart.
+    void start()
+    {
+        windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
         auto fake = std::make_unique<FakePrompts>();
         prompts = fake.get();
         main().setPrompts(std::move(fake));
@@ -110,7 +116,10 @@ protected:
         return bar ? bar->position() : -1;
     }
     int shownSeconds() { return SecondsOf(skinText("play_time")); }
-    bool waitForShown(int seconds) { return waitUntil([&] { return shownSeconds() >= seconds; }, 20000); }
+    bool waitForShown(int seconds)
+    {
+        return waitUntil([&] { return shownSeconds() >= seconds; }, 20000);
+    }
     static double durationOf(const QString &path)
     {
         QProcess probe;
@@ -119,7 +128,8 @@ protected:
         return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
     }
 
-    QTemporaryDir home, out;
+    QTemporaryDir home, out, app;
+    const QString appCopy = copyAppFolder(app);
     bool sawPlayHint = false;
     bool sawLogOffer = false;
     QTimer logOfferCloser;

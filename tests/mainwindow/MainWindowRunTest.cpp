@@ -1,8 +1,10 @@
 // The conversion as a user runs it from the window: Start and Stop clicked,
 // the window closed while encoders run, the power-off countdown; the real
 // encoder programs and ffmpeg.
+#include "EncoderRun.h"
 #include "MainWindowFixture.h"
 #include "conversion/PowerOffCountdown.h"
+#include "platform/ConsoleProcess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 using namespace tw;
 
@@ -35,6 +40,25 @@ protected:
             [&] { return main().jobs().cell(0, JobList::Status).endsWith('%') && !workingFiles().isEmpty(); }, 60000))
             << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
     }
+    // A click on a row's check box, as a user ticks or unticks it.
+    void clickCheckBox(int row)
+    {
+        auto *lv = main().findChild<QTreeView *>(QStringLiteral("lv"));
+        QStyleOptionViewItem option;
+        option.initFrom(lv->viewport());
+        option.rect = lv->visualRect(lv->model()->index(row, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = lv->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, lv);
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, box.center());
+    }
+    void convertAndWait()
+    {
+        QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+        ASSERT_TRUE(main().state().bConverting)
+            << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    }
+    QStringList outputs() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
     QStringList workingFiles() const
     {
         return QDir(out.path()).entryList(QDir::Files).filter(QRegularExpression("\\.(video|audio)-"));
@@ -80,6 +104,65 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     EXPECT_TRUE(test::waitUntil([&] { return main().jobs().cell(0, JobList::Status) == "Stop"; }, 10000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
+}
+
+// A failed job says why, on its row and in the hint line; Convert again runs
+// what has not finished, and a finished row only once it is ticked again.
+TEST_F(MainWindowRun, AFailedJobSaysWhyAndConvertRunsOnlyWhatIsNotFinished)
+{
+    const QString kept = home.filePath("kept.mp4");
+    const QString gone = home.filePath("gone.mp4");
+    for (const QString &path : {kept, gone})
+        ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), path));
+    importFiles({kept, gone});
+    ASSERT_EQ(main().jobs().count(), 2);
+    main().pickProfile(4);
+    // The source goes between its import and its conversion.
+    ASSERT_TRUE(QFile::remove(gone));
+    convertAndWait();
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    ASSERT_EQ(main().jobs().cell(1, JobList::Status), "Failed");
+    const QString tip = main().jobs().data(main().jobs().index(1, JobList::Status), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(gone)) << tip.toStdString();
+    EXPECT_EQ(skinText("hint"), "gone failed: " + tip);
+    EXPECT_EQ(outputs(), QStringList{"kept.mp4"});
+
+    ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), gone));
+    convertAndWait();
+    EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
+    EXPECT_TRUE(main().jobs().data(main().jobs().index(1, 0), Qt::ToolTipRole).isNull());
+    EXPECT_EQ(outputs(), (QStringList{"gone.mp4", "kept.mp4"}));
+
+    clickCheckBox(0);
+    ASSERT_TRUE(main().jobs().isChecked(0));
+    convertAndWait();
+    EXPECT_EQ(outputs(), (QStringList{"gone.mp4", "kept.mp4", "kept_1.mp4"}));
+}
+
+// A stopped MP4 batch leaves files a player opens, or none, and no empty
+// placeholders.
+TEST_F(MainWindowRun, StoppedMp4sArePlayableOrGone)
+{
+    const QString copy = home.filePath("long copy.mp4");
+    ASSERT_TRUE(QFile::copy(test::fixture("long.mp4"), copy));
+    importFiles({test::fixture("long.mp4"), copy, test::fixture("clip.mp4")});
+    ASSERT_EQ(main().jobs().count(), 3);
+    main().pickProfile(135);
+    main().state().ThCount = 1;
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return main().jobs().cell(0, JobList::Status).endsWith('%')
+                && main().jobs().cell(1, JobList::Status).endsWith('%');
+        },
+        120000));
+    // Only the running jobs hold their names yet.
+    EXPECT_EQ(outputs(), (QStringList{"long copy.mp4", "long.mp4"}));
+    QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
+    ASSERT_TRUE(encodersGone(ConsoleProcess::kStopGraceMs + 10000));
+    for (const QString &name : outputs())
+        EXPECT_TRUE(test::playable(out.filePath(name))) << name.toStdString();
 }
 
 TEST_F(MainWindowRun, ClosingWhileConvertingAsksTheStopQuestionFirst)

@@ -1,15 +1,15 @@
+#include "mainwindow/MainWindow.h"
 #include "FakePrompts.h"
 #include "TestSupport.h"
-#include "presentation/TipsWindow.h"
 #include "app/AppWindows.h"
-#include "mainwindow/MainWindow.h"
+#include "presentation/TipsWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -19,15 +19,24 @@ using tw::MainWindow;
 
 namespace {
 
-// A program folder of its own per test, with only the files the test puts there.
+// A program folder of its own per test, with only the files the test puts
+// there, and settings of its own (the user's choices there win over the
+// program folder's files).
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qputenv(variable, QFile::encodeName(home.filePath(variable)));
         exe = dir.filePath("tarnwick");
         QFile(exe).open(QIODevice::WriteOnly);
         // The tips window is drawn by its skin, which every installation has.
         QFile::copy(tw::test::appFolder() + "/pages.skn", dir.filePath("pages.skn"));
+    }
+    void TearDown() override
+    {
+        for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            qunsetenv(variable);
     }
     void writeAppFile(const QString &name, const QByteArray &text)
     {
@@ -56,8 +65,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             tw::SourceInfo info;
             info.filename = QStringLiteral("/v/job%1.mp4").arg(i);
-            main.jobs().append({QStringLiteral("job%1").arg(i), "00:00:03", "00:00:03", "0.05MB", "Status"},
-                               info, {});
+            main.jobs().append({QStringLiteral("job%1").arg(i), "00:00:03", "00:00:03", "0.05MB", "Status"}, info, {});
         }
     }
     static void select(MainWindow &main, const QList<int> &rows)
@@ -65,11 +73,10 @@ protected:
         auto *selection = main.lv()->selectionModel();
         selection->clear();
         for (int row : rows)
-            selection->select(main.jobs().index(row, 0),
-                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            selection->select(main.jobs().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir, home;
     QString exe;
     FakePrompts *prompts = nullptr;
 };
@@ -190,8 +197,7 @@ TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
     EXPECT_EQ(prompts->informations, QStringList{"Please select one file."});
 
     main.lv()->selectionModel()->setCurrentIndex(main.jobs().index(1, 0),
-                                                 QItemSelectionModel::ClearAndSelect
-                                                     | QItemSelectionModel::Rows);
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     auto *editor = main.lv()->findChild<QLineEdit *>("edt_tit");
     ASSERT_NE(editor, nullptr);
     auto renameTo = [&](const QString &text) {

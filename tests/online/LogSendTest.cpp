@@ -1,7 +1,8 @@
 #include "LocalHttpServer.h"
 #include "TestSupport.h"
-#include "online/SendLogWindow.h"
+#include "conversion/ConversionLog.h"
 #include "jobs/UserPrompts.h"
+#include "online/SendLogWindow.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -102,13 +103,21 @@ TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
 TEST_F(LogSendTest, TheSentCopyShowsTheHomeFolderAsTilde)
 {
     const QByteArray home = "/tmp/tw home/al";
-    const QByteArray log = "mydvd.dll -i \"vts:///tmp/tw home/al/disc:1\" -o \"/tmp/tw home/al/Videos/Title_01.mp4\"\n"
-                           "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\n"
-                           "cd /tmp/tw home/al\n";
+    const QStringList lines = {"mydvd.dll -i \"vts://01*0*99*0x80*0*//tmp/tw home/al/disc\" \"/tmp/tw home/al/Videos/"
+                               "Title_01.mp4\"\r\n",
+                               "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\r\n",
+                               "cd /tmp/tw home/al\r\n"};
+    // Written as a DVD run writes it: scrambled.
+    ConversionLog writer(logPath);
+    writer.start();
+    for (const QString &line : lines)
+        writer.append(line);
     QFile file(logPath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
     file.close();
+    ASSERT_FALSE(stored.contains("tw home"));
+
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", home);
     send();
@@ -117,13 +126,13 @@ TEST_F(LogSendTest, TheSentCopyShowsTheHomeFolderAsTilde)
     ASSERT_TRUE(wasClosed);
 
     ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(LocalHttpServer::formParts(server.requests().front()).value(0).data,
-              "mydvd.dll -i \"vts://~/disc:1\" -o \"~/Videos/Title_01.mp4\"\n"
-              "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\n"
-              "cd ~\n");
+    EXPECT_EQ(ConversionLog::unscramble(LocalHttpServer::formParts(server.requests().front()).value(0).data),
+              "mydvd.dll -i \"vts://01*0*99*0x80*0*/~/disc\" \"~/Videos/Title_01.mp4\"\r\n"
+              "register.dat -i /tmp/tw home/alice/a.mp4 -o /x/tmp/tw home/al/b.mp4\r\n"
+              "cd ~\r\n");
     QFile kept(logPath);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), log);
+    EXPECT_EQ(kept.readAll(), stored);
 }
 
 TEST_F(LogSendTest, WithoutALogSendOnlyCloses)

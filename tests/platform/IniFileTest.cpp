@@ -1,9 +1,10 @@
-#include "TestSupport.h"
 #include "platform/IniFile.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using tw::IniFile;
 
@@ -21,8 +22,9 @@ QByteArray readFile(const QString &path)
 TEST(IniFile, ReadsWithoutRegardToCaseAndFallsBackToDefaults)
 {
     QTemporaryDir dir;
-    IniFile ini(tw::test::writeFile(dir, "test.ini", "; comment\r\n[Main]\r\n Title = Hello World \r\nquoted=\"  x  \"\r\n"
-                               "[main]\r\ntitle=second\r\n[Other]\r\nkey=v\r\n"));
+    IniFile ini(tw::test::writeFile(dir, "test.ini",
+                                    "; comment\r\n[Main]\r\n Title = Hello World \r\nquoted=\"  x  \"\r\n"
+                                    "[main]\r\ntitle=second\r\n[Other]\r\nkey=v\r\n"));
     EXPECT_EQ(ini.readString("MAIN", "TITLE", "d"), "Hello World");  // first match wins
     EXPECT_EQ(ini.readString("main", "quoted", "d"), "  x  ");
     EXPECT_EQ(ini.readString("main", "missing", "d"), "d");
@@ -41,12 +43,25 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
         const char *text;
         int expected;
     } cases[] = {
-        {"42", 42},           {"-1", -1},         {"$FF", 255},      {"0x1A", 26},
-        {"0X1a", 26},         {"$00F7E1D0", 0x00F7E1D0}, {"$FFFFFFFF", -1}, {" 12 ", 12},
-        {"12abc", 99},        {"", 99},           {"$", 99},         {"0x", 99},
-        {"abc", 99},          {"99999999999", 99}, {"--3", 99},
+        {"42", 42},
+        {"-1", -1},
+        {"$FF", 255},
+        {"0x1A", 26},
+        {"0X1a", 26},
+        {"$00F7E1D0", 0x00F7E1D0},
+        {"$FFFFFFFF", -1},
+        {" 12 ", 12},
+        {"12abc", 99},
+        {"", 99},
+        {"$", 99},
+        {"0x", 99},
+        {"abc", 99},
+        {"99999999999", 99},
+        {"--3", 99},
         // Negating the smallest int is held to the range rather than undefined.
-        {"-$80000000", 2147483647}, {"-0x80000000", 2147483647}, {"-2147483648", -2147483647 - 1},
+        {"-$80000000", 2147483647},
+        {"-0x80000000", 2147483647},
+        {"-2147483648", -2147483647 - 1},
         {"-$FFFFFFFF", 1},
     };
     QTemporaryDir dir;
@@ -55,8 +70,7 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
         text += "k" + QByteArray::number(static_cast<int>(i)) + "=" + cases[i].text + "\n";
     IniFile ini(tw::test::writeFile(dir, "test.ini", text));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(ini.readInt("n", QStringLiteral("k%1").arg(i), 99), cases[i].expected)
-            << "value " << cases[i].text;
+        EXPECT_EQ(ini.readInt("n", QStringLiteral("k%1").arg(i), 99), cases[i].expected) << "value " << cases[i].text;
     EXPECT_TRUE(ini.readBool("n", "k0", false));
     EXPECT_FALSE(ini.readBool("n", "missing", false));
 }
@@ -64,14 +78,16 @@ TEST(IniFile, IntegersAcceptDecimalAndBothHexFormsElseTheDefault)
 TEST(IniFile, WritesKeepEveryOtherLineAndTheirOrder)
 {
     QTemporaryDir dir;
-    const QString path = tw::test::writeFile(dir, "test.ini", "; settings of the program\n[First]\nA=1\n; keep me\nB=2\n\n"
-                                        "[Second]\nC=3\n");
+    const QString path = tw::test::writeFile(dir, "test.ini",
+                                             "; settings of the program\n[First]\nA=1\n; keep me\nB=2\n\n"
+                                             "[Second]\nC=3\n");
     IniFile ini(path);
-    ASSERT_TRUE(ini.writeString("first", "b", "20"));       // replaced in place
-    ASSERT_TRUE(ini.writeString("FIRST", "New", "x"));      // appended to its section
-    ASSERT_TRUE(ini.writeInt("Third", "D", -4));            // new section at the end
-    EXPECT_EQ(readFile(path), "; settings of the program\n[First]\nA=1\n; keep me\nb=20\nNew=x\n\n"
-                              "[Second]\nC=3\n[Third]\nD=-4\n");
+    ASSERT_TRUE(ini.writeString("first", "b", "20"));  // replaced in place
+    ASSERT_TRUE(ini.writeString("FIRST", "New", "x"));  // appended to its section
+    ASSERT_TRUE(ini.writeInt("Third", "D", -4));  // new section at the end
+    EXPECT_EQ(readFile(path),
+              "; settings of the program\n[First]\nA=1\n; keep me\nb=20\nNew=x\n\n"
+              "[Second]\nC=3\n[Third]\nD=-4\n");
     EXPECT_EQ(ini.readInt("third", "d", 0), -4);
 }
 
@@ -125,8 +141,14 @@ TEST(IniFile, AnOverlayTakesTheWritesAndWinsTheReadsWhileTheShippedFileStays)
     EXPECT_EQ(readFile(path), shipped);
     EXPECT_EQ(readFile(user.filePath("pages.ini")), "[ini]\nindex=3\nbshow=0\n");
 
-    // A file the user can write needs none.
-    EXPECT_TRUE(IniFile::openShipped(path, user.path())->overlayPath().isEmpty());
+    // A shipped file that could be written (a build folder, a run as root)
+    // still keeps the user's choices out of it.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto opened = IniFile::openShipped(path, user.path());
+    EXPECT_EQ(opened->overlayPath(), user.filePath("test.ini"));
+    EXPECT_TRUE(opened->writeInt("ini", "index", 5));
+    EXPECT_EQ(readFile(path), shipped);
+    EXPECT_EQ(IniFile(user.filePath("test.ini")).readInt("ini", "index", -1), 5);
 }
 
 TEST(IniFile, ABatchWritesTheFileOnceAndReadsSeeItsWrites)
@@ -150,6 +172,32 @@ TEST(IniFile, ABatchWritesTheFileOnceAndReadsSeeItsWrites)
     }
     EXPECT_EQ(readFile(path), big + "[a]\nx=2\nz=\"q\"\n[b]\ny=3\n");
     EXPECT_EQ(IniFile(path).readString("a", "x"), "2");
+}
+
+// Settings saved again and again with the same values (a batch saves them
+// with its job list) leave the file as it is: it is replaced, not rewritten
+// in place, so a new file would be a new inode.
+TEST(IniFile, WritingTheSameValuesLeavesTheFileAlone)
+{
+    QTemporaryDir dir;
+    const QString path = tw::test::writeFile(dir, "same.ini", "[a]\nx=1\ny=two\n");
+    const auto identity = [&] {
+        struct stat info { };
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_ino;
+    };
+    const ino_t before = identity();
+    IniFile ini(path);
+    EXPECT_TRUE(ini.writeInt("A", "X", 1));
+    {
+        IniFile::Batch batch(ini);
+        EXPECT_TRUE(ini.writeString("a", "y", "two"));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(identity(), before);
+    EXPECT_TRUE(ini.writeString("a", "y", "three"));
+    EXPECT_NE(identity(), before);
+    EXPECT_EQ(readFile(path), "[a]\nx=1\ny=three\n");
 }
 
 TEST(IniFile, AWriteThatCannotBeMadeIsReportedAndLeavesReadsOnTheFile)

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -32,6 +34,19 @@ QString fixture(const QString &name)
 QString appFolder()
 {
     return folder("TW_APP_DIR", TW_DEFAULT_APP_DIR);
+}
+
+QString copyAppFolder(const QTemporaryDir &into)
+{
+    const QDir staged(appFolder());
+    for (const QFileInfo &entry : staged.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString copy = into.filePath(entry.fileName());
+        const bool made = entry.isFile() && !entry.isExecutable() ? QFile::copy(entry.filePath(), copy)
+                                                                  : QFile::link(entry.filePath(), copy);
+        if (!made)
+            ADD_FAILURE() << "cannot copy " << entry.filePath().toStdString() << " to " << copy.toStdString();
+    }
+    return into.path();
 }
 
 QString testData(const QString &name)

@@ -26,6 +26,10 @@ QString fixturesFolder();
 QString fixture(const QString &name);
 // The staged app folder with the program, the encoders and the data files.
 QString appFolder();
+// A copy of the staged app folder in `into`, for a test that starts the
+// program: the data files are copied, the programs and the folders linked, so
+// that nothing a run does can reach the staged folder. Gives the copy's path.
+QString copyAppFolder(const QTemporaryDir &into);
 // Checked-in test data below tests/data.
 QString testData(const QString &name);
 
