@@ -258,7 +258,7 @@ TEST(OutputName, ALongTitleIsCutToFitTheFileSystemsNameLimit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString first = chooseOutputName(dir.path(), c.title, ".3gp", false);
+        const QString first = chooseOutputName(dir.path(), c.title, ".3gp");
         const QString name = QFileInfo(first).fileName();
         EXPECT_LE(QFile::encodeName(name).size(), 255);
         EXPECT_GT(QFile::encodeName(name).size(), 250);
@@ -266,7 +266,7 @@ TEST(OutputName, ALongTitleIsCutToFitTheFileSystemsNameLimit)
         EXPECT_TRUE(c.title.startsWith(name.chopped(4)));
         ASSERT_TRUE(QFile(first).open(QIODevice::WriteOnly)) << "the name can be made";
 
-        const QString second = QFileInfo(chooseOutputName(dir.path(), c.title, ".3gp", false)).fileName();
+        const QString second = QFileInfo(chooseOutputName(dir.path(), c.title, ".3gp")).fileName();
         EXPECT_LE(QFile::encodeName(second).size(), 255);
         EXPECT_TRUE(second.endsWith("_1.3gp"));
         EXPECT_TRUE(c.title.startsWith(second.chopped(6)));
