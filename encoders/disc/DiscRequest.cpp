@@ -2,6 +2,7 @@
 
 #include "AmrConversion.h"
 #include "FfmpegRun.h"
+#include "Invocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,21 +16,10 @@ namespace {
 // The options of the grammar that take no value.
 bool isFlag(const QString &option)
 {
-    static const QStringList flags{QStringLiteral("-y"),  QStringLiteral("-n"),  QStringLiteral("-sn"),
-                                   QStringLiteral("-an"), QStringLiteral("-vn"), QStringLiteral("-dn")};
-    return flags.contains(option);
+    return encoder::isStandaloneOption(option.toStdString());
 }
 
 }  // namespace
-
-QString modernOption(const QString &option)
-{
-    if (option == QLatin1String("-b"))
-        return QStringLiteral("-b:v");
-    if (option == QLatin1String("-ab"))
-        return QStringLiteral("-b:a");
-    return option;
-}
 
 QString ffmpegStreamSpecifier(int dvdId)
 {
@@ -67,7 +57,8 @@ std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QStrin
                 return fail(QStringLiteral("not a disc address: %1").arg(value));
             continue;
         }
-        request.options << modernOption(word) << value;
+        const encoder::Option modern = encoder::modernised({word.toStdString(), value.toStdString()});
+        request.options << QString::fromStdString(modern.name) << QString::fromStdString(modern.value.value_or(""));
     }
     if (!address)
         return fail(QStringLiteral("no disc address (-i vts://...)"));
@@ -156,14 +147,26 @@ QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, boo
         QStringList colours;
         for (std::uint32_t rgb : plan.palette)
             colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
-        // A subtitle's first picture may come long after the title starts;
-        // ffmpeg only knows the stream once it has seen a packet of it.
-        args << QStringLiteral("-analyzeduration") << QStringLiteral("60000000") << QStringLiteral("-probesize")
-             << QStringLiteral("100000000") << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
+        args << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
     }
     args << QStringLiteral("-f") << QStringLiteral("mpeg") << QStringLiteral("-i") << QStringLiteral("pipe:0");
     if (withSilence)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("anullsrc");
+    return args;
+}
+
+// The output's chapters and the tags of its audio stream.
+QStringList tagArguments(const DiscPlan &plan, int chaptersInput, bool withAudio)
+{
+    QStringList args;
+    if (!plan.chaptersFile.isEmpty())
+        args << QStringLiteral("-map_chapters") << QString::number(chaptersInput);
+    if (withAudio && !plan.audioLanguage.isEmpty())
+        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("language=") + plan.audioLanguage;
+    // Matroska keeps a stream's title, MP4 and MOV its handler's name.
+    if (withAudio && !plan.audioTitle.isEmpty())
+        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("title=") + plan.audioTitle
+             << QStringLiteral("-metadata:s:a:0") << QStringLiteral("handler_name=") + plan.audioTitle;
     return args;
 }
 
@@ -274,6 +277,9 @@ QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
     const int audioId = dvdStreamId(request.address.audioId);
     const bool silence = plan.silentAudio && audioId < 0;
     QStringList args = inputArguments(request, plan, silence);
+    if (!plan.chaptersFile.isEmpty())
+        args << QStringLiteral("-f") << QStringLiteral("ffmetadata") << QStringLiteral("-i")
+             << QStringLiteral("file:") + plan.chaptersFile;
     const QStringList video = videoArguments(request, plan, [](const OptionWord &) { return true; });
     // The maps come first, then the caller's options.
     const qsizetype mapsEnd = video.indexOf(QStringLiteral("-map")) + 2;
@@ -282,6 +288,7 @@ QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
         args << QStringLiteral("-map") << ffmpegStreamSpecifier(audioId);
     else if (silence)
         args << QStringLiteral("-map") << QStringLiteral("1:a:0") << QStringLiteral("-shortest");
+    args << tagArguments(plan, silence ? 2 : 1, audioId >= 0 && !hasFlag(request, "-an"));
     args << video.mid(mapsEnd);
     // "file:" keeps a name with a colon or a leading dash a plain local file.
     args << QStringLiteral("file:") + request.output;

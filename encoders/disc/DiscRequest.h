@@ -14,7 +14,8 @@ namespace tw::disc {
 // One run of the disc encoder as its command line asks for it:
 //   mydvd.dll -y -i vts://01*1639*4793*0x81*0x20*//media/dvd -b 1200000 ... out.mp4
 // Options are words beginning with "-", each with its value where it has
-// one; "-i" introduces the disc address; the output path comes last.
+// one, in the grammar of both encoders (Invocation.h), legacy spellings
+// modernised; "-i" introduces the disc address; the output path comes last.
 struct DiscRequest {
     DvdAddress address;
     QStringList options;  // in ffmpeg's spelling, in the order given
@@ -23,10 +24,6 @@ struct DiscRequest {
 
 // The request, or an error text for the console.
 std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QString *error);
-
-// The legacy spellings turned into ffmpeg 5.1's: -b is the video rate
-// (-b:v), -ab the audio rate (-b:a); everything else as it is.
-QString modernOption(const QString &option);
 
 // ffmpeg's stream specifier for a DVD stream id in the MPEG program stream
 // it reads: MPEG audio 0xC0..0xC7 is the PES stream 0x1C0.., the private
@@ -43,6 +40,12 @@ struct DiscPlan {
     encoder::PictureFilters filters;
     // A silent track for a muxer that needs sound, when no audio is chosen.
     bool silentAudio = false;
+    // An ffmetadata file of chapter marks to write into the output; empty
+    // for none.
+    QString chaptersFile;
+    // The chosen audio stream's ISO 639-2 language and title; empty for none.
+    QString audioLanguage;
+    QString audioTitle;
 };
 
 // How the output's sound is made.

@@ -7,10 +7,13 @@
 #include "AmrConversion.h"
 #include "ChildProcess.h"
 #include "DiscRequest.h"
+#include "DiscTags.h"
 #include "FfmpegRun.h"
 #include "OutputGuard.h"
 #include "ProgressReport.h"
+#include "RangeStream.h"
 #include "Terminal.h"
+#include "dvd/DvdDisc.h"
 #include "dvd/DvdPackets.h"
 #include "dvd/DvdSectorReader.h"
 #include "dvd/IfoReader.h"
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <atomic>
 #include <sys/stat.h>
 
@@ -40,17 +44,27 @@ std::optional<IfoContents> titleSetIfo(const DvdAddress &address)
                            + QStringLiteral("_0.IFO"));
 }
 
-// The subpicture colours of the chain that plays the first sector.
-std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
+// The chain that plays the first sector: the first that does.
+const IfoChain *chainFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
 {
-    if (!contents || contents->chains.isEmpty())
-        return {};
+    if (!contents)
+        return nullptr;
     for (const IfoChain &chain : contents->chains) {
         for (const IfoCell &cell : chain.cells) {
             if (cell.firstSector <= address.firstSector && address.firstSector <= cell.lastSector)
-                return chain.paletteRgb;
+                return &chain;
         }
     }
+    return nullptr;
+}
+
+// The subpicture colours of the chain that plays the first sector.
+std::array<std::uint32_t, 16> paletteFor(const DvdAddress &address, const std::optional<IfoContents> &contents)
+{
+    if (const IfoChain *chain = chainFor(address, contents))
+        return chain->paletteRgb;
+    if (!contents || contents->chains.isEmpty())
+        return {};
     return contents->chains.first().paletteRgb;
 }
 
@@ -80,8 +94,9 @@ bool isPartOfTheDisc(const QString &output, const QString &root)
 // Decoding starts cleanly only at a VOBU; a range that starts inside one
 // (a title's start 300 sectors into its cell) starts at the next.
 constexpr qint64 kVobuSearchSectors = 2048;
-// As far as ffmpeg looks for the streams it is told to take.
-constexpr qint64 kProbeSectors = 50 * 1024 * 1024 / DvdSectorReader::kSectorSize;
+// An encrypted disc read without decryption has scrambled packets in every
+// VOBU; a few VOBUs tell.
+constexpr qint64 kScrambleSearchSectors = 256;
 
 std::vector<std::string> words(const QStringList &list)
 {
@@ -119,64 +134,101 @@ int convert(const disc::DiscRequest &request)
     if (vobu > 0)
         reader.seek(vobu);
 
-    disc::DiscRequest run = request;
+    if (reader.findSector(sectorIsScrambled, kScrambleSearchSectors) >= 0) {
+        say(encryptedDiscAdvice());
+        return 1;
+    }
+
     const std::optional<IfoContents> ifo = titleSetIfo(address);
     disc::DiscPlan plan;
     const int subId = dvdStreamId(address.subId);
     if (subId >= 0) {
-        const auto hasSub = [subId](const unsigned char *sector) { return sectorHasStream(sector, subId); };
-        if (reader.findSector(hasSub, kProbeSectors) < 0) {
-            // Nothing of it to burn in here: the range starts after the
-            // subtitle's last picture, or the stream is empty.
-            say(QStringLiteral("subtitle stream %1 has no picture in this range; converting without it")
-                    .arg(address.subId));
-            run.address.subId = QStringLiteral("0");
-        } else {
-            plan.palette = paletteFor(address, ifo);
+        if (!ifo) {
+            say(QStringLiteral("the IFO file of title set %1 cannot be read: subtitle stream %2 cannot be burned in")
+                    .arg(address.titleSet, address.subId));
+            return 1;
         }
+        if (disc::descriptionOf(ifo->subPicDescs, subId).isEmpty()) {
+            say(QStringLiteral("title set %1 has no subtitle stream %2").arg(address.titleSet, address.subId));
+            return 1;
+        }
+        plan.palette = paletteFor(address, ifo);
     }
-    const bool videoWanted = !run.options.contains(QLatin1String("-vn"));
+    const bool videoWanted = !request.options.contains(QLatin1String("-vn"));
     // DVD video is interlaced.
     if (videoWanted)
         plan.filters =
-            encoder::pictureFilters(encoder::outputPicture(disc::outputWords(run)), displayAspect(ifo), true);
-    plan.silentAudio = disc::outputFormat(run) == QLatin1String("psp") && videoWanted;
+            encoder::pictureFilters(encoder::outputPicture(disc::outputWords(request)), displayAspect(ifo), true);
+    plan.silentAudio = disc::outputFormat(request) == QLatin1String("psp") && videoWanted;
+
+    // The title's chapters, counted from where the range starts.
+    QTemporaryFile chapters(QDir::tempPath() + QStringLiteral("/mydvd-chapters-XXXXXX"));
+    const IfoChain *chain = chainFor(address, ifo);
+    if (chain && disc::holdsChapters(disc::outputFormat(request))) {
+        std::optional<double> intoCell;
+        const qint64 start = reader.findSector(
+            [&intoCell](const unsigned char *sector) {
+                intoCell = vobuCellElapsed(sector);
+                return true;
+            },
+            1);
+        const auto firstSector = static_cast<std::uint32_t>(
+            reader.firstSector() + std::max<qint64>(start, 0) / DvdSectorReader::kSectorSize);
+        const QList<disc::ChapterMark> marks =
+            disc::chapterMarks(*chain, firstSector, reader.lastSector(), intoCell.value_or(0));
+        const QByteArray metadata = disc::chapterMetadata(marks);
+        if (!marks.isEmpty() && chapters.open() && chapters.write(metadata) == metadata.size() && chapters.flush())
+            plan.chaptersFile = chapters.fileName();
+    }
+    if (ifo) {
+        const QString audioDescription = disc::descriptionOf(ifo->audioDescs, dvdStreamId(address.audioId));
+        plan.audioLanguage = disc::languageCode(audioDescription);
+        plan.audioTitle = disc::streamTitle(audioDescription);
+    }
 
     std::atomic<bool> readFailed{false};
-    const auto feed = [&reader, &readFailed](int fd) {
+    disc::RangeStream stream(subId);
+    const auto feed = [&reader, &readFailed, &stream](int fd) {
         QByteArray buffer(1 << 20, '\0');
-        for (;;) {
+        for (bool first = true;; first = false) {
             const qint64 n = reader.read(buffer.data(), buffer.size());
             if (n < 0)
                 readFailed = true;
+            if (n <= 0)
+                break;
+            auto *sectors = reinterpret_cast<unsigned char *>(buffer.data());
+            const QByteArray lead = first ? stream.leadSector(sectors) : QByteArray();
+            for (qint64 at = 0; at + DvdSectorReader::kSectorSize <= n; at += DvdSectorReader::kSectorSize)
+                stream.edit(sectors + at);
             // ffmpeg closing its input early (it has all it needs, -t) is no error.
-            if (n <= 0 || !encoder::writeAll(fd, std::string_view(buffer.constData(), static_cast<size_t>(n))))
+            if (!encoder::writeAll(fd, std::string_view(lead.constData(), static_cast<size_t>(lead.size())))
+                || !encoder::writeAll(fd, std::string_view(buffer.constData(), static_cast<size_t>(n))))
                 break;
         }
     };
 
     int code = 0;
-    const disc::DiscAudio audio = disc::discAudio(run);
+    const disc::DiscAudio audio = disc::discAudio(request);
     if (audio == disc::DiscAudio::Ffmpeg) {
         encoder::ProgressReport report(kHundredths);
-        code = encoder::runFfmpeg(ffmpeg, words(disc::ffmpegArguments(run, plan)), report,
+        code = encoder::runFfmpeg(ffmpeg, words(disc::ffmpegArguments(request, plan)), report,
                                   {.feedInput = feed, .onOutput = {}}, kWho);
     } else {
         encoder::AmrJob job;
         job.ffmpeg = ffmpeg;
         job.who = kWho;
-        job.output = run.output.toStdString();
-        job.overwrite = run.options.contains(QLatin1String("-y"));
-        job.bitRate = disc::amrBitRate(run);
+        job.output = request.output.toStdString();
+        job.overwrite = request.options.contains(QLatin1String("-y"));
+        job.bitRate = disc::amrBitRate(request);
         job.amrFile = audio == disc::DiscAudio::AmrFile;
         job.withVideo = !job.amrFile && videoWanted;
-        const QString extension = QFileInfo(run.output).suffix().toLower();
-        job.videoExtension = (extension.isEmpty() ? disc::outputFormat(run) : extension).toStdString();
-        job.decodeArguments = [&run, &plan](const std::string &videoTemp) {
-            return words(disc::amrDecodeArguments(run, plan, QString::fromStdString(videoTemp)));
+        const QString extension = QFileInfo(request.output).suffix().toLower();
+        job.videoExtension = (extension.isEmpty() ? disc::outputFormat(request) : extension).toStdString();
+        job.decodeArguments = [&request, &plan](const std::string &videoTemp) {
+            return words(disc::amrDecodeArguments(request, plan, QString::fromStdString(videoTemp)));
         };
-        const QString format = disc::outputFormat(run);
-        if (run.options.contains(QLatin1String("-f")))
+        const QString format = disc::outputFormat(request);
+        if (request.options.contains(QLatin1String("-f")))
             job.muxOptions = {"-f", format.toStdString()};
         job.hundredths = kHundredths;
         job.feedInput = feed;
@@ -191,9 +243,13 @@ int convert(const disc::DiscRequest &request)
         say(reader.errorString());
         return 1;
     }
-    if (code != 0)
+    if (code != 0) {
         say(QStringLiteral("ffmpeg failed (exit code %1)").arg(code));
-    return code;
+        return code;
+    }
+    if (subId >= 0 && !stream.subtitleSeen())
+        say(QStringLiteral("subtitle stream %1 shows nothing in this range").arg(address.subId));
+    return 0;
 }
 
 }  // namespace

@@ -13,22 +13,6 @@ namespace tw::encoder {
 
 namespace {
 
-const std::map<std::string, std::string> kRenamedOptions{
-    {"-b", "-b:v"},      {"-ab", "-b:a"},     {"-vcodec", "-c:v"},  {"-acodec", "-c:a"},
-    {"-scodec", "-c:s"}, {"-qscale", "-q:v"}, {"-codec:a", "-c:a"}, {"-codec:v", "-c:v"},
-};
-
-const std::map<std::string, std::string> kRenamedEncoders{
-    {"xvid", "libxvid"},
-    {"x264", "libx264"},
-    {"libfaac", "aac"},
-    {"faac", "aac"},
-    {"vorbis", "libvorbis"},
-    {"libamr_nb", "libopencore_amrnb"},
-    {"amr_nb", "libopencore_amrnb"},
-    {"amrnb", "libopencore_amrnb"},
-};
-
 bool pictureExtension(const std::string &extension)
 {
     return extension == "bmp" || extension == "jpg" || extension == "jpeg" || extension == "png";
@@ -99,18 +83,6 @@ std::string lowerExtension(const std::string &path)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;
-}
-
-Option modernised(const Option &option)
-{
-    Option result = option;
-    if (auto renamed = kRenamedOptions.find(option.name); renamed != kRenamedOptions.end())
-        result.name = renamed->second;
-    if (result.value && (result.name == "-c:a" || result.name == "-c:v")) {
-        if (auto encoder = kRenamedEncoders.find(*result.value); encoder != kRenamedEncoders.end())
-            result.value = encoder->second;
-    }
-    return result;
 }
 
 std::string Request::input() const

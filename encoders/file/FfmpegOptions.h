@@ -46,10 +46,6 @@ struct Request {
 std::string absolutePath(const std::string &path);
 std::string lowerExtension(const std::string &path);
 
-// The legacy spellings ffmpeg 5.1 no longer takes as they were ("-b", "-ab",
-// "-vcodec", ...), translated; the rest unchanged and in the same order.
-Option modernised(const Option &option);
-
 Request makeRequest(const Invocation &invocation);
 
 // Argument vectors for ffmpeg (without the program). The progress of every

@@ -3,6 +3,7 @@
 #include "StopSignals.h"
 #include "TerminalText.h"
 #include "dvd/DvdDisc.h"
+#include "dvd/IfoChildReader.h"
 #include "platform/TimeText.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/FileImport.h"
@@ -27,6 +28,11 @@ SourceRows::SourceRows(const QString &appFolder, bool chapters)
 {
     m_fileState.AppFolder = appFolder;
     m_discState.AppFolder = appFolder;
+    // As in the window: what libdvdread does with a damaged disc costs the
+    // child only.
+    const QString ifoReader = appFolder + QLatin1String("/ifo-reader");
+    m_titles.setIfoOpener(childIfoOpener(ifoReader));
+    m_titles.setTitleSetLister(childTitleSetLister(ifoReader));
     m_discState.bFileMode = false;
     m_titles.bTitlesOnly = !chapters;
 }
@@ -52,7 +58,7 @@ void SourceRows::read(const QString &path, const Unreadable &unreadable)
     }
     // Any file that is no video file by its name may be a disc image.
     if (!hasVideoExtension(info)) {
-        const QStringList ifoPaths = readTitleSetIfoPaths(info.absoluteFilePath());
+        const QStringList ifoPaths = m_titles.titleSetLister()(info.absoluteFilePath());
         if (!ifoPaths.isEmpty()) {
             readIfoFiles(path, ifoPaths, unreadable);
             return;
@@ -101,7 +107,11 @@ void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, 
         if (m_titles.ReadIfo(ifoPath))
             anyRead = true;
         else
-            unreadable(ifoPath, QStringLiteral("the IFO file cannot be read"));
+            unreadable(ifoPath,
+                       QStringLiteral("title set %1 is damaged: neither its IFO file nor its backup can be read")
+                           .arg(locateIfo(ifoPath).titleSet));
+        if (m_titles.IfoList.last().encrypted)
+            unreadable(ifoPath, encryptedDiscAdvice());
     }
     m_titles.FinishDisc();
     for (int row = before; row < m_discs.count(); ++row)

@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "dvd/DvdDisc.h"
-#include "profiles/BitRates.h"
 #include "platform/TimeText.h"
+#include "profiles/BitRates.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,15 +41,15 @@ QList<Segment> segments(const EncoderRecord &rec, EncoderMode mode)
     const auto piece = [](const QString &text) { return Segment{text, false}; };
     const auto path = [](const QString &text) { return Segment{text, true}; };
     if (mode == EncoderMode::Disc) {
-        return {path(rec.encoder), piece(" -y "), piece(" -i "), path(rec.input), piece(rec.vrateopt),
-                piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt), piece(rec.startopt),
-                piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
-                piece(rec.formatopt), piece(" -sn "), path(rec.output)};
+        return {path(rec.encoder),   piece(" -y "),        piece(" -i "),      path(rec.input),
+                piece(rec.vrateopt), piece(rec.arateopt),  piece(rec.chanopt), piece(rec.aspectopt),
+                piece(rec.startopt), piece(rec.lengthopt), piece(rec.sizeopt), piece(" "),
+                piece(rec.srateopt), piece(rec.formatopt), piece(" -sn "),     path(rec.output)};
     }
-    return {path(rec.encoder), piece(" -y "), piece(rec.startopt), piece(" -i "), path(rec.input),
-            piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt), piece(rec.aspectopt),
-            piece(rec.lengthopt), piece(rec.sizeopt), piece(" "), piece(rec.srateopt),
-            piece(rec.formatopt), piece(" -sn "), piece(" "), path(rec.output)};
+    return {path(rec.encoder),   piece(" -y "),       piece(rec.startopt), piece(" -i "),        path(rec.input),
+            piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt),  piece(rec.aspectopt), piece(rec.lengthopt),
+            piece(rec.sizeopt),  piece(" "),          piece(rec.srateopt), piece(rec.formatopt), piece(" -sn "),
+            piece(" "),          path(rec.output)};
 }
 
 QString quoted(const QString &path)
@@ -78,8 +78,7 @@ bool isAmrExtension(const QString &extension)
 }
 
 void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
-                      const QString &sourceChannels, const JobSpan &span,
-                      const DiscJob &convert)
+                      const QString &sourceChannels, const JobSpan &span, const DiscJob &convert)
 {
     const bool target = isDiscTargetProfile(choices.profile);
     const bool amr = isAmrExtension(choices.extension);
@@ -104,7 +103,10 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
     if (!target) {
         const int q = std::clamp(choices.videoQuality, 0, 4);
         if (choices.profile < 15 || choices.profile > 101) {
-            const int videoKbit = choices.profileBitRate - kAudioBitRates[std::clamp(choices.audioQuality, 0, 4)];
+            // The total holds the audio at the rate the profile's audio really
+            // takes (AMR in 3GPP), so that is what leaves room for the video.
+            const int videoKbit =
+                choices.profileBitRate - AudioBitRate(choices.extension, std::clamp(choices.audioQuality, 0, 4));
             rec.vrateopt = QLatin1String(" -r 25 -b ") + QString::number(qint64(videoKbit) * 1000);
         } else if (choices.videoRates.value(0) != QLatin1String("*")) {
             rec.vrateopt = QLatin1String(" -r 25 -b ") + choices.videoRates.value(q) + QLatin1String("000");
@@ -158,15 +160,15 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
 
     if (target) {
         static const char *const kinds[] = {"-vcd ", "-svcd ", "-dvd "};
-        rec.formatopt = QLatin1String(" -target ") + choices.sizeText.toLower()
-            + QLatin1String(kinds[choices.profile - 112]);
+        rec.formatopt =
+            QLatin1String(" -target ") + choices.sizeText.toLower() + QLatin1String(kinds[choices.profile - 112]);
     } else {
         rec.formatopt = choices.formatOptions;
     }
 }
 
 EncoderRecord snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
-                         const QString &positionText)
+                             const QString &positionText)
 {
     EncoderRecord rec;
     rec.input = source;
@@ -188,8 +190,7 @@ QString discInputText(const DiscJob &convert, const JobSpan &span)
     // The disc root: the folder above VIDEO_TS, or the image or drive.
     const QString root = locateIfo(convert.ifopath).root;
     return QLatin1String("vts://") + titleSet + u'*' + QString::number(span.beginlba) + u'*'
-        + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/")
-        + root;
+        + QString::number(span.endlba) + u'*' + convert.audioid + u'*' + convert.subid + QLatin1String("*/") + root;
 }
 
 QString commandText(const EncoderRecord &rec, EncoderMode mode)

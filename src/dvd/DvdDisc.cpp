@@ -10,9 +10,11 @@ namespace tw {
 
 namespace {
 
-void silentLog(void *, dvd_logger_level_t, const char *, va_list) {}
+void silentLog(void *, dvd_logger_level_t, const char *, va_list)
+{
+}
 
-const dvd_logger_cb kSilentLogger {silentLog};
+const dvd_logger_cb kSilentLogger{silentLog};
 
 }  // namespace
 
@@ -77,6 +79,12 @@ QStringList titleSetIfoPaths(const QString &root, int count)
 QStringList readTitleSetIfoPaths(const QString &root)
 {
     return titleSetIfoPaths(root, titleSetCount(root));
+}
+
+QString encryptedDiscAdvice()
+{
+    return QStringLiteral("the disc is encrypted (CSS) and cannot be read without libdvdcss; on Debian, install the "
+                          "contrib package libdvd-pkg, which builds and installs it");
 }
 
 DvdDisc::~DvdDisc()

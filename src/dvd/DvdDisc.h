@@ -32,6 +32,10 @@ QStringList titleSetIfoPaths(const QString &root, int count);
 using TitleSetLister = std::function<QStringList(const QString &root)>;
 QStringList readTitleSetIfoPaths(const QString &root);
 
+// What a user of an encrypted disc is told: libdvdread reads one as it is,
+// scrambled, unless libdvdcss is installed.
+QString encryptedDiscAdvice();
+
 // An opened DVD: a folder, a disc image or a drive, as libdvdread reads it,
 // with libdvdread's own messages kept off the console.
 class DvdDisc {
@@ -44,7 +48,7 @@ public:
     dvd_reader_t *handle() const { return m_dvd; }
 
 private:
-    explicit DvdDisc(dvd_reader_t *dvd) : m_dvd(dvd) {}
+    explicit DvdDisc(dvd_reader_t *dvd) : m_dvd(dvd) { }
     dvd_reader_t *m_dvd;
 };
 

@@ -21,6 +21,7 @@ void encodeCellRecord(const IfoCell &cell, char *record)
     record[13] = static_cast<char>(cell.length.hours);
     record[14] = static_cast<char>(cell.length.minutes);
     record[15] = static_cast<char>(cell.length.seconds);
+    record[16] = static_cast<char>(cell.length.hundredths);
 }
 
 IfoCell decodeCellRecord(const char *record)
@@ -31,6 +32,7 @@ IfoCell decodeCellRecord(const char *record)
     cell.length.hours = static_cast<std::uint8_t>(record[13]);
     cell.length.minutes = static_cast<std::uint8_t>(record[14]);
     cell.length.seconds = static_cast<std::uint8_t>(record[15]);
+    cell.length.hundredths = static_cast<std::uint8_t>(record[16]);
     return cell;
 }
 

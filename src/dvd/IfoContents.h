@@ -9,15 +9,16 @@
 
 namespace tw {
 
-// A length as the IFO layer hands it out: binary hours, minutes and seconds,
-// and one byte that nobody reads.
+// A length as the IFO layer hands it out: binary hours, minutes, seconds
+// and hundredths (the IFO counts frames; the hundredths are what they last).
 struct IfoLength {
     std::uint8_t hours = 0;
     std::uint8_t minutes = 0;
     std::uint8_t seconds = 0;
-    std::uint8_t unused = 0;
+    std::uint8_t hundredths = 0;
 
     int totalSeconds() const { return hours * 3600 + minutes * 60 + seconds; }
+    double exactSeconds() const { return totalSeconds() + hundredths / 100.0; }
     static IfoLength fromSeconds(int seconds);
     bool operator==(const IfoLength &) const = default;
 };
@@ -33,7 +34,8 @@ struct IfoCell {
 };
 
 // The 17-byte cell record: first sector (int32 at 0), last sector (int32 at
-// 4), hours, minutes and seconds at 13, 14 and 15; the other bytes are zero.
+// 4), hours, minutes, seconds and hundredths at 13, 14, 15 and 16; the other
+// bytes are zero.
 inline constexpr int kCellRecordSize = 17;
 void encodeCellRecord(const IfoCell &cell, char *record);
 IfoCell decodeCellRecord(const char *record);
@@ -43,7 +45,9 @@ struct IfoChain {
     IfoLength length;
     QList<IfoCell> cells;
     // The subpicture colours of the chain as 0xRRGGBB.
-    std::array<std::uint32_t, 16> paletteRgb {};
+    std::array<std::uint32_t, 16> paletteRgb{};
+    // Its sectors are stored encrypted and read scrambled (no libdvdcss).
+    bool scrambled = false;
 };
 
 // Everything the program needs of one title-set IFO file, read at once.

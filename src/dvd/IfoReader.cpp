@@ -1,7 +1,9 @@
 #include "IfoReader.h"
 
 #include "DvdDisc.h"
+#include "DvdPackets.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
@@ -31,6 +33,9 @@ IfoLength lengthOf(const dvd_time_t &t)
     l.hours = static_cast<std::uint8_t>(fromBcd(t.hour));
     l.minutes = static_cast<std::uint8_t>(fromBcd(t.minute));
     l.seconds = static_cast<std::uint8_t>(fromBcd(t.second));
+    // The two high bits give the frame rate: 1 for 25, 3 for 30 (29.97).
+    const int rate = (t.frame_u >> 6) == 1 ? 25 : 30;
+    l.hundredths = static_cast<std::uint8_t>(std::min(fromBcd(t.frame_u & 0x3f) * 100 / rate, 99));
     return l;
 }
 
@@ -116,6 +121,37 @@ IfoChain chainOf(const pgc_t &pgc)
 
 }  // namespace
 
+void markScrambledChains(const QString &ifoPath, IfoContents &contents)
+{
+    // A VOBU's first sectors: its navigation pack, which is never scrambled,
+    // and the packets of its first picture, which on an encrypted disc are.
+    constexpr int kSampledSectors = 16;
+    const IfoLocation where = locateIfo(ifoPath);
+    const std::unique_ptr<DvdDisc> disc = DvdDisc::open(where.root);
+    if (!disc)
+        return;
+    dvd_file_t *file = DVDOpenFile(disc->handle(), where.titleSet, DVD_READ_TITLE_VOBS);
+    if (!file)
+        return;
+    QByteArray sectors(kSampledSectors * 2048, '\0');
+    auto *data = reinterpret_cast<unsigned char *>(sectors.data());
+    QHash<std::uint32_t, bool> sampled;
+    for (IfoChain &chain : contents.chains) {
+        if (chain.cells.isEmpty())
+            continue;
+        const std::uint32_t first = chain.cells.first().firstSector;
+        if (!sampled.contains(first)) {
+            const ssize_t got = DVDReadBlocks(file, static_cast<int>(first), kSampledSectors, data);
+            bool scrambled = false;
+            for (ssize_t i = 0; i < got && !scrambled; ++i)
+                scrambled = sectorIsScrambled(data + i * 2048);
+            sampled.insert(first, scrambled);
+        }
+        chain.scrambled = sampled.value(first);
+    }
+    DVDCloseFile(file);
+}
+
 int audioStreamId(int audioFormat, int number)
 {
     switch (audioFormat) {
@@ -159,8 +195,7 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     for (int i = 0; i < audioCount; ++i) {
         const audio_attr_t &a = mat.vts_audio_attr[i];
         contents.audioDescs.append(QStringLiteral("%1 %2 %3ch %4Hz (%5)")
-                                       .arg(languageName(a.lang_type, a.lang_code),
-                                            audioCodecName(a.audio_format))
+                                       .arg(languageName(a.lang_type, a.lang_code), audioCodecName(a.audio_format))
                                        .arg(a.channels + 1)
                                        .arg(a.sample_frequency == 1 ? 96000 : 48000)
                                        .arg(hexId(audioStreamId(a.audio_format, audioNumber(pgcit, i)))));
@@ -170,13 +205,13 @@ std::optional<IfoContents> readIfoContents(const QString &ifoPath)
     const int subCount = std::min<int>(mat.nr_of_vts_subp_streams, 32);
     for (int i = 0; i < subCount; ++i) {
         const subp_attr_t &s = mat.vts_subp_attr[i];
-        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(
-            languageName(s.type, s.lang_code), hexId(0x20 + subpictureNumber(pgcit, i, wide))));
+        contents.subPicDescs.append(QStringLiteral("%1 (%2)").arg(languageName(s.type, s.lang_code),
+                                                                  hexId(0x20 + subpictureNumber(pgcit, i, wide))));
     }
 
     for (int i = 0; i < pgcit->nr_of_pgci_srp; ++i) {
         const pgc_t *pgc = pgcit->pgci_srp[i].pgc;
-        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain {});
+        contents.chains.append(pgc ? chainOf(*pgc) : IfoChain{});
     }
     return contents;
 }

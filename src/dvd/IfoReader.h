@@ -10,6 +10,10 @@ namespace tw {
 // (and its backup copy) cannot be read.
 std::optional<IfoContents> readIfoContents(const QString &ifoPath);
 
+// Marks the chains whose first sectors in the title set's VOB files are
+// scrambled: an encrypted disc that libdvdread reads without libdvdcss.
+void markScrambledChains(const QString &ifoPath, IfoContents &contents);
+
 // The MPEG-PS stream id of an audio stream numbered `number` (0..7) in a
 // program chain, by the DVD audio format code: AC3 0x80, MPEG 0xC0,
 // LPCM 0xA0, DTS 0x88.

@@ -1,5 +1,6 @@
 // ifo-reader: reads one title-set IFO file with libdvdread and prints its
-// contents as an IFO report, or with --title-sets prints the number of title
+// contents as an IFO report (with the chains whose sectors are scrambled
+// marked), or with --title-sets prints the number of title
 // sets of a disc image or drive. The program runs it as a child so that a
 // disc damaged in a way libdvdread does not survive takes down this program
 // only.
@@ -36,8 +37,10 @@ int main(int argc, char **argv)
                    stderr);
         return 2;
     }
-    const std::optional<tw::IfoContents> contents = tw::readIfoContents(QFile::decodeName(argv[1]));
+    const QString ifoPath = QFile::decodeName(argv[1]);
+    std::optional<tw::IfoContents> contents = tw::readIfoContents(ifoPath);
     if (!contents)
         return 1;
+    tw::markScrambledChains(ifoPath, *contents);
     return writeOut(tw::writeIfoReport(*contents)) ? 0 : 1;
 }

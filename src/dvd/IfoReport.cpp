@@ -6,7 +6,7 @@ namespace tw {
 
 namespace {
 
-constexpr QByteArrayView kHeader = "tarnwick-ifo 1";
+constexpr QByteArrayView kHeader = "tarnwick-ifo 2";
 constexpr int kMaxAudio = 8;
 constexpr int kMaxSubpictures = 32;
 constexpr int kMaxChains = 65535;
@@ -15,7 +15,8 @@ constexpr qsizetype kMaxTextBytes = 200;
 
 QByteArray lengthFields(const IfoLength &l)
 {
-    return QByteArray::number(l.hours) + ' ' + QByteArray::number(l.minutes) + ' ' + QByteArray::number(l.seconds);
+    return QByteArray::number(l.hours) + ' ' + QByteArray::number(l.minutes) + ' ' + QByteArray::number(l.seconds) + ' '
+        + QByteArray::number(l.hundredths);
 }
 
 // A plain decimal without sign or leading zeros, at most `max`.
@@ -38,9 +39,10 @@ std::optional<IfoLength> length(const QList<QByteArrayView> &fields, qsizetype f
 {
     IfoLength l;
     const auto h = number(fields.at(from), 99), m = number(fields.at(from + 1), 99),
-               s = number(fields.at(from + 2), 99);
-    if (!h || !m || !s)
+               s = number(fields.at(from + 2), 99), hundredths = number(fields.at(from + 3), 99);
+    if (!h || !m || !s || !hundredths)
         return std::nullopt;
+    l.hundredths = static_cast<std::uint8_t>(*hundredths);
     l.hours = static_cast<std::uint8_t>(*h);
     l.minutes = static_cast<std::uint8_t>(*m);
     l.seconds = static_cast<std::uint8_t>(*s);
@@ -158,14 +160,16 @@ private:
     bool chain(QByteArrayView text, IfoContents &contents, int &cellsLeft)
     {
         const QList<QByteArrayView> fields = split(text);
-        if (fields.size() != 4)
+        if (fields.size() != 6)
             return false;
         const std::optional<IfoLength> l = length(fields, 0);
-        const std::optional<std::uint32_t> cells = number(fields.at(3), kMaxCells);
-        if (!l || !cells)
+        const std::optional<std::uint32_t> cells = number(fields.at(4), kMaxCells);
+        const std::optional<std::uint32_t> scrambled = number(fields.at(5), 1);
+        if (!l || !cells || !scrambled)
             return false;
         IfoChain chain;
         chain.length = *l;
+        chain.scrambled = *scrambled == 1;
         contents.chains.append(chain);
         cellsLeft = static_cast<int>(*cells);
         m_needPalette = true;
@@ -190,7 +194,7 @@ private:
     static bool cell(QByteArrayView text, IfoChain &chain)
     {
         const QList<QByteArrayView> fields = split(text);
-        if (fields.size() != 5)
+        if (fields.size() != 6)
             return false;
         const std::optional<std::uint32_t> first = number(fields.at(0), UINT32_MAX),
                                            last = number(fields.at(1), UINT32_MAX);
@@ -216,7 +220,8 @@ QByteArray writeIfoReport(const IfoContents &contents)
     for (const QString &sub : contents.subPicDescs)
         out += "subpicture " + sub.toUtf8() + '\n';
     for (const IfoChain &chain : contents.chains) {
-        out += "chain " + lengthFields(chain.length) + ' ' + QByteArray::number(chain.cells.size()) + '\n';
+        out += "chain " + lengthFields(chain.length) + ' ' + QByteArray::number(chain.cells.size()) + ' '
+            + (chain.scrambled ? '1' : '0') + '\n';
         out += "palette";
         for (const std::uint32_t rgb : chain.paletteRgb)
             out += ' ' + QByteArray::number(rgb, 16).rightJustified(6, '0');

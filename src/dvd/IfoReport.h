@@ -10,11 +10,12 @@ namespace tw {
 
 // The text in which the IFO reader program hands an IFO file's contents to
 // the program: one record a line, each a keyword and blank-separated fields,
-// framed by a "tarnwick-ifo 1" line and an "end" line.
+// framed by a "tarnwick-ifo 2" line and an "end" line.
 //
 //   video <words>              audio <words>         subpicture <words>
-//   chain <h> <m> <s> <cells>  palette <16 x 6 hex digits>
-//   cell <first> <last> <h> <m> <s>
+//   chain <h> <m> <s> <hundredths> <cells> <scrambled: 0 or 1>
+//   palette <16 x 6 hex digits>
+//   cell <first> <last> <h> <m> <s> <hundredths>
 //
 // Cells follow their chain line, in the number it announces.
 QByteArray writeIfoReport(const IfoContents &contents);

@@ -37,6 +37,7 @@ constexpr Row kTable[] = {
     {"bt_all", "01100"},
     {"bt_none", "01100"},
     {"bt_chapte", "01100"},
+    {"TitlesChapters1", "01100"},
     {"bt_set", "01100"},
     {"bt_play", "00100"},
     {"bt_cut", "00100"},
@@ -53,14 +54,16 @@ constexpr Row kTable[] = {
     {"Bt_Convertstop", "00001"},
     {"Stop2", "00001"},
     {"bt_pause", "00000"},
+    // The skin's own pause object: only a preview can be paused.
+    {"pause", "00010"},
 };
 
 // Rows still being read have no length to play or trim, and a disc would
 // take the place of the files.
 bool offWhileReading(const char *name)
 {
-    static constexpr const char *kNames[] = {"bt_dvdopen", "bt_ifo",  "AddFiles2", "AddIFOFiles1",
-                                             "bt_chapte",  "bt_play", "bt_cut"};
+    static constexpr const char *kNames[] = {"bt_dvdopen", "bt_ifo",          "AddFiles2", "AddIFOFiles1",
+                                             "bt_chapte",  "TitlesChapters1", "bt_play",   "bt_cut"};
     return std::any_of(std::begin(kNames), std::end(kNames),
                        [name](const char *off) { return std::strcmp(off, name) == 0; });
 }

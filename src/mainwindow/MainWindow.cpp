@@ -4,7 +4,7 @@
 #include "conversion/FailureReason.h"
 #include "dvd/IfoChildReader.h"
 
-#include "presentation/MessageBoxPrompts.h"
+#include "jobs/Availability.h"
 #include "online/DesktopUrlOpener.h"
 #include "online/SendLogWindow.h"
 #include "online/UsagePing.h"
@@ -13,31 +13,32 @@
 #include "presentation/FirstPaintNotice.h"
 #include "presentation/HintFile.h"
 #include "presentation/HoverHints.h"
-#include "presentation/PagesTimer.h"
-#include "presentation/QtTranslations.h"
-#include "preview/PreviewPanel.h"
-#include "presentation/WaitWindow.h"
-#include "presentation/TrackComboBox.h"
-#include "presentation/TrayIcon.h"
-#include "presentation/WindowTexts.h"
-#include "jobs/Availability.h"
-#include "preview/MpvDiscPlayer.h"
-#include "preview/MpvFilePlayer.h"
 #include "presentation/MainWindowSkin.h"
+#include "presentation/MessageBoxPrompts.h"
+#include "presentation/PagesTimer.h"
 #include "presentation/PickerVisuals.h"
+#include "presentation/QtTranslations.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
-#include "settings/OutputFolderDialog.h"
 #include "presentation/TipsWindow.h"
+#include "presentation/TrackComboBox.h"
+#include "presentation/TrayIcon.h"
+#include "presentation/WaitWindow.h"
+#include "presentation/WindowTexts.h"
+#include "preview/MpvDiscPlayer.h"
+#include "preview/MpvFilePlayer.h"
+#include "preview/PreviewPanel.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "settings/OutputFolder.h"
-#include "settings/SettingsFiles.h"
+#include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
+#include "settings/SettingsFiles.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -68,6 +68,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
+    m_executableName = QFileInfo(executablePath).fileName();
     FormCreate(m_state, executablePath, logFolder);
     m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_qtTranslator)
@@ -87,7 +88,8 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setUpShortcuts();
     setAcceptDrops(true);
     m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
-    new HoverHints(this, [this](int n) { ShowHintLine(n); }, this);
+    new HoverHints(
+        this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();
     connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::FormFirstPaint);
 }
@@ -197,10 +199,10 @@ void MainWindow::buildLayout()
                                     QStringLiteral("The program file cannot be found, please install again."))
                            + u'\n' + QDir::toNativeSeparators(path));
     });
-    connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int) {
+    connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int category) {
         m_profileName->setText(name);
         if (m_skin && m_skin->isSkinned())
-            m_skin->picker().ShowPickedProfile(name);
+            m_skin->picker().ShowPickedProfile(name, category);
         const int item = m_profileChooser->findData(m_selection.AppliedProfile);
         if (item >= 0)
             m_profileChooser->setCurrentIndex(item);
@@ -223,8 +225,7 @@ void MainWindow::buildLayout()
     m_lv->header()->setSectionsMovable(false);
     m_lv->setColumnWidth(JobList::Title, 260);
     m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { ApplyAvailability(); });
+    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
     connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::lvClick);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
@@ -307,8 +308,7 @@ void MainWindow::installBuiltInLayout()
     layout->setMenuBar(m_menuBar);
     auto *buttons = new QHBoxLayout;
     for (QWidget *button : std::initializer_list<QWidget *>{m_bt_open, m_btn_openfolder, m_bt_dvdopen, m_bt_ifo,
-                                                           m_bt_remove, m_bt_clear, m_bt_all, m_bt_none,
-                                                           m_bt_chapte})
+                                                            m_bt_remove, m_bt_clear, m_bt_all, m_bt_none, m_bt_chapte})
         buttons->addWidget(button);
     buttons->addStretch(1);
     for (QWidget *button : {static_cast<QWidget *>(m_bt_set), static_cast<QWidget *>(m_bt_start),
@@ -318,11 +318,42 @@ void MainWindow::installBuiltInLayout()
     auto *profileRow = new QHBoxLayout;
     profileRow->addWidget(m_profileChooser, 1);
     profileRow->addWidget(m_profileName, 1);
-    profileRow->addWidget(m_ed_output, 1);
     profileRow->addWidget(m_cb_audio);
     profileRow->addWidget(m_cb_subtitle);
     layout->addLayout(profileRow);
     layout->addWidget(m_lv, 1);
+
+    // The preview: its panel, its buttons with the position and the marks,
+    // which the skin would show as its own texts.
+    m_pl_play->setMinimumSize(320, 180);
+    layout->addWidget(m_pl_play, 1);
+    auto *previewRow = new QHBoxLayout;
+    const auto timeLabel = [this](const char *name, void (PreviewController::*changed)(const QString &)) {
+        auto *label = new QLabel(QStringLiteral("00:00:00"), this);
+        label->setObjectName(QLatin1String(name));
+        connect(m_preview.get(), changed, label, &QLabel::setText);
+        return label;
+    };
+    for (QWidget *button : std::as_const(m_previewButtons)) {
+        previewRow->addWidget(button);
+        if (button->objectName() == QLatin1String("bt_next"))
+            previewRow->addWidget(timeLabel("lb_play_time", &PreviewController::playTimeChanged));
+        else if (button->objectName() == QLatin1String("bt_begin"))
+            previewRow->addWidget(timeLabel("lb_begin_time", &PreviewController::beginTimeChanged));
+        else if (button->objectName() == QLatin1String("bt_end"))
+            previewRow->addWidget(timeLabel("lb_end_time", &PreviewController::endTimeChanged));
+    }
+    previewRow->addStretch(1);
+    layout->addLayout(previewRow);
+
+    auto *outputRow = new QHBoxLayout;
+    outputRow->addWidget(new QLabel(langText(QStringLiteral("Texts"), QStringLiteral("Save to")), this));
+    outputRow->addWidget(m_ed_output, 1);
+    auto *browse = new QPushButton(langText(QStringLiteral("Texts"), QStringLiteral("Browse")), this);
+    browse->setObjectName(QStringLiteral("bt_browse"));
+    connect(browse, &QAbstractButton::clicked, this, &MainWindow::browseOutputFolder);
+    outputRow->addWidget(browse);
+    layout->addLayout(outputRow);
     layout->addWidget(m_jobInfo);
     layout->addWidget(m_convertpos);
     layout->addWidget(m_hint);
@@ -331,8 +362,7 @@ void MainWindow::installBuiltInLayout()
 
 void MainWindow::applySkin()
 {
-    m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, m_state.CurProfile,
-                                m_state.CurCategory, this);
+    m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, this);
     if (!m_skin->BindSkinObjects()) {
         showHintText(m_skin->errorText());
         installBuiltInLayout();
@@ -374,14 +404,14 @@ void MainWindow::applySkin()
     connect(&m_skin->picker(), &PickerVisuals::pictureClicked, this, [this](int control) {
         if (const auto index = profileOfPickerImage(control)) {
             m_skin->picker().HidePicker();
-            m_selection.ApplyProfile(*index);
+            m_selection.choose(*index);
         }
     });
     connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &MainWindow::openProfilePicker);
     m_skin->picker().setLangIni(m_state.LangIni.get());
     connect(&m_skin->picker(), &PickerVisuals::profileFound, this, [this](int index) {
         m_skin->picker().HidePicker();
-        m_selection.ApplyProfile(index);
+        m_selection.choose(index);
     });
 }
 
@@ -395,6 +425,7 @@ void MainWindow::openProfilePicker()
     if (!m_skin || !m_skin->isSkinned() || plan.noPicker)
         return;
     PickerVisuals &picker = m_skin->picker();
+    picker.beginHighlight(m_selection.AppliedProfile);
     if (plan.fullPicker) {
         if (plan.restoreCategory > 0)
             picker.RestoreCategory(plan.restoreCategory);
@@ -410,11 +441,11 @@ void MainWindow::openProfilePicker()
 
 void MainWindow::Skin1Click(const QString &object)
 {
-    const SkinClickAction action = SkinDispatch::Skin1Click(
-        object,
-        {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
-         m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
-        m_state.SkinIni.get());
+    const SkinClickAction action =
+        SkinDispatch::Skin1Click(object,
+                                 {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
+                                  m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
+                                 m_state.SkinIni.get());
     if (action.hidePreviewPanel)
         m_pl_play->hide();
     if (action.raiseWaitWindow) {
@@ -486,7 +517,8 @@ void MainWindow::browseOutputFolder()
 {
     if (!m_windows.dir)
         return;
-    const QString folder = m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()));
+    const QString folder =
+        m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
     m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
@@ -515,20 +547,21 @@ void MainWindow::buildMenus(QMenuBar *bar)
         fillMenu(bar->addMenu(QString::fromUtf8(caption)), name, items);
     };
     addMenu("zm_popup_file", "File",
-        {{"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
-         {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
-         {"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
-         {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
-         {"AddFolder2", "Remove", [this] { Remove(); }},
-         {"Clear3", "Clear", [this] { Clear(); }},
-         {nullptr, nullptr, {}},
-         {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
-         {nullptr, nullptr, {}},
-         {"Exit2", "Exit", [this] { close(); }}});
+            {{"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
+             {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
+             {"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
+             {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
+             {"TitlesChapters1", "Titles/Chapters", [this] { bt_chapteClick(); }},
+             {"AddFolder2", "Remove", [this] { Remove(); }},
+             {"Clear3", "Clear", [this] { Clear(); }},
+             {nullptr, nullptr, {}},
+             {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
+             {nullptr, nullptr, {}},
+             {"Exit2", "Exit", [this] { close(); }}});
     bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
-    addMenu("zm_pop_actions", "Actions",
-        {{"Convert2", "Convert", [this] { bt_startClick(); }},
-         {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
+    addMenu(
+        "zm_pop_actions", "Actions",
+        {{"Convert2", "Convert", [this] { bt_startClick(); }}, {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
     addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { Settings1Click(); }}});
 
     // The disc menu opens from the skin only; its select items also set the
@@ -536,20 +569,20 @@ void MainWindow::buildMenus(QMenuBar *bar)
     fillMenu(new QMenu(this), "pop_dvd",
              {{"MenuItem3", "Add DVD", [this] { AddDisc(); }},
               {"MenuItem8", "Add IFO", [this] { AddIfoFiles(); }},
-                                {nullptr, nullptr, {}},
+              {nullptr, nullptr, {}},
               {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
               {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
-                                {nullptr, nullptr, {}},
+              {nullptr, nullptr, {}},
               {"MenuItem13", "Convert", [this] { bt_startClick(); }},
               {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
-                                {nullptr, nullptr, {}},
+              {nullptr, nullptr, {}},
               {"MenuItem16", "Exit", [this] { close(); }}});
     addMenu("zm_pop_help", "Help",
-        {{"Help1", "Help", [this] { Help1Click(); }},
-         {nullptr, nullptr, {}},
-         {"FeedbackandSupport1", "Feedback and Support", [this] { FeedbackandSupport1Click(); }},
-         {nullptr, nullptr, {}},
-         {"AboutVexlora1", "About Vexlora", [this] { AboutVexlora1Click(); }}});
+            {{"Help1", "Help", [this] { Help1Click(); }},
+             {nullptr, nullptr, {}},
+             {"FeedbackandSupport1", "Feedback and Support", [this] { FeedbackandSupport1Click(); }},
+             {nullptr, nullptr, {}},
+             {"AboutVexlora1", "About Vexlora", [this] { AboutVexlora1Click(); }}});
 }
 
 void MainWindow::fillProfileChooser()
@@ -570,12 +603,14 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::FormShow()
 {
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
-                                  {{this, m_windows.set, m_windows.dir}, &m_lists,
-                                   [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
+                                  {{this, m_windows.set, m_windows.dir}, &m_lists, [this](const QStringList &captions) {
+                                       m_jobs.setColumnCaptions(captions);
+                                   }});
     for (QWidget *window : std::initializer_list<QWidget *>{this, m_windows.set, m_windows.dir, m_windows.logSend})
         translateWindowTexts(window, m_state.LangIni.get());
     namePreviewKeys();
-    m_state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The name the program was started by picks the edition.
+    m_state.ExeName = m_executableName;
     applySkin();
     EditionDefaults(m_state.ExeName, m_state.CurCategory);
     if (m_skin->isSkinned()) {
@@ -620,9 +655,8 @@ void MainWindow::FormFirstPaint()
     emit firstPainted();
     // The network (its TLS library, name lookups) is the slowest part of the
     // usage report, and nothing on the window waits for it.
-    m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.ExeName,
-                                                               m_state.LangIni.get(), m_state.SkinIni.get(),
-                                                               m_urlOpener.get()});
+    m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{
+        AppFolders::markersFolder(), m_state.ExeName, m_state.LangIni.get(), m_state.SkinIni.get(), m_urlOpener.get()});
     m_usagePing->StartupOnlineTasks();
 }
 
@@ -700,8 +734,7 @@ void MainWindow::Remove()
     const int select = m_jobs.removeRows(rows);
     if (select >= 0) {
         const QModelIndex at = m_jobs.index(select, 0);
-        m_lv->selectionModel()->setCurrentIndex(
-            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_lv->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ApplyAvailability();
         m_lv->setFocus();
     } else {
@@ -732,9 +765,9 @@ void MainWindow::Rename()
         return;
     const QModelIndex current = m_lv->currentIndex();
     if (!current.isValid()) {
-        m_prompts->information(m_state.LangIni->readString(
-            QStringLiteral("MessageDlg"), QStringLiteral("Please select one file."),
-            QStringLiteral("Please select one file.")));
+        m_prompts->information(m_state.LangIni->readString(QStringLiteral("MessageDlg"),
+                                                           QStringLiteral("Please select one file."),
+                                                           QStringLiteral("Please select one file.")));
         return;
     }
     const QRect rowRect = m_lv->visualRect(m_jobs.index(current.row(), JobList::Title));
@@ -759,7 +792,8 @@ void MainWindow::edt_titExit()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_lv->viewport() || qobject_cast<SkinButton *>(watched)))
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == m_lv->viewport() || qobject_cast<SkinButton *>(watched)))
         m_skin->picker().HidePicker();
     if (watched == m_ed_output && event->type() == QEvent::FocusOut) {
         // A message box or another window taking the focus does not leave the box.
@@ -823,6 +857,8 @@ void MainWindow::ApplyAvailability()
             action->setEnabled(command.enabled && !m_importing);
             if (command.visible)
                 action->setVisible(*command.visible);
+        } else if (SkinObject *object = skinObject(command.name)) {
+            object->setEnabled(command.enabled);
         }
     }
     m_profileChooser->setEnabled(!m_state.bConverting);

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "conversion/ConversionRunner.h"
+#include "conversion/SystemCompletionActions.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListStore.h"
 #include "jobs/SaveFailureNotice.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
-#include "conversion/ConversionRunner.h"
-#include "conversion/SystemCompletionActions.h"
-#include "preview/PreviewController.h"
 #include "presentation/SkinDispatch.h"
+#include "preview/PreviewController.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
 #include "sources/DiscDrive.h"
@@ -86,6 +86,7 @@ public:
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }
     SettingsLists &lists() { return m_lists; }
+    FilePlayer &filePlayer();
 
     // Hint line N of language.info, shown in the hint area and returned; while
     // a conversion runs only the busy warning (26) gets through.
@@ -124,6 +125,7 @@ public:
     void FeedbackandSupport1Click();
     void AboutVexlora1Click();
     void bt_webClick();
+    void openAddress(const QString &address);
     // Applies a profile as a click on its picture does.
     void pickProfile(int index);
 
@@ -167,6 +169,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -201,7 +204,8 @@ private:
     void fileImportEnded(bool completed);
     // The job list kept on disk (MainWindowQueue.cpp), and the batch-end
     // notification.
-    static QString queuePath();
+    // Known once the first show has named the program.
+    QString queuePath() const;
     void setUpQueue();
     void scheduleQueueSave();
     void saveQueue();
@@ -239,6 +243,7 @@ private:
     bool m_leavingOutputField = false;
     PreviewPanel *m_pl_play = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
+    QString m_executableName;
     std::unique_ptr<MpvFilePlayer> m_filePlayer;
     std::unique_ptr<PreviewController> m_preview;
     QList<QWidget *> m_previewButtons;

@@ -1,7 +1,7 @@
 // The main window's commands that reach into the other subsystems: adding
 // files, converting, the settings dialog and the web pages.
-#include "MainWindow.h"
 #include "ImportProgressLine.h"
+#include "MainWindow.h"
 #include "jobs/HintLine.h"
 
 #include "conversion/PowerOffCountdown.h"
@@ -41,16 +41,15 @@ bool MainWindow::refusedWhileConverting()
 void MainWindow::selectFirstRowIfNone()
 {
     if (m_jobs.count() > 0 && selectedRows().isEmpty())
-        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0), QItemSelectionModel::ClearAndSelect
-                                                                        | QItemSelectionModel::Rows);
+        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::setUpFileImport()
 {
     m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
                                                  m_state.AppFolder);
-    m_fileImport->setSizeEstimate(
-        [this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
+    m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
     m_importLine = new ImportProgressLine(m_lv);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
                            langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
@@ -179,8 +178,7 @@ void MainWindow::pickProfile(int index)
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
-    m_state.CurProfile = index;
-    m_selection.ApplyProfile(index);
+    m_selection.choose(index);
 }
 
 EncoderChoices MainWindow::choicesFor(int)
@@ -215,9 +213,9 @@ void MainWindow::discRunEnded(bool ranWell)
 
 bool MainWindow::confirmPowerOff()
 {
-    PowerOffCountdown countdown(langText(QStringLiteral("MessageDlg"), QStringLiteral("The computer will shut down in %1 seconds.")),
-                                langText(QStringLiteral("Texts"), QStringLiteral("Cancel")), PowerOffCountdown::kSeconds,
-                                this);
+    PowerOffCountdown countdown(
+        langText(QStringLiteral("MessageDlg"), QStringLiteral("The computer will shut down in %1 seconds.")),
+        langText(QStringLiteral("Texts"), QStringLiteral("Cancel")), PowerOffCountdown::kSeconds, this);
     return countdown.exec() == QDialog::Accepted;
 }
 
@@ -251,24 +249,36 @@ void MainWindow::Settings1Click()
     m_selection.announceBitRate();
 }
 
+// A desktop without a browser cannot open the page; the user gets the
+// address to take to one.
+void MainWindow::openAddress(const QString &address)
+{
+    const auto url = webAddress(address);
+    if (!url || m_urlOpener->openUrl(*url))
+        return;
+    m_prompts->information(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("No web browser could be started. The address to open in one:"))
+                           + u'\n' + url->toString());
+}
+
 void MainWindow::Help1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::help(m_state.SkinIni.get()));
+    openAddress(WebAddresses::help(m_state.SkinIni.get()));
 }
 
 void MainWindow::FeedbackandSupport1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::support(m_state.SkinIni.get()));
+    openAddress(WebAddresses::support(m_state.SkinIni.get()));
 }
 
 void MainWindow::AboutVexlora1Click()
 {
-    openWebPage(*m_urlOpener, WebAddresses::about(m_state.SkinIni.get()));
+    openAddress(WebAddresses::about(m_state.SkinIni.get()));
 }
 
 void MainWindow::bt_webClick()
 {
-    openWebPage(*m_urlOpener, WebAddresses::website(m_state.SkinIni.get()));
+    openAddress(WebAddresses::website(m_state.SkinIni.get()));
 }
 
 }  // namespace tw

@@ -28,26 +28,40 @@ QStringList localPaths(const QMimeData *data)
     return paths;
 }
 
+// The files are read where they are and stay there: a drop is taken as a
+// copy (or a link), never as a move, after which the program the files came
+// from would delete them. A drop that offers only a move is turned down.
+bool acceptAsCopy(QDropEvent *event)
+{
+    if (localPaths(event->mimeData()).isEmpty())
+        return false;
+    for (const Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!localPaths(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    acceptAsCopy(event);
 }
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    const QStringList paths = localPaths(event->mimeData());
-    if (paths.isEmpty())
+    if (!acceptAsCopy(event))
         return;
-    event->acceptProposedAction();
+    const QStringList paths = localPaths(event->mimeData());
     // The program the paths were dragged from waits until the drop returns;
     // the Add commands ask questions and read discs, so they run after it.
     QMetaObject::invokeMethod(

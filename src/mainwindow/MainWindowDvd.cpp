@@ -1,7 +1,7 @@
 // The main window's DVD commands: adding a disc or IFO files, the title and
 // chapter views, and the track lists of the selected row.
-#include "MainWindow.h"
 #include "DiscPathDialog.h"
+#include "MainWindow.h"
 #include "jobs/HintLine.h"
 
 #include "platform/IniFile.h"
@@ -18,6 +18,17 @@
 #include <QTreeView>
 
 namespace tw {
+
+namespace {
+
+// Without libdvdcss an encrypted disc reads as noise: said once it is read.
+void warnIfEncrypted(const TitleReader &titles, UserPrompts &prompts, const QString &text)
+{
+    if (titles.AnyEncrypted())
+        prompts.warning(text);
+}
+
+}  // namespace
 
 bool MainWindow::refusedWhileBusyDvd()
 {
@@ -72,8 +83,8 @@ void MainWindow::AddDisc(const QString &folder)
         m_windows.add->hide();
     if (!loaded.found) {
         m_lv->hide();
-        m_prompts->information(langText(QStringLiteral("MessageDlg"),
-                                        QStringLiteral("Not found DVD movies in this folder")));
+        m_prompts->information(
+            langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
     } else {
         selectRowAndClick(loaded.selectRow);
     }
@@ -85,6 +96,7 @@ void MainWindow::AddDisc(const QString &folder)
                                     QStringLiteral("These title sets of the disc cannot be read and are left out:"))
                            + QLatin1Char('\n') + names.join(QLatin1Char('\n')));
     }
+    warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
     ApplyAvailability();
 }
 
@@ -108,6 +120,7 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
     selectRowAndClick(added.selectRow);
     if (added.unreadable)
         m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
+    warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
     ApplyAvailability();
 }
 

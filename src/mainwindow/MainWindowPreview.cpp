@@ -4,17 +4,22 @@
 
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinBinding.h"
+#include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
 #include "presentation/WaitWindow.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewPanel.h"
-#include "presentation/SkinButton.h"
 
 #include <QTreeView>
 
 namespace tw {
+
+FilePlayer &MainWindow::filePlayer()
+{
+    return *m_filePlayer;
+}
 
 void MainWindow::buildPreview()
 {
@@ -23,8 +28,8 @@ void MainWindow::buildPreview()
     m_pl_play->hide();
     m_discPlayer = std::make_unique<MpvDiscPlayer>();
     m_filePlayer = std::make_unique<MpvFilePlayer>();
-    m_preview = std::make_unique<PreviewController>(m_state, m_jobs, static_cast<PreviewHost &>(*this),
-                                                    *m_discPlayer, *m_filePlayer);
+    m_preview = std::make_unique<PreviewController>(m_state, m_jobs, static_cast<PreviewHost &>(*this), *m_discPlayer,
+                                                    *m_filePlayer);
     connect(m_runner.get(), &ConversionRunner::snapshotEnded, m_preview.get(), &PreviewController::snapshotEnded);
 
     const auto skinText = [this](const char *name) {

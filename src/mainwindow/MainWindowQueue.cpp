@@ -3,6 +3,7 @@
 #include "jobs/JobListStore.h"
 #include "platform/AppFolders.h"
 #include "presentation/BatchNotifier.h"
+#include "profiles/ProfilePicker.h"
 #include "settings/SettingsFiles.h"
 
 #include <QDesktopServices>
@@ -13,14 +14,18 @@
 
 namespace tw {
 
-QString MainWindow::queuePath()
+QString MainWindow::queuePath() const
 {
-    return AppFolders::markersFolder() + QLatin1String("/queue.json");
+    // An edition's list holds rows of its own format and its own profile;
+    // on the shared list each program would take over the other's.
+    const QString name = isEdition(m_state.ExeName)
+        ? QLatin1String("queue ") + settingsFileName(m_state.ExeName).chopped(4) + QLatin1String(".json")
+        : QStringLiteral("queue.json");
+    return AppFolders::markersFolder() + u'/' + name;
 }
 
 void MainWindow::setUpQueue()
 {
-    m_queueStore = std::make_unique<JobListStore>(queuePath());
     // Changes come in bursts (an import adds many rows, a run rewrites its
     // status with every progress line): one write a second after the first of
     // them takes in the rest, and a steady stream is written once a second.
@@ -81,6 +86,7 @@ void MainWindow::reportSave(bool saved, const QString &path, const QString &reas
 void MainWindow::restoreQueue()
 {
     m_queueRestored = true;
+    m_queueStore = std::make_unique<JobListStore>(queuePath());
     JobList stored;
     QString setAside;
     const auto context =
@@ -89,7 +95,7 @@ void MainWindow::restoreQueue()
         m_setAside.append(setAside);
     if (!context || stored.count() == 0)
         return;
-    if (context->profile > 0)
+    if (context->profile > 0 && editionOffers(m_state.ExeName, context->profile))
         pickProfile(context->profile);
     if (!context->outputFolder.isEmpty()) {
         m_state.OutputDir = context->outputFolder;
@@ -144,9 +150,8 @@ void MainWindow::batchEnded()
         finished += status == QLatin1String("Finish");
         failed += status == failedText;
     }
-    const QString body = langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed"))
-                             .arg(finished)
-                             .arg(failed);
+    const QString body =
+        langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed")).arg(finished).arg(failed);
     m_notifier->notifyBatchEnd(langText(QStringLiteral("Texts"), QStringLiteral("Conversion finished")), body,
                                langText(QStringLiteral("Texts"), QStringLiteral("Open the output folder")),
                                m_state.OutputDir);

@@ -3,6 +3,8 @@
 #include "MainWindow.h"
 #include "jobs/Availability.h"
 
+#include "presentation/MainWindowSkin.h"
+#include "presentation/PickerVisuals.h"
 #include "preview/PreviewController.h"
 
 #include <QAbstractSpinBox>
@@ -56,6 +58,18 @@ const QKeySequence kPlayPauseKey(Qt::Key_Space);
 const QKeySequence kStopPreviewKey(Qt::Key_S);
 
 }  // namespace
+
+// Escape closes the profile picker as a click beside it does, with nothing
+// chosen.
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_skin && m_skin->isSkinned() && m_skin->picker().isOpen()) {
+        m_skin->picker().HidePicker();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void MainWindow::namePreviewKeys()
 {

@@ -21,18 +21,21 @@ SendLogWindow::SendLogWindow(QWidget *parent)
     setObjectName(QStringLiteral("SendLogWindow"));
     setWindowTitle(QStringLiteral("Send Log"));
 
-    m_lbl3 = new QLabel(QStringLiteral(
-                            "The Software has encountered a problem.\n\n"
-                            "Please Tell us about the problem.\n"
-                            "We have created an error report that you can send to us.\n"
-                            "We will treat this report as confidential and anonymous.\n\n"
-                            "But, if you want a response,you should input your e-mail here."),
+    m_lbl3 = new QLabel(QStringLiteral("The Software has encountered a problem.\n\n"
+                                       "Please Tell us about the problem.\n"
+                                       "We have created an error report that you can send to us.\n"
+                                       "We will treat this report as confidential and anonymous.\n\n"
+                                       "But, if you want a response,you should input your e-mail here."),
                         this);
     m_lbl3->setObjectName(QStringLiteral("lbl3"));
     m_lbl3->setTextFormat(Qt::PlainText);
     m_lbl1 = new QLabel(QStringLiteral("email:"), this);
     m_lbl1->setObjectName(QStringLiteral("lbl1"));
-    m_edt1 = new QLineEdit(QStringLiteral("your email"), this);
+    // A hint in the field, in the user's language, not a text to delete
+    // first: a field left empty sends the words the log server has always
+    // taken for "no address".
+    m_edt1 = new QLineEdit(this);
+    m_edt1->setPlaceholderText(QStringLiteral("your email"));
     m_edt1->setObjectName(QStringLiteral("edt1"));
     m_btn1 = new QPushButton(QStringLiteral("Send"), this);
     m_btn1->setObjectName(QStringLiteral("btn1"));
@@ -98,7 +101,9 @@ void SendLogWindow::send()
     m_upload = std::make_unique<LogUpload>();
     connect(m_upload.get(), &LogUpload::finished, this, &SendLogWindow::uploadFinished);
     setBusy(true);
-    m_upload->start(QUrl(m_serverAddress.trimmed()), m_logPath, m_edt1->text(), m_timeoutMs);
+    const QString email = m_edt1->text().trimmed();
+    m_upload->start(QUrl(m_serverAddress.trimmed()), m_logPath, email.isEmpty() ? QStringLiteral("your email") : email,
+                    m_timeoutMs);
 }
 
 void SendLogWindow::cancel()

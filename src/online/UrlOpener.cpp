@@ -6,15 +6,19 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+        && !url.host().isEmpty();
+}
+
+std::optional<QUrl> webAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::TolerantMode);
+    return isWebAddress(url) ? std::optional<QUrl>(url) : std::nullopt;
 }
 
 bool openWebPage(UrlOpener &opener, const QString &address)
 {
-    const QUrl url(address.trimmed(), QUrl::TolerantMode);
-    if (!isWebAddress(url))
-        return false;
-    return opener.openUrl(url);
+    const auto url = webAddress(address);
+    return url && opener.openUrl(*url);
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 namespace tw {
 
@@ -18,6 +19,9 @@ public:
 // files that anyone can edit, and a file:// or other scheme would let such an
 // edit open or run something on this computer.
 bool isWebAddress(const QUrl &url);
+
+// The address as a URL when it is a web address.
+std::optional<QUrl> webAddress(const QString &address);
 
 // Opens a web page; anything that is not a web address is left alone.
 bool openWebPage(UrlOpener &opener, const QString &address);

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 
 namespace tw {
 
@@ -78,14 +79,34 @@ void showColumnCaptions(const UiTextWindows &targets, const QStringList &caption
 
 void applyFileMenuEdition(const QList<QObject *> &windows, bool videoEdition)
 {
+    auto *menu = qobject_cast<QMenu *>(findNamed(windows, QStringLiteral("zm_popup_file")));
+    if (!menu)
+        return;
     const FileMenuItems items = fileMenuItems(videoEdition);
-    for (const QString &name : items.shown) {
-        if (auto *action = qobject_cast<QAction *>(findNamed(windows, name)))
-            action->setVisible(true);
+    QList<QAction *> group;
+    for (const QString &name : items.first + items.second) {
+        if (auto *action = qobject_cast<QAction *>(findNamed(windows, name));
+            action && menu->actions().contains(action))
+            group.append(action);
     }
-    for (const QString &name : items.hidden) {
-        if (auto *action = qobject_cast<QAction *>(findNamed(windows, name)))
-            action->setVisible(false);
+    if (group.isEmpty())
+        return;
+    // The group keeps its place in the menu, in the edition's order.
+    QAction *before = nullptr;
+    const QList<QAction *> all = menu->actions();
+    bool inGroup = false;
+    for (QAction *action : all) {
+        if (group.contains(action))
+            inGroup = true;
+        else if (inGroup) {
+            before = action;
+            break;
+        }
+    }
+    for (QAction *action : group) {
+        menu->removeAction(action);
+        menu->insertAction(before, action);
+        action->setVisible(true);
     }
 }
 

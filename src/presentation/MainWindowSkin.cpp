@@ -17,14 +17,16 @@
 
 namespace tw {
 
-MainWindowSkin::MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName,
-                               int &curProfile, int &curCategory, QObject *parent)
-    : QObject(parent), m_window(window), m_appFolder(appFolder), m_binding(std::make_unique<SkinBinding>())
+MainWindowSkin::MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent)
+    : QObject(parent),
+      m_window(window),
+      m_appFolder(appFolder),
+      m_binding(std::make_unique<SkinBinding>())
 {
     m_view = new SkinView(window);
     m_view->hide();
     m_layout = new SkinLayout(window, appFolder, exeName, this);
-    m_picker = new PickerVisuals(window, appFolder, curProfile, curCategory, m_binding.get(), this);
+    m_picker = new PickerVisuals(window, appFolder, m_binding.get(), this);
 }
 
 MainWindowSkin::~MainWindowSkin() = default;
@@ -68,8 +70,8 @@ void MainWindowSkin::keepWindowPlace(IniFile *settings)
         QScreen *screen = QGuiApplication::screenAt(place->geometry.center());
         if (!screen)
             screen = m_window->screen();
-        m_window->setGeometry(fitWindowPlace(place->geometry, m_view->form()->designSize(), isResizable(),
-                                             screen->availableGeometry()));
+        m_window->setGeometry(
+            fitWindowPlace(place->geometry, m_view->form()->designSize(), isResizable(), screen->availableGeometry()));
         if (place->maximized && isResizable())
             m_window->setWindowState(m_window->windowState() | Qt::WindowMaximized);
     }
@@ -100,11 +102,8 @@ bool MainWindowSkin::eventFilter(QObject *watched, QEvent *event)
             break;
         // Not at the hiding that the window's destruction brings: the
         // settings may be gone by then.
-        case QEvent::Close:
-            saveWindowPlace();
-            break;
-        default:
-            break;
+        case QEvent::Close: saveWindowPlace(); break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);
@@ -117,8 +116,8 @@ QString MainWindowSkin::errorText() const
     if (!m_view->errorText().isEmpty())
         return m_view->errorText();
     if (!m_skinned && m_view->hasSkin())
-        return QDir(m_appFolder).filePath(QStringLiteral("skn.skn")) +
-               QStringLiteral(": the skin has no form \"poplorvanex\"");
+        return QDir(m_appFolder).filePath(QStringLiteral("skn.skn"))
+            + QStringLiteral(": the skin has no form \"poplorvanex\"");
     return {};
 }
 

@@ -22,9 +22,7 @@ class SkinView;
 class MainWindowSkin : public QObject {
     Q_OBJECT
 public:
-    // curProfile / curCategory: the window's CurProfile and CurCategory.
-    MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, int &curProfile,
-                   int &curCategory, QObject *parent = nullptr);
+    MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent = nullptr);
     ~MainWindowSkin() override;
 
     // Loads skn.skn, lays it under the window's controls with form

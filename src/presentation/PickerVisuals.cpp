@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace tw {
 
@@ -52,10 +53,11 @@ QWidget *makePanel(QWidget *parent, const QString &name, const QSize &size)
 
 }  // namespace
 
-PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
-                             SkinBinding *skin, QObject *parent)
-    : QObject(parent), m_window(window), m_appFolder(std::move(appFolder)), m_curProfile(curProfile),
-      m_curCategory(curCategory), m_skin(skin)
+PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *skin, QObject *parent)
+    : QObject(parent),
+      m_window(window),
+      m_appFolder(std::move(appFolder)),
+      m_skin(skin)
 {
     m_back = makePanel(window, QStringLiteral("pl_back"), kPanelSize);
     auto *image13 = new PickerImage(m_back);
@@ -107,9 +109,7 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, int &curProfile
     m_find->setPlaceholderText(QLatin1String(kFindPlaceholder));
     m_find->installEventFilter(this);
     connect(m_find, &QLineEdit::textChanged, this, &PickerVisuals::showFound);
-    connect(m_find, &QLineEdit::returnPressed, this, [this] {
-        chooseFound(std::max(0, m_foundList->currentRow()));
-    });
+    connect(m_find, &QLineEdit::returnPressed, this, [this] { chooseFound(std::max(0, m_foundList->currentRow())); });
     m_found = makePanel(window, QStringLiteral("pl_find"), kPanelSize);
     m_foundList = new QListWidget(m_found);
     m_foundList->setObjectName(QStringLiteral("lv_findprofile"));
@@ -162,9 +162,8 @@ bool PickerVisuals::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     // Down moves from the field into the results, as in a search box.
-    if (watched == m_find && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_found->isVisible()
-        && m_foundList->count() > 0) {
+    if (watched == m_find && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down
+        && m_found->isVisible() && m_foundList->count() > 0) {
         m_foundList->setFocus();
         m_foundList->setCurrentRow(std::max(0, m_foundList->currentRow()));
         return true;
@@ -181,16 +180,15 @@ void PickerVisuals::showFound(const QString &query)
     }
     if (!m_search) {
         const IniFile *ini = m_langIni;
-        m_search = std::make_unique<ProfileSearch>(
-            profilesPopPath(m_appFolder), [ini](const QString &section, const QString &key) {
-                return ini ? ini->readString(section, key, key) : key;
-            });
+        m_search = std::make_unique<ProfileSearch>(profilesPopPath(m_appFolder),
+                                                   [ini](const QString &section, const QString &key) {
+                                                       return ini ? ini->readString(section, key, key) : key;
+                                                   });
     }
     for (const FoundProfile &found : m_search->find(query)) {
-        auto *item = new QListWidgetItem(found.categoryTitle.isEmpty()
-                                             ? found.name
-                                             : found.name + QLatin1Char('\n') + found.categoryTitle,
-                                         m_foundList);
+        auto *item = new QListWidgetItem(
+            found.categoryTitle.isEmpty() ? found.name : found.name + QLatin1Char('\n') + found.categoryTitle,
+            m_foundList);
         item->setData(Qt::UserRole, found.index);
         item->setData(Qt::UserRole + 1, found.category);
     }
@@ -213,11 +211,11 @@ void PickerVisuals::chooseFound(int row)
         return;
     const int index = item->data(Qt::UserRole).toInt();
     const int category = item->data(Qt::UserRole + 1).toInt();
-    RestoreProfilePicture(m_curProfile);
-    m_curProfile = index;
-    if (category > 0 && category != m_curCategory) {
-        RestoreCategory(m_curCategory);
-        m_curCategory = category;
+    RestoreProfilePicture(m_highlightedProfile);
+    m_highlightedProfile = index;
+    if (category > 0 && category != m_highlightedCategory) {
+        RestoreCategory(m_highlightedCategory);
+        m_highlightedCategory = category;
     }
     emit profileFound(index);
 }
@@ -251,12 +249,24 @@ PickerImage *PickerVisuals::arrow(int which) const
 
 void PickerVisuals::HidePicker()
 {
+    if (m_highlightedProfile > 0)
+        RestoreProfilePicture(m_highlightedProfile);
+    if (m_highlightedCategory > 0)
+        RestoreCategory(m_highlightedCategory);
+    m_highlightedProfile = -1;
+    m_highlightedCategory = -1;
     ShowBackdrop(false, 0, 0, 0, 0);
     m_main->hide();
     m_find->clear();
     m_found->hide();
     for (const QString &name : PickerTable::panels())
         m_panels.value(name)->hide();
+}
+
+bool PickerVisuals::isOpen() const
+{
+    return m_main->isVisible()
+        || std::any_of(m_panels.cbegin(), m_panels.cend(), [](const QWidget *p) { return p->isVisible(); });
 }
 
 void PickerVisuals::ShowBackdrop(bool visible, int left, int top, int width, int height)
@@ -312,30 +322,31 @@ void PickerVisuals::HighlightCategory(int category)
     if (!c)
         return;
     m_categories.value(category)->setPicture(path(PickerTable::categoryPicture(category, true)));
-    m_curCategory = category;
+    m_highlightedCategory = category;
     m_panels.value(c->panel)->show();
 }
 
 void PickerVisuals::CategoryMouseMove(int category)
 {
-    if (m_curCategory == category)
+    if (m_highlightedCategory == category)
         return;
-    RestoreCategory(m_curCategory);
+    RestoreCategory(m_highlightedCategory);
     HighlightCategory(category);
 }
 
 void PickerVisuals::ProfileMouseMove(int control)
 {
     const PickerTable::Control *c = PickerTable::control(control);
-    if (!c || !c->highlights || m_curProfile == c->picture)
+    if (!c || !c->highlights || m_highlightedProfile == c->picture)
         return;
-    if (const PickerTable::SubMenu *menu = PickerTable::subMenuOf(c->panel); menu && m_curProfile == menu->marker)
-        m_curProfile = menu->firstPicture;
-    RestoreProfilePicture(m_curProfile);
+    if (const PickerTable::SubMenu *menu = PickerTable::subMenuOf(c->panel);
+        menu && m_highlightedProfile == menu->marker)
+        m_highlightedProfile = menu->firstPicture;
+    RestoreProfilePicture(m_highlightedProfile);
     if (control == 1 || control == 6 || control == 7)
         showBackdropAt(QStringLiteral("pl_video1"));
     m_controls.value(control)->setPicture(path(PickerTable::highlightPicture(c->picture)));
-    m_curProfile = c->picture;
+    m_highlightedProfile = c->picture;
 }
 
 void PickerVisuals::ArrowMouseMove(int which)
@@ -349,7 +360,7 @@ void PickerVisuals::ArrowMouseMove(int which)
     if (!timer.isActive())
         timer.start();
     (up ? m_up : m_down)->setPicture(path(PickerTable::highlightPicture(which)));
-    m_curProfile = which;
+    m_highlightedProfile = which;
 }
 
 void PickerVisuals::moveVideoPictures(const std::function<int(const PickerImage &)> &shift)
@@ -440,7 +451,8 @@ void PickerVisuals::readPictures(QWidget *container)
         return;
     }
     if (container == m_back) {
-        readNormal(m_back->findChild<PickerImage *>(QStringLiteral("Image13")), QStringLiteral("images/pickerback.bmp"));
+        readNormal(m_back->findChild<PickerImage *>(QStringLiteral("Image13")),
+                   QStringLiteral("images/pickerback.bmp"));
         return;
     }
     for (const PickerTable::Control &c : PickerTable::controlsOf(container->objectName())) {
@@ -453,10 +465,10 @@ void PickerVisuals::readPictures(QWidget *container)
     }
 }
 
-void PickerVisuals::ShowPickedProfile(const QString &profileName)
+void PickerVisuals::ShowPickedProfile(const QString &profileName, int category)
 {
     if (auto *badge = qobject_cast<PickerImage *>(m_badge))
-        badge->setPicture(path(PickerTable::badgePicture(m_curCategory)));
+        badge->setPicture(path(PickerTable::badgePicture(category)));
     if (m_skin)
         m_skin->SetSkinText(QStringLiteral("profilestext"), profileName);
 }

@@ -26,30 +26,37 @@ class SkinBinding;
 // results, the backdrop behind the open panel and the badge of the applied
 // profile. The pictures swap between their normal and
 // highlighted versions as the pointer moves, so that one category and at most
-// one profile picture look highlighted; the long general-video panel scrolls
+// one profile picture look highlighted; pointing only highlights, the applied
+// profile and its category are the window's to change on a choice; the long general-video panel scrolls
 // with its two arrows. Every picture control of the family is driven by the
 // one table of PickerTable.
 class PickerVisuals : public QObject {
     Q_OBJECT
 public:
-    // curProfile / curCategory: the window's CurProfile and CurCategory,
-    // which the highlight follows. skin: for the backdrop "di" and the
-    // profile name "profilestext"; it may be null.
-    PickerVisuals(QWidget *window, QString appFolder, int &curProfile, int &curCategory,
-                  SkinBinding *skin, QObject *parent = nullptr);
+    // skin: for the backdrop "di" and the profile name "profilestext"; it
+    // may be null.
+    PickerVisuals(QWidget *window, QString appFolder, SkinBinding *skin, QObject *parent = nullptr);
     ~PickerVisuals() override;
 
     // The words of the search field and its results; it may be null.
     void setLangIni(const IniFile *langIni);
 
+    // Closes the picker; what was pointed at and not chosen goes back to its
+    // normal picture.
     void HidePicker();
+    // The category column or a profile panel is shown.
+    bool isOpen() const;
+    // The picker opens with the applied profile as the picture pointed at last.
+    void beginHighlight(int profile) { m_highlightedProfile = profile; }
+    int highlightedProfile() const { return m_highlightedProfile; }
+    int highlightedCategory() const { return m_highlightedCategory; }
     void ShowBackdrop(bool visible, int left, int top, int width, int height);
     void RestoreCategory(int category);
     void RestoreProfilePicture(int picture);
     void StackPickerButtons();
-    // The badge of CurCategory and the applied profile's name (ProfileName,
+    // The badge of the applied profile's category and its name (ProfileName,
     // which an index without a display name leaves as it was).
-    void ShowPickedProfile(const QString &profileName);
+    void ShowPickedProfile(const QString &profileName, int category);
     // The start-up step: the stacking and the hidden backdrop. The normal
     // pictures of the category column, of a panel and of the backdrop are
     // read when it first shows.
@@ -88,8 +95,7 @@ signals:
     void pictureClicked(int control);
     // The badge beside the profile name was clicked.
     void badgeClicked();
-    // A profile was chosen among the search's results; CurProfile and
-    // CurCategory already follow it, as a picture's highlight would.
+    // A profile was chosen among the search's results.
     void profileFound(int index);
 
 private:
@@ -102,8 +108,8 @@ private:
 
     QPointer<QWidget> m_window;
     QString m_appFolder;
-    int &m_curProfile;
-    int &m_curCategory;
+    int m_highlightedProfile = -1;
+    int m_highlightedCategory = -1;
     SkinBinding *m_skin;
     QWidget *m_main = nullptr;
     QWidget *m_back = nullptr;

@@ -51,10 +51,19 @@ void SkinButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_normal.isNull()) {
+        // Without its picture the button shows its caption in the place the
+        // picture had: the words shrink to fit, and are shortened visibly
+        // rather than cut off where they no longer can.
         QStyleOptionButton option;
         option.initFrom(this);
-        option.text = text();
         option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        const int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width() - 4;
+        QFont font = this->font();
+        while (QFontMetrics(font).horizontalAdvance(text()) > room && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        painter.setFont(font);
+        option.fontMetrics = QFontMetrics(font);
+        option.text = option.fontMetrics.elidedText(text(), Qt::ElideRight, room);
         style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
         return;
     }

@@ -6,7 +6,12 @@
 namespace tw {
 
 SkinObject::SkinObject(const SkinObjectDef &def, QObject *parent)
-    : QObject(parent), m_def(def), m_rect(def.rect), m_placed(def.rect), m_visible(def.visible), m_text(def.text),
+    : QObject(parent),
+      m_def(def),
+      m_rect(def.rect),
+      m_placed(def.rect),
+      m_visible(def.visible),
+      m_text(def.text),
       m_position(def.minimum)
 {
     setObjectName(def.name);
@@ -18,8 +23,8 @@ QRect SkinObject::placedRect() const
         return m_rect;
     if (m_wholeWidth <= 0)
         return placeAnchored(m_rect, m_def.anchor, m_designSize, m_size);
-    const QRect whole =
-        placeAnchored(QRect(m_rect.topLeft(), QSize(m_wholeWidth, m_rect.height())), m_def.anchor, m_designSize, m_size);
+    const QRect whole = placeAnchored(QRect(m_rect.topLeft(), QSize(m_wholeWidth, m_rect.height())), m_def.anchor,
+                                      m_designSize, m_size);
     const int width = static_cast<int>(std::lround(qint64(whole.width()) * m_rect.width() / double(m_wholeWidth)));
     return QRect(whole.topLeft(), QSize(width, whole.height()));
 }
@@ -54,6 +59,14 @@ void SkinObject::setVisible(bool visible)
     emit changed(m_rect);
 }
 
+void SkinObject::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    emit changed(m_rect);
+}
+
 void SkinObject::setText(const QString &text)
 {
     if (text == m_text)
@@ -72,7 +85,10 @@ void SkinObject::setPosition(int position)
 }
 
 SkinForm::SkinForm(const SkinDocument &document, const SkinFormDef &form, QObject *parent)
-    : QObject(parent), m_document(document), m_form(form), m_size(form.size)
+    : QObject(parent),
+      m_document(document),
+      m_form(form),
+      m_size(form.size)
 {
     for (const SkinObjectDef &def : m_form.objects)
         m_objects.push_back(std::make_unique<SkinObject>(def));

@@ -38,6 +38,9 @@ public:
     void show() { setVisible(true); }
     void hide() { setVisible(false); }
     void redraw() { emit redrawRequested(); }
+    // A button that is off is drawn faded and neither lights nor clicks.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
     QString text() const { return m_text; }
     void setText(const QString &text);
@@ -61,6 +64,7 @@ private:
     QSize m_size;
     int m_wholeWidth = 0;
     bool m_visible = true;
+    bool m_enabled = true;
     QString m_text;
     int m_position = 0;
 };

@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QStyledItemDelegate>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +16,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
 
@@ -32,7 +33,10 @@ QString css(const std::optional<QColor> &colour)
 }  // namespace
 
 SkinLayout::SkinLayout(QWidget *window, QString appFolder, QString exeName, QObject *parent)
-    : QObject(parent), m_window(window), m_appFolder(std::move(appFolder)), m_exeName(std::move(exeName))
+    : QObject(parent),
+      m_window(window),
+      m_appFolder(std::move(appFolder)),
+      m_exeName(std::move(exeName))
 {
     // The label panels and the product-name picture are pure decoration of
     // the skin; the window gets them here when it has none of its own.
@@ -175,6 +179,17 @@ void SkinLayout::colourMenus(const SkinLayoutPlan::MenuColors &c)
     if (c.selectedBorder)
         sheet += QStringLiteral(" border-color: %1;").arg(css(c.selectedBorder));
     sheet += QStringLiteral(" }\n");
+    // An item that is off must look off: its words fade halfway into the
+    // menu's colour, and pointing at it lights nothing.
+    const QColor ink = c.font.value_or(QColor(Qt::black));
+    const QColor paper = c.color.value_or(QColor(Qt::white));
+    const QColor faded((ink.red() + paper.red()) / 2, (ink.green() + paper.green()) / 2,
+                       (ink.blue() + paper.blue()) / 2);
+    sheet += QStringLiteral("QMenu::item:disabled { color: %1; }\n").arg(faded.name());
+    sheet += QStringLiteral("QMenu::item:disabled:selected { color: %1; border-color: transparent;").arg(faded.name());
+    if (menuColour || c.color)
+        sheet += QStringLiteral(" background-color: %1;").arg(css(menuColour ? menuColour : c.color));
+    sheet += QStringLiteral(" }\n");
     if (c.separator) {
         // Drawn as a line between two bands of the menu colour, so that the
         // bar is not cut where a separator lies.
@@ -275,9 +290,9 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
     if (!view)
         return;
     place(view, plan.lv, plan.lvAnchor);
-    const QString caption = langIni ? langIni->readString(QStringLiteral("Caption"), QStringLiteral("Title"),
-                                                          QStringLiteral("Title"))
-                                    : QStringLiteral("Title");
+    const QString caption = langIni
+        ? langIni->readString(QStringLiteral("Caption"), QStringLiteral("Title"), QStringLiteral("Title"))
+        : QStringLiteral("Title");
     if (setTitleCaption)
         setTitleCaption(caption);
     else if (view->model())
@@ -291,6 +306,15 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
         std::array<int, 5> captionWidths{};
         for (int i = 0; i < 5; ++i)
             captionWidths[i] = header->sectionSizeHint(i);
+        // The status column holds the longest word a job shows there, in the
+        // language shown, whole.
+        const QFontMetrics metrics(view->font());
+        const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
+        for (const char *status : {"Status", "Failed"}) {
+            const QString key = QLatin1String(status);
+            const QString word = langIni ? langIni->readString(QStringLiteral("Add"), key, key) : key;
+            captionWidths[4] = std::max(captionWidths[4], metrics.horizontalAdvance(word) + margin);
+        }
         const std::array<int, 5> widths = fitColumnWidths(plan.columnWidths, captionWidths);
         for (int i = 0; i < 5; ++i)
             header->resizeSection(i, widths[i]);
@@ -343,14 +367,9 @@ bool SkinLayout::eventFilter(QObject *watched, QEvent *event)
         case QEvent::MouseButtonPress:
             img_nameMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
             break;
-        case QEvent::MouseMove:
-            img_nameMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint());
-            break;
-        case QEvent::MouseButtonRelease:
-            img_nameMouseUp();
-            break;
-        default:
-            break;
+        case QEvent::MouseMove: img_nameMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint()); break;
+        case QEvent::MouseButtonRelease: img_nameMouseUp(); break;
+        default: break;
         }
     }
     return QObject::eventFilter(watched, event);

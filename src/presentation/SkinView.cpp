@@ -118,8 +118,8 @@ Qt::Edges SkinView::edgesAt(const QPoint &at) const
 
 bool SkinView::onTitleBar(const SkinObject *object) const
 {
-    return object && m_window && !m_form->definition().titleBar.isEmpty() &&
-           object->name() == m_form->definition().titleBar;
+    return object && m_window && !m_form->definition().titleBar.isEmpty()
+        && object->name() == m_form->definition().titleBar;
 }
 
 SkinObject *SkinView::object(const QString &name) const
@@ -180,8 +180,9 @@ void SkinView::paintObject(QPainter &painter, const SkinObject &object)
 {
     const SkinObjectDef &def = object.definition();
     const QRect r = object.rect();
-    const bool hovered = m_hovered == &object;
+    const bool hovered = m_hovered == &object && object.isEnabled();
     const bool pressed = hovered && m_pressed == &object;
+    painter.setOpacity(object.isEnabled() ? 1.0 : 0.4);
 
     auto box = [&](const QColor &fill) {
         if (!fill.isValid() && !def.border.isValid())
@@ -208,7 +209,8 @@ void SkinView::paintObject(QPainter &painter, const SkinObject &object)
         painter.setFont(font);
         painter.setPen(colour);
         const QRect area = r.adjusted(def.align & Qt::AlignLeft ? 4 : 0, 0, def.align & Qt::AlignRight ? -4 : 0, 0);
-        painter.drawText(area, int(def.align), QFontMetrics(font).elidedText(object.text(), Qt::ElideMiddle, area.width()));
+        painter.drawText(area, int(def.align),
+                         QFontMetrics(font).elidedText(object.text(), Qt::ElideMiddle, area.width()));
     };
 
     switch (def.kind) {
@@ -282,8 +284,8 @@ void SkinView::trackScroll(SkinObject *bar, const QPoint &at)
 void SkinView::mousePressEvent(QMouseEvent *event)
 {
     const Qt::Edges edges = edgesAt(event->position().toPoint());
-    if (edges && event->button() == Qt::LeftButton && m_window->windowHandle() &&
-        m_window->windowHandle()->startSystemResize(edges))
+    if (edges && event->button() == Qt::LeftButton && m_window->windowHandle()
+        && m_window->windowHandle()->startSystemResize(edges))
         return;
     SkinObject *o = m_form ? m_form->objectAt(event->position().toPoint()) : nullptr;
     // The move starts once the pointer is dragged, so that a double-click
@@ -303,8 +305,8 @@ void SkinView::mousePressEvent(QMouseEvent *event)
 void SkinView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
-    if (m_titlePressedAt && (event->buttons() & Qt::LeftButton) &&
-        (at - *m_titlePressedAt).manhattanLength() >= QApplication::startDragDistance()) {
+    if (m_titlePressedAt && (event->buttons() & Qt::LeftButton)
+        && (at - *m_titlePressedAt).manhattanLength() >= QApplication::startDragDistance()) {
         m_titlePressedAt.reset();
         if (m_window->windowHandle())
             m_window->windowHandle()->startSystemMove();
@@ -354,7 +356,7 @@ void SkinView::mouseReleaseEvent(QMouseEvent *event)
     if (wasTracking && pressed)
         o = pressed;
     emit mouseUp(o ? o->name() : QString());
-    if (o && o == pressed && event->button() == Qt::LeftButton)
+    if (o && o == pressed && o->isEnabled() && event->button() == Qt::LeftButton)
         emit clicked(o->name());
 }
 
@@ -373,8 +375,9 @@ bool SkinView::eventFilter(QObject *watched, QEvent *event)
         // (on the window system's side) would leave an empty margin beside it.
         setGeometry(QRect(QPoint(0, 0), m_form->designSize()));
         if (m_window->size() != m_form->designSize())
-            QMetaObject::invokeMethod(m_window, [window = m_window, size = m_form->designSize()] { window->resize(size); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_window, [window = m_window, size = m_form->designSize()] { window->resize(size); },
+                Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -19,7 +19,9 @@ TipsWindow::TipsWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pages"));
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
+    // A dialog of the main window stays above it, and only above it: the
+    // program's own dialogs and message boxes come up over the tips.
+    setWindowFlags(Qt::Dialog);
     m_skn1 = new SkinView(this);
     m_skn1->setObjectName(QStringLiteral("skn1"));
     m_skn1->hide();
@@ -39,8 +41,8 @@ TipsWindow::TipsWindow(QWidget *parent) : QDialog(parent)
     }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (const auto &[name, caption] : {std::pair{"pp", "< Previous"}, std::pair{"next", "Next >"},
-                                        std::pair{"close", "Close"}}) {
+    for (const auto &[name, caption] :
+         {std::pair{"pp", "< Previous"}, std::pair{"next", "Next >"}, std::pair{"close", "Close"}}) {
         auto *button = new QPushButton(QString::fromUtf8(caption), m_plain);
         button->setObjectName(QString::fromUtf8(name));
         connect(button, &QPushButton::clicked, this, [this, object = button->objectName()] { skinClicked(object); });
@@ -72,7 +74,7 @@ void TipsWindow::setAppFolder(const QString &appFolder)
     m_skinned = true;
     translateSkinTexts(*m_skn1->form(), m_langIni);
     m_plain->hide();
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_skn1->applyTo(this);
     // Between the page's last line and the buttons.
     m_chk1->setGeometry(24, height() - 74, 260, 20);

@@ -12,7 +12,9 @@ bool TrayIcon::drawsSomething(const QIcon &icon)
 }
 
 TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
-    : QObject(parent), m_window(window), m_icon(new QSystemTrayIcon(this))
+    : QObject(parent),
+      m_window(window),
+      m_icon(new QSystemTrayIcon(this))
 {
     // An icon without a picture draws nothing, and the window could not be
     // brought back. An icon made from a file name is not null even when the
@@ -28,6 +30,8 @@ TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
     // An icon left behind by a program that has ended would only confuse:
     // it goes whichever way the program ends while the window is hidden.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TrayIcon::removeIcon);
+    m_trayWatch.setInterval(1000);
+    connect(&m_trayWatch, &QTimer::timeout, this, &TrayIcon::checkTray);
 }
 
 TrayIcon::~TrayIcon()
@@ -45,6 +49,16 @@ void TrayIcon::hideToTray()
     }
     m_icon->show();
     m_window->hide();
+    m_trayWatch.start();
+}
+
+void TrayIcon::checkTray()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    removeIcon();
+    if (m_window)
+        m_window->showMinimized();
 }
 
 void TrayIcon::WMTrayIcon(QSystemTrayIcon::ActivationReason reason)
@@ -66,6 +80,7 @@ bool TrayIcon::iconShown() const
 
 void TrayIcon::removeIcon()
 {
+    m_trayWatch.stop();
     if (m_icon)
         m_icon->hide();
 }

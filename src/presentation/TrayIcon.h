@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QWidget;
 
@@ -11,8 +12,9 @@ namespace tw {
 
 // Run Background: the main window leaves the screen and an icon in the
 // notification area brings it back with a left click. Where the desktop has
-// no notification area the window is minimised instead, so that it can
-// always be found again. Work in progress goes on either way.
+// no notification area at the time of the command, or it goes away while the
+// window is hidden, the window is minimised instead, so that it can always be
+// found again. Work in progress goes on either way.
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -33,9 +35,12 @@ public:
 
 private:
     void removeIcon();
+    void checkTray();
 
     QPointer<QWidget> m_window;
     QSystemTrayIcon *m_icon = nullptr;
+    // While the window is hidden: the notification area is still there.
+    QTimer m_trayWatch;
 };
 
 }  // namespace tw

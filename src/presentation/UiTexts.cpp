@@ -11,7 +11,7 @@ UiTextEntry entry(const char *section, const char *key, const char *defaultText,
 {
     const QString keyText = QString::fromUtf8(key);
     return {QString::fromUtf8(section), keyText, defaultText ? QString::fromUtf8(defaultText) : keyText, target,
-            QString::fromUtf8(object), index};
+            QString::fromUtf8(object),  index};
 }
 
 std::vector<UiTextEntry> buildTable()
@@ -135,7 +135,8 @@ bool VideoEdition(const IniFile *langIni)
 
 FileMenuItems fileMenuItems(bool videoEdition)
 {
-    const QStringList disc = {QStringLiteral("AddFiles2"), QStringLiteral("AddIFOFiles1")};
+    const QStringList disc = {QStringLiteral("AddFiles2"), QStringLiteral("AddIFOFiles1"),
+                              QStringLiteral("TitlesChapters1")};
     const QStringList video = {QStringLiteral("AddVideoFiles1"), QStringLiteral("AddVideoFolder1")};
     return videoEdition ? FileMenuItems{video, disc} : FileMenuItems{disc, video};
 }

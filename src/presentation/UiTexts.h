@@ -12,10 +12,10 @@ class IniFile;
 // the key (or the text given with it) being the English default.
 
 enum class UiTextTarget {
-    MenuItem,     // the caption of a menu item
-    Column,       // a caption of the job list's columns; index 0..4
-    Caption,      // a label, group box, button or window caption
-    Choice,       // an entry of one of the settings lists; the list is cleared first
+    MenuItem,  // the caption of a menu item
+    Column,  // a caption of the job list's columns; index 0..4
+    Caption,  // a label, group box, button or window caption
+    Choice,  // an entry of one of the settings lists; the list is cleared first
     ToolTip,
 };
 
@@ -25,7 +25,7 @@ struct UiTextEntry {
     QString defaultText;
     UiTextTarget target;
     QString object;  // the object name of the control or list
-    int index = 0;   // columns and list entries
+    int index = 0;  // columns and list entries
 };
 
 // The lookups that ApplyUiTexts makes, in the order it makes them.
@@ -47,13 +47,14 @@ inline QString uiText(const IniFile *langIni, const QString &section, const QStr
 }
 
 // lug.ini [Help] video: the edition of the program that offers video files
-// first (and discs through their own menu), rather than discs.
+// first, rather than discs.
 bool VideoEdition(const IniFile *langIni);
 
-// The File menu shows exactly one pair of add items, by edition.
+// The File menu offers every way of adding, so that each command and its key
+// can be found there; the edition says which group comes first.
 struct FileMenuItems {
-    QStringList shown;
-    QStringList hidden;
+    QStringList first;
+    QStringList second;
 };
 FileMenuItems fileMenuItems(bool videoEdition);
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -49,6 +50,10 @@ void translateWindowTexts(QWidget *window, const IniFile *langIni)
     }
     for (QGroupBox *box : window->findChildren<QGroupBox *>())
         box->setTitle(translated(langIni, box->title()));
+    for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+        if (!field->placeholderText().isEmpty())
+            field->setPlaceholderText(translated(langIni, field->placeholderText()));
+    }
 }
 
 }  // namespace tw

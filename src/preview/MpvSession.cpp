@@ -21,12 +21,14 @@ bool headless()
 }  // namespace
 
 MpvSession::MpvSession(mpv_handle *mpv, QObject *target, std::function<void()> wake)
-    : m_mpv(mpv), m_target(target), m_wake(std::move(wake))
+    : m_mpv(mpv),
+      m_target(target),
+      m_wake(std::move(wake))
 {
 }
 
-std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, const Options &options,
-                                               QObject *target, std::function<void()> wake)
+std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, const Options &options, QObject *target,
+                                               std::function<void()> wake)
 {
     // mpv refuses to start where numbers are written with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
@@ -39,7 +41,7 @@ std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, cons
     // Embedding works only into an X11 window; elsewhere the preview runs
     // without a picture so that positions, seeks and pictures still work.
     const bool draw = window.id != 0 && QGuiApplication::platformName() == QLatin1String("xcb");
-    Options all {
+    Options all{
         {"config", "no"},
         {"load-scripts", "no"},
         {"ytdl", "no"},
@@ -52,6 +54,9 @@ std::unique_ptr<MpvSession> MpvSession::create(const PreviewWindow &window, cons
         {"audio-display", "no"},
         {"sub-auto", "no"},
         {"audio-file-auto", "no"},
+        // A machine without a sound device still plays the picture and the
+        // time line, also of an audio-only file, which would end at once.
+        {"audio-fallback-to-null", "yes"},
         {"vo", draw ? "gpu,x11" : "null"},
         // mpv's own probe of GPU contexts turns down a software-only OpenGL
         // (Xvfb, virtual machines, remote X) and goes on to contexts that

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -20,11 +21,23 @@ void enable(QTimer &timer)
         timer.start();
 }
 
+// A frame stamped 54 s belongs to second 54 even where the player's double
+// lands a hair below it.
+int wholeSeconds(double seconds)
+{
+    return static_cast<int>(std::floor(seconds + 1e-3));
+}
+
 }  // namespace
 
 PreviewController::PreviewController(SharedState &state, JobList &jobs, PreviewHost &host, DiscPlayer &disc,
                                      FilePlayer &file, QObject *parent)
-    : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_disc(disc), m_file(file)
+    : QObject(parent),
+      m_state(state),
+      m_jobs(jobs),
+      m_host(host),
+      m_disc(disc),
+      m_file(file)
 {
     m_discTimer.setInterval(1000);
     m_fileTimer.setInterval(1000);
@@ -62,7 +75,8 @@ void PreviewController::setPlayTime(const QString &text)
 void PreviewController::showPosition(int seconds, qint64 length)
 {
     setPlayTime(TimeText(seconds));
-    const int position = length > 0 ? static_cast<int>(std::clamp<qint64>((seconds * 10000LL + length / 2) / length, 0, 10000)) : 0;
+    const int position =
+        length > 0 ? static_cast<int>(std::clamp<qint64>((seconds * 10000LL + length / 2) / length, 0, 10000)) : 0;
     emit playBarPositionChanged(position);
     emit playFillChanged(position);
 }
@@ -223,12 +237,17 @@ void PreviewController::fileTick()
 
 int PreviewController::filePlaySeconds()
 {
-    if (m_firstPosition && m_filePosition > 0) {
-        m_fileStartSecs = qRound(m_filePosition);
-        m_firstPosition = false;
-    }
     // A seek back before the first reported position must not show a negative time.
-    return std::max(0, qRound(m_filePosition) - m_fileStartSecs);
+    return std::max(0, wholeSeconds(m_filePosition) - m_fileStartSecs);
+}
+
+// The exact place of the frame on screen: a picture is taken of that frame,
+// not of the whole second the display shows.
+QString PreviewController::filePictureTime() const
+{
+    const qint64 ms = std::max<qint64>(0, std::llround((m_filePosition - m_fileStartSecs) * 1000));
+    const QString whole = TimeText(ms / 1000);
+    return ms % 1000 == 0 ? whole : whole + QStringLiteral(".%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
 // The timer shows the position once a second; the marks and steps must not
@@ -268,6 +287,12 @@ void PreviewController::filePositionReported(double seconds)
         return;
     emit playBarVisibleChanged(true);
     m_filePosition = seconds;
+    // The time line's origin is where the player first shows the file, not
+    // where it has got to by the first tick of the display.
+    if (m_firstPosition) {
+        m_fileStartSecs = std::max(0, wholeSeconds(seconds));
+        m_firstPosition = false;
+    }
     if (m_paused)
         fileTick();
     else
@@ -297,8 +322,8 @@ void PreviewController::dragSeekTo(int position)
         return;
     m_barPos = std::clamp(position, 0, 10000);
     const bool fileMode = m_state.bPreviewing ? m_fileMode : m_state.bFileMode;
-    const qint64 length = fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration)
-                                   : m_jobs.ConvertInfos()[m_previewRow].seconds;
+    const qint64 length =
+        fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration) : m_jobs.ConvertInfos()[m_previewRow].seconds;
     if (!fileMode || !m_state.bPreviewing)
         setPlayTime(TimeText(m_barPos * length / 10000));
     emit playFillChanged(m_barPos);
@@ -360,8 +385,7 @@ void PreviewController::setMark(bool end)
     JobSpan &span = m_jobs.jobSpan(m_previewRow);
     // A disc row plays from its own start, while its marks count from the
     // start of its title, as a chapter's begin and end do.
-    const int seconds
-        = SecondsOf(m_playTime) + (m_state.bFileMode ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
+    const int seconds = SecondsOf(m_playTime) + (m_state.bFileMode ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
     std::int32_t lba = end ? span.endlba : span.beginlba;
     if (!m_state.bFileMode) {
         lba = m_disc.GetBeginLBA();
@@ -430,8 +454,8 @@ void PreviewController::takeSnapshot()
         return;
     }
     if (!QDir().mkpath(folder)) {
-        m_host.prompts().warning(text("MessageDlg", "The output folder cannot be created or written to.")
-                                 + u'\n' + folder);
+        m_host.prompts().warning(text("MessageDlg", "The output folder cannot be created or written to.") + u'\n'
+                                 + folder);
         return;
     }
     if (!folder.endsWith(u'/'))
@@ -445,8 +469,8 @@ void PreviewController::takeSnapshot()
         return;
     }
     m_snapshotNames.insert(path);
-    m_snapshotQueue.append(
-        snapshotRecord(m_jobs.OrigInfos()[m_previewRow].filename, path, m_host.currentChoices(), m_playTime));
+    m_snapshotQueue.append(snapshotRecord(m_jobs.OrigInfos()[m_previewRow].filename, path, m_host.currentChoices(),
+                                          m_state.bPreviewing && m_fileMode ? filePictureTime() : m_playTime));
     if (!m_snapshotRunning)
         startNextSnapshot();
 }

@@ -49,8 +49,8 @@ class PreviewController : public QObject {
 public:
     static constexpr int kStepSeconds = 30;
 
-    PreviewController(SharedState &state, JobList &jobs, PreviewHost &host, DiscPlayer &disc,
-                      FilePlayer &file, QObject *parent = nullptr);
+    PreviewController(SharedState &state, JobList &jobs, PreviewHost &host, DiscPlayer &disc, FilePlayer &file,
+                      QObject *parent = nullptr);
 
     // The row the preview, the marks and the snapshot work on; the list
     // click sets it, and each start.
@@ -94,12 +94,12 @@ public:
     const QString &playTimeText() const { return m_playTime; }
 
 signals:
-    void playTimeChanged(const QString &text);       // skin text play_time
-    void playBarPositionChanged(int position);       // play_bar, 0..10000
-    void playBarVisibleChanged(bool visible);        // play_bar
-    void playFillChanged(int fraction);              // fill playpos, ten-thousandths
-    void beginTimeChanged(const QString &text);      // skin text begin_time
-    void endTimeChanged(const QString &text);        // skin text End_time
+    void playTimeChanged(const QString &text);  // skin text play_time
+    void playBarPositionChanged(int position);  // play_bar, 0..10000
+    void playBarVisibleChanged(bool visible);  // play_bar
+    void playFillChanged(int fraction);  // fill playpos, ten-thousandths
+    void beginTimeChanged(const QString &text);  // skin text begin_time
+    void endTimeChanged(const QString &text);  // skin text End_time
 
 private:
     bool rowValid(int row) const { return row >= 0 && row < m_jobs.count(); }
@@ -111,6 +111,7 @@ private:
     void showTick();
     // Seconds from the file's first shown position to the one now reported.
     int filePlaySeconds();
+    QString filePictureTime() const;
     void followFilePlayer();
     void PlayFile(const QString &path);
     qint64 rowSeconds() const;

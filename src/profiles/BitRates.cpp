@@ -30,24 +30,24 @@ constexpr std::array<int, 5> kFlacBitRates = {920, 850, 850, 450, 450};
 const Factors &factorsOf(int profile)
 {
     switch (profile) {
-    case 118: case 121:
-        return kMiniFactors;
-    case 120: case 123:
-        return kExcellentFactors;
-    case 135:
-        return kHevcFactors;
-    case 136: case 137:
-        return kAv1Factors;
-    case 138:
-        return kVp9Factors;
-    case 139:
-        return kAvcHighFactors;
+    case 118:
+    case 121: return kMiniFactors;
+    case 120:
+    case 123: return kExcellentFactors;
+    case 135: return kHevcFactors;
+    case 136:
+    case 137: return kAv1Factors;
+    case 138: return kVp9Factors;
+    case 139: return kAvcHighFactors;
     default:  // the Normal tier (119, 122) uses the standard factors
         return kStandardFactors;
     }
 }
 
-bool validQuality(int q) { return q >= 0 && q < 5; }
+bool validQuality(int q)
+{
+    return q >= 0 && q < 5;
+}
 
 // The digits after the first "x" of a frame size, up to "(" or the end.
 std::optional<int> heightOf(const QString &size)
@@ -94,18 +94,20 @@ int ProfileBitRate(const BitRateInputs &in)
             video = static_cast<int>(std::rint(std::clamp(*h * factorsOf(in.profile)[in.videoQuality], 0.0, 1e6)));
     }
 
-    int audio = 0;
-    if (validQuality(in.audioQuality)) {
-        if (in.extension == QLatin1String(".3gp") || in.extension == QLatin1String(".amr"))
-            audio = static_cast<int>(std::rint(kAmrBitRates[in.audioQuality]));
-        else
-            audio = kAudioBitRates[in.audioQuality];
-    }
-    if (in.extension == QLatin1String(".wav"))
-        audio = 1500;
-    if (in.extension == QLatin1String(".flac") && validQuality(in.audioQuality))
-        audio = kFlacBitRates[in.audioQuality];
-    return audio + video;
+    return AudioBitRate(in.extension, in.audioQuality) + video;
+}
+
+int AudioBitRate(const QString &extension, int audioQuality)
+{
+    if (extension == QLatin1String(".wav"))
+        return 1500;
+    if (!validQuality(audioQuality))
+        return 0;
+    if (extension == QLatin1String(".3gp") || extension == QLatin1String(".amr"))
+        return static_cast<int>(std::rint(kAmrBitRates[audioQuality]));
+    if (extension == QLatin1String(".flac"))
+        return kFlacBitRates[audioQuality];
+    return kAudioBitRates[audioQuality];
 }
 
 QString FormatSizeMB(double rate, double seconds)

@@ -21,13 +21,17 @@ constexpr std::array<double, 5> kAmrBitRates = {12.2, 10.2, 7.4, 5.9, 4.75};
 
 // What the total bit rate of a job depends on.
 struct BitRateInputs {
-    int profile = -1;     // CurProfile
-    QString extension;    // ProfileExtension of the applied profile
-    QString sizeText;     // the text of cb_size
-    int videoQuality = 2; // selected entry of cb_videobitrate
-    int audioQuality = 2; // selected entry of cb_audiobitrate
+    int profile = -1;  // CurProfile
+    QString extension;  // ProfileExtension of the applied profile
+    QString sizeText;  // the text of cb_size
+    int videoQuality = 2;  // selected entry of cb_videobitrate
+    int audioQuality = 2;  // selected entry of cb_audiobitrate
     VideoRates rates;
 };
+
+// The kbit/s the audio of a job takes under a profile of this extension:
+// AMR in 3GPP, PCM in WAV, FLAC by its sample rate, else the quality's rate.
+int AudioBitRate(const QString &extension, int audioQuality);
 
 // The total bit rate in kbit/s: a fixed total for the disc formats, else the
 // audio rate plus a video rate that general formats compute from the frame

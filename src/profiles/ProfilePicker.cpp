@@ -3,6 +3,9 @@
 #include "ProfileCatalog.h"
 #include "jobs/SharedState.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tw {
 
 namespace {
@@ -16,10 +19,9 @@ struct Edition {
 // The first keyword found decides; they are plain substrings, so the order
 // settles overlaps ("psp" before "iphone", "mp3" before "audio").
 constexpr Edition kEditions[] = {
-    {"brontel", 8, -1}, {"sarvique", 17, 2}, {"avi", 102, -1}, {"mp3", 17, 2}, {"audio", 17, 2},
-    {"3gp", 69, -1},    {"psp", 53, -1},     {"mpeg", 110, -1}, {"mp4", 118, -1}, {"mkv", 125, -1},
-    {"ipod", 27, 3},    {"iphone", 34, 4},   {"android", 41, 5}, {"wmv", 7, -1},  {"rm", 6, -1},
-    {"flv", 11, 13},    {"hd", 8, 12},
+    {"brontel", 8, -1}, {"sarvique", 17, 2}, {"avi", 102, -1}, {"mp3", 17, 2},   {"audio", 17, 2}, {"3gp", 69, -1},
+    {"psp", 53, -1},    {"mpeg", 110, -1},   {"mp4", 118, -1}, {"mkv", 125, -1}, {"ipod", 27, 3},  {"iphone", 34, 4},
+    {"android", 41, 5}, {"wmv", 7, -1},      {"rm", 6, -1},    {"flv", 11, 13},  {"hd", 8, 12},
 };
 
 constexpr int kRowTops[] = {-1, 52, 100, 148, 196, 244, 292};
@@ -67,6 +69,37 @@ int EditionDefaults(const QString &exeName, int &CurCategory)
         }
     }
     return 8;
+}
+
+bool isEdition(const QString &exeName)
+{
+    const QString name = exeName.toLower();
+    return std::any_of(std::begin(kEditions), std::end(kEditions),
+                       [&](const Edition &edition) { return name.contains(QLatin1String(edition.keyword)); });
+}
+
+bool editionOffers(const QString &exeName, int k)
+{
+    if (!profileDisplayName(k))
+        return false;
+    SharedState probe;
+    probe.ExeName = exeName;
+    const PickerPlan plan = OpenProfilePicker(k, probe);
+    if (plan.noPicker) {
+        int category = -1;
+        return k == EditionDefaults(exeName, category);
+    }
+    if (plan.panelAlone.isEmpty())
+        return true;
+    for (const PickerPanel &panel : kPickerPanels) {
+        if (plan.panelAlone != QLatin1String(panel.panel))
+            continue;
+        for (int image = panel.firstImage; image <= panel.lastImage; ++image) {
+            if (profileOfPickerImage(image) == k)
+                return true;
+        }
+    }
+    return false;
 }
 
 PickerPlan OpenProfilePicker(int k, SharedState &state)

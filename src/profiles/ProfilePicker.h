@@ -11,6 +11,14 @@ struct SharedState;
 // file name; some editions also fix the category shown (CurCategory).
 int EditionDefaults(const QString &exeName, int &CurCategory);
 
+// Whether the executable's name makes it one of the editions, which keep a
+// job list of their own.
+bool isEdition(const QString &exeName);
+// Whether the edition of this executable offers profile k: the full program
+// offers every named profile, a single-format edition those of its panel, an
+// edition without a picker only its default.
+bool editionOffers(const QString &exeName, int k);
+
 // What opening the profile picker shows; the picker widgets carry it out.
 struct PickerPlan {
     // A conversion runs: warn with hint line 26 and show nothing.

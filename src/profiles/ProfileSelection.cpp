@@ -1,10 +1,11 @@
 #include "ProfileSelection.h"
 
 #include "ProfileCatalog.h"
-#include "ProfilesPop.h"
+#include "ProfileSearch.h"
 #include "ProfileTokens.h"
-#include "platform/IniFile.h"
+#include "ProfilesPop.h"
 #include "jobs/SharedState.h"
+#include "platform/IniFile.h"
 
 namespace tw {
 
@@ -19,14 +20,32 @@ const QString kChannel = QStringLiteral("Channel");
 int defaultSizeEntry(int k)
 {
     switch (k) {
-    case 7: case 14: case 69: case 77: case 83: case 84: case 85: case 89:
-        return 1;
-    case 4: case 8: case 9: case 55: case 68: case 110: case 111:
-        return 2;
-    case 2: case 3: case 5: case 6: case 10: case 11: case 12: case 13: case 99: case 100:
-        return 4;
-    default:
-        break;
+    case 7:
+    case 14:
+    case 69:
+    case 77:
+    case 83:
+    case 84:
+    case 85:
+    case 89: return 1;
+    case 4:
+    case 8:
+    case 9:
+    case 55:
+    case 68:
+    case 110:
+    case 111: return 2;
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 99:
+    case 100: return 4;
+    default: break;
     }
     if ((k >= 61 && k <= 66) || (k >= 91 && k <= 97) || (k >= 118 && k <= 123) || hasQualitySteps(k))
         return 2;
@@ -38,7 +57,9 @@ int defaultSizeEntry(int k)
 }  // namespace
 
 ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, QObject *parent)
-    : QObject(parent), m_state(state), m_lists(lists)
+    : QObject(parent),
+      m_state(state),
+      m_lists(lists)
 {
 }
 
@@ -72,12 +93,24 @@ bool ProfileSelection::ApplyProfile(int k)
     }
 
     // A line past the end of the file reads as an empty line.
-    FillFrameSizes(lines->frameSizes.value_or(QString()));
+    FillFrameSizes(lines->frameSizes.value_or(QString()), k);
 
     const QString rateLine = lines->videoRates.value_or(QString());
     const QString noVideo = uiText("Add", QStringLiteral("No Video"));
     ChoiceList &video = m_lists.cb_videobitrate;
-    if (isDiscFormat(m_state.CurProfile)) {
+    // The "No Video" entry that an audio profile adds goes with it, and
+    // the frame size is offered again, also to the disc formats, whose
+    // PAL and NTSC are the frame size.
+    const auto leaveAudio = [&] {
+        m_lists.cb_size.enabled = true;
+        while (video.entries.size() > 5) {
+            if (video.selected >= 5)
+                video.selected = -1;
+            video.entries.removeLast();
+        }
+    };
+    if (isDiscFormat(k)) {
+        leaveAudio();
         video.enabled = false;
         m_lists.cb_audiobitrate.enabled = false;
         m_lists.cb_channel.enabled = false;
@@ -95,12 +128,7 @@ bool ProfileSelection::ApplyProfile(int k)
             m_lists.cb_size.enabled = false;
             video.enabled = false;
         } else {
-            m_lists.cb_size.enabled = true;
-            while (video.entries.size() > 5) {
-                if (video.selected >= 5)
-                    video.selected = -1;
-                video.entries.removeLast();
-            }
+            leaveAudio();
             SetVideoRates(videoRates, rateLine);
         }
     }
@@ -114,13 +142,21 @@ bool ProfileSelection::ApplyProfile(int k)
     return true;
 }
 
-void ProfileSelection::FillFrameSizes(const QString &line)
+bool ProfileSelection::choose(int k)
+{
+    m_state.CurProfile = k;
+    if (const int category = categoryOfProfile(k); category > 0)
+        m_state.CurCategory = category;
+    return ApplyProfile(k);
+}
+
+void ProfileSelection::FillFrameSizes(const QString &line, int k)
 {
     ChoiceList &size = m_lists.cb_size;
     size.clear();
     for (const QString &token : profileLineTokens(line))
         size.add(token);
-    if (isDiscFormat(m_state.CurProfile)) {
+    if (isDiscFormat(k)) {
         size.clear();
         size.add(QStringLiteral("PAL"));
         size.add(QStringLiteral("NTSC"));
@@ -157,7 +193,8 @@ void ProfileSelection::RestoreProfileChoices(int k)
         m_lists.cb_audiobitrate.select(m_choices->readInt(section, kAudio, 2));
         m_lists.cb_channel.select(m_choices->readInt(section, kChannel, 1));
     }
-    for (ChoiceList *list : {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+    for (ChoiceList *list :
+         {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
         if (!list->hasSelection())
             list->select(1);
     }
@@ -167,7 +204,8 @@ void ProfileSelection::SaveProfileChoices(int k)
 {
     if (!m_choices || !profileDisplayName(k))
         return;
-    for (const ChoiceList *list : {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+    for (const ChoiceList *list :
+         {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
         if (!list->hasSelection())
             return;
     }

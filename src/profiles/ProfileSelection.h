@@ -28,6 +28,11 @@ public:
     // choices of the profile being left are stored, but the lists keep their
     // contents and the profile does not become the applied one.
     bool ApplyProfile(int k);
+    // A profile chosen by the user (a click in the picker, a search result,
+    // the profile list): it becomes the current profile, which the command
+    // line, the estimates and the saved settings read, and the badge shows
+    // its category. Pointing at a picture changes neither.
+    bool choose(int k);
     void SaveProfileChoices(int k);
     void RestoreProfileChoices(int k);
     // Tells the list's owner that the estimated sizes may have changed.
@@ -58,7 +63,7 @@ signals:
     void profilesUnreadable(const QString &path);
 
 private:
-    void FillFrameSizes(const QString &line);
+    void FillFrameSizes(const QString &line, int k);
     void fillChannels();
     QString uiText(const char *section, const QString &key) const;
 

@@ -1,9 +1,12 @@
 #include "OutputFolderDialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -14,7 +17,18 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OutputFolderDialog"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    resize(360, 420);
+    resize(480, 460);
+
+    // The question can be long: it stands in the dialog, not only in the
+    // title bar, which would cut it.
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("lb_caption"));
+    m_caption->setWordWrap(true);
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("ed_path"));
+    connect(m_path, &QLineEdit::textEdited, this, &OutputFolderDialog::pathTyped);
+    connect(m_path, &QLineEdit::textChanged, this, &OutputFolderDialog::updateOk);
+    connect(m_path, &QLineEdit::returnPressed, this, &OutputFolderDialog::acceptFolder);
 
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("ShellTreeView1"));
@@ -30,6 +44,8 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
     auto *ok = new QPushButton(QStringLiteral("Ok"), this);
     ok->setObjectName(QStringLiteral("btn_ok"));
     ok->setDefault(true);
+    ok->setEnabled(false);
+    m_ok = ok;
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btn_cancel"));
     connect(ok, &QPushButton::clicked, this, &OutputFolderDialog::acceptFolder);
@@ -40,6 +56,8 @@ OutputFolderDialog::OutputFolderDialog(QWidget *parent) : QDialog(parent)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_path);
     layout->addWidget(m_tree, 1);
     layout->addLayout(buttons);
 }
@@ -55,6 +73,13 @@ QFileSystemModel &OutputFolderDialog::model()
         m_tree->setModel(m_model);
         for (int column = 1; column < m_model->columnCount(); ++column)
             m_tree->hideColumn(column);
+        connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex &current) {
+                    if (current.isValid() && !m_path->hasFocus())
+                        m_path->setText(QDir::toNativeSeparators(m_model->filePath(current)));
+                    else if (!current.isValid() && !m_path->hasFocus())
+                        m_path->clear();
+                });
     }
     return *m_model;
 }
@@ -70,11 +95,29 @@ void OutputFolderDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-QString OutputFolderDialog::choose(const QString &caption)
+QString OutputFolderDialog::choose(const QString &caption, const QString &start)
 {
     setWindowTitle(caption);
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+    if (!start.isEmpty() && QFileInfo(start).isDir())
+        selectFolder(start);
     exec();
     return m_result;
+}
+
+// A path typed or pasted takes the tree to the folder it names.
+void OutputFolderDialog::pathTyped(const QString &text)
+{
+    const QString path = QDir::fromNativeSeparators(text.trimmed());
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        selectFolder(path);
+}
+
+void OutputFolderDialog::updateOk()
+{
+    const QString path = m_path->text().trimmed();
+    m_ok->setEnabled(!path.isEmpty() && QFileInfo(QDir::fromNativeSeparators(path)).isDir());
 }
 
 void OutputFolderDialog::selectFolder(const QString &path)
@@ -87,10 +130,11 @@ void OutputFolderDialog::selectFolder(const QString &path)
 
 void OutputFolderDialog::acceptFolder()
 {
-    const QModelIndex current = m_tree->currentIndex();
-    m_result = current.isValid() ? m_model->filePath(current) : QString();
-    if (!m_result.isEmpty())
-        accept();
+    const QString path = QDir::fromNativeSeparators(m_path->text().trimmed());
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    m_result = QDir(path).absolutePath();
+    accept();
 }
 
 void OutputFolderDialog::cancelFolder()

@@ -2,11 +2,11 @@
 
 #include "OutputFolder.h"
 #include "OutputFolderDialog.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 #include "presentation/HintFile.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
-#include "jobs/SharedState.h"
-#include "jobs/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -151,7 +151,7 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
 }
 
 void SettingsDialog::attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
-                     OutputFolderDialog *dir)
+                            OutputFolderDialog *dir)
 {
     m_state = &state;
     m_lists = &lists;
@@ -187,9 +187,9 @@ void SettingsDialog::takeChoice(QComboBox *box, int index)
     if (m_showing || !m_lists || index < 0)
         return;
     ChoiceList &list = box == m_size ? m_lists->cb_size
-                       : box == m_video ? m_lists->cb_videobitrate
-                       : box == m_audio ? m_lists->cb_audiobitrate
-                                        : m_lists->cb_channel;
+        : box == m_video             ? m_lists->cb_videobitrate
+        : box == m_audio             ? m_lists->cb_audiobitrate
+                                     : m_lists->cb_channel;
     list.select(index);
 }
 
@@ -252,7 +252,7 @@ void SettingsDialog::browseOutputFolder()
     if (!m_state || !m_dir)
         return;
     const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
-    const QString folder = absoluteOutputFolder(m_dir->choose(caption));
+    const QString folder = absoluteOutputFolder(m_dir->choose(caption, m_state->OutputDir));
     if (folder.isEmpty())
         return;
     m_state->OutputDir = folder;

@@ -1,10 +1,10 @@
 #include "SettingsFiles.h"
 
 #include "OutputFolder.h"
+#include "jobs/SharedState.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "profiles/ProfileSelection.h"
-#include "jobs/SharedState.h"
 #include "platform/SafeSave.h"
 
 #include <QDir>
@@ -58,7 +58,8 @@ QString defaultOutputDir()
 }
 
 PersistedSettings::PersistedSettings(QString folder, QString exeName)
-    : m_folder(std::move(folder)), m_exeName(std::move(exeName))
+    : m_folder(std::move(folder)),
+      m_exeName(std::move(exeName))
 {
 }
 
@@ -89,8 +90,9 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     if (state.CurProfile == -1)
         state.CurProfile = 103;
     // An index that names no profile would leave the format box empty and be
-    // saved again at close: the edition's default profile takes its place.
-    if (!profileDisplayName(state.CurProfile)) {
+    // saved again at close, and one that the edition does not offer could
+    // never be chosen again: the edition's default profile takes its place.
+    if (!editionOffers(state.ExeName, state.CurProfile)) {
         int category = 1;
         state.CurProfile = EditionDefaults(state.ExeName, category);
         state.CurCategory = category;

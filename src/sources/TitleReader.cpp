@@ -4,6 +4,7 @@
 #include "platform/TimeText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw {
 
@@ -59,7 +60,9 @@ qint64 span(std::uint32_t first, std::uint32_t last)
 }  // namespace
 
 TitleReader::TitleReader(JobList &jobs, SharedState &state, IfoOpener opener)
-    : m_jobs(jobs), m_state(state), m_open(std::move(opener))
+    : m_jobs(jobs),
+      m_state(state),
+      m_open(std::move(opener))
 {
 }
 
@@ -72,6 +75,8 @@ std::optional<IfoFile> TitleReader::openEntry(TitleSetRows &entry)
     entry.audiodesc.clear();
     for (int i = 0; i < entry.audiocount; ++i)
         entry.audiodesc.append(ifo->ifoGetAudioDesc(i));
+    entry.encrypted = std::any_of(ifo->contents().chains.cbegin(), ifo->contents().chains.cend(),
+                                  [](const IfoChain &chain) { return chain.scrambled; });
     entry.subcount = ifo->ifoGetNumSubPic();
     entry.subdesc.clear();
     for (int i = 0; i < entry.subcount; ++i)
@@ -96,15 +101,15 @@ SourceInfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
     return info;
 }
 
-void TitleReader::appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
-                            const JobSpan &jobSpan, const DiscJob &convert)
+void TitleReader::appendRow(const QString &caption, qint64 seconds, const SourceInfo &info, const JobSpan &jobSpan,
+                            const DiscJob &convert, bool scrambled)
 {
     JobList::Row row;
     row.title = caption;
     row.originalTime = TimeText(seconds);
     row.conversionTime = row.originalTime;
     row.outputSize = SizeText ? SizeText(seconds) : QString();
-    row.status = StatusText;
+    row.status = scrambled ? EncryptedText : StatusText;
     m_jobs.append(row, info, jobSpan, convert);
 }
 
@@ -146,11 +151,18 @@ void TitleReader::readTitles(TitleSetRows &entry)
         // earlier titles instead of this one.
         std::uint32_t begin = cells.first().firstSector;
         const auto searched = cells.mid(0, kLongCellSearch);
-        const auto longCell = std::find_if(searched.cbegin(), searched.cend(), [](const IfoCell &c) {
-            return c.length.totalSeconds() > kLongCellSeconds;
-        });
-        if (longCell != searched.cend())
+        const auto longCell = std::find_if(searched.cbegin(), searched.cend(),
+                                           [](const IfoCell &c) { return c.length.totalSeconds() > kLongCellSeconds; });
+        // What converts is the title less what lies before its start: the
+        // cells before the long cell and the part of it that is skipped.
+        double skipped = 0;
+        if (longCell != searched.cend()) {
             begin = longCell->firstSector + kStartOffsetSectors;
+            for (auto cell = searched.cbegin(); cell != longCell; ++cell)
+                skipped += cell->length.exactSeconds();
+            const double cellSectors = std::max(1.0, double(longCell->lastSector) - longCell->firstSector + 1);
+            skipped += longCell->length.exactSeconds() * std::min(1.0, kStartOffsetSectors / cellSectors);
+        }
         std::uint32_t end = cells.last().lastSector;
         if (cells.size() > 1)
             end = std::max(end, cells.at(cells.size() - 2).lastSector);
@@ -175,22 +187,26 @@ void TitleReader::readTitles(TitleSetRows &entry)
         if (replacesAbove)
             m_jobs.removeRows({above});
 
-        convert.seconds = seconds;
+        // Whole seconds cut down, as every length of the list; the start moves
+        // on to the next VOBU, a fraction of a second later still.
+        const int converted = static_cast<int>(std::max(0.0, length.exactSeconds() - skipped));
+        convert.seconds = converted;
         convert.begintime = 0;
-        convert.endtime = seconds;
+        convert.endtime = converted;
 
         JobSpan jobSpan;
         jobSpan.istitle = 1;
         jobSpan.begintime = 0;
-        jobSpan.endtime = seconds;
+        jobSpan.endtime = converted;
         jobSpan.beginlba = convert.beginlba;
         jobSpan.endlba = static_cast<std::int32_t>(cells.last().lastSector);
 
-        SourceInfo info = infoBase(*ifo, seconds);
+        SourceInfo info = infoBase(*ifo, converted);
         info.videoformat = firstWord(ifo->ifoGetVideoDesc());
         info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
 
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds, info, jobSpan, convert);
+        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), converted, info, jobSpan, convert,
+                  ifo->contents().chains.at(chain).scrambled);
     }
     entry.lastrow = m_jobs.count();
 }
@@ -207,8 +223,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
         IfoLength length;
         const QList<IfoCell> cells = cellsOf(*ifo, chain, ifo->ifoGetPGCIInfo(chain, length));
         const int seconds = length.totalSeconds();
-        if (cells.isEmpty() || seconds == 0
-            || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
+        if (cells.isEmpty() || seconds == 0 || span(cells.first().firstSector, cells.last().lastSector) < kMinSectors)
             continue;
 
         DiscJob title = convertBase(entry);
@@ -217,9 +232,10 @@ void TitleReader::readChapters(TitleSetRows &entry)
         title.seconds = seconds;
         title.begintime = 0;
         title.endtime = seconds;
-        const JobSpan titleSpan {title.beginlba, title.endlba, 0, seconds, 1};
-        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds,
-                  infoBase(*ifo, seconds), titleSpan, title);
+        const JobSpan titleSpan{title.beginlba, title.endlba, 0, seconds, 1};
+        const bool scrambled = ifo->contents().chains.at(chain).scrambled;
+        appendRow(numbered(QStringLiteral("Title_"), m_jobs.count() + 1), seconds, infoBase(*ifo, seconds), titleSpan,
+                  title, scrambled);
 
         int offset = 0;
         for (int j = 0; j < cells.size() && !m_jobs.isFull(); ++j) {
@@ -235,9 +251,9 @@ void TitleReader::readChapters(TitleSetRows &entry)
             chapter.seconds = cellSeconds;
             chapter.begintime = start;
             chapter.endtime = start + cellSeconds;
-            const JobSpan chapterSpan {chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
-            appendRow(numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds,
-                      infoBase(*ifo, cellSeconds), chapterSpan, chapter);
+            const JobSpan chapterSpan{chapter.beginlba, chapter.endlba, start, start + cellSeconds, 0};
+            appendRow(numbered(QStringLiteral("  Chapter_"), j + 1), cellSeconds, infoBase(*ifo, cellSeconds),
+                      chapterSpan, chapter, scrambled);
         }
     }
     entry.lastrow = m_jobs.count();
@@ -259,16 +275,22 @@ bool TitleReader::ReadIfo(const QString &ifoPath)
 int TitleReader::LongestRow() const
 {
     int best = 0;
-    qint64 bestSpan = 0;
+    std::pair<qint64, qint64> bestLength{0, 0};
     const QList<DiscJob> &infos = m_jobs.ConvertInfos();
     for (int row = 0; row < infos.size(); ++row) {
-        const qint64 s = static_cast<qint64>(infos.at(row).endlba) - infos.at(row).beginlba;
-        if (s > bestSpan) {
-            bestSpan = s;
+        const DiscJob &job = infos.at(row);
+        const std::pair<qint64, qint64> length{job.seconds, static_cast<qint64>(job.endlba) - job.beginlba};
+        if (length.second > 0 && length > bestLength) {
+            bestLength = length;
             best = row;
         }
     }
     return best;
+}
+
+bool TitleReader::AnyEncrypted() const
+{
+    return std::any_of(IfoList.cbegin(), IfoList.cend(), [](const TitleSetRows &entry) { return entry.encrypted; });
 }
 
 void TitleReader::tickAll(QList<bool> &checks)

@@ -14,14 +14,17 @@ namespace tw {
 
 // One title-set IFO file that has been read, with the rows it gave.
 struct TitleSetRows {
-    std::int32_t firstrow = 0;   // rows in the list before this IFO's rows
-    std::int32_t lastrow = 0;    // rows after its last row; -1 while a read runs or failed
+    std::int32_t firstrow = 0;  // rows in the list before this IFO's rows
+    std::int32_t lastrow = 0;  // rows after its last row; -1 while a read runs or failed
     std::int32_t audiocount = 0;
     QStringList audiodesc;
     QStringList reservedlist;
     std::int32_t subcount = 0;
     QStringList subdesc;
     QString ifopath;
+    // Some of its titles are stored encrypted and read scrambled: the disc
+    // needs libdvdcss.
+    bool encrypted = false;
 };
 using TitleSetList = QList<TitleSetRows>;
 
@@ -49,6 +52,9 @@ public:
     // profile's rate); the Status column's text.
     std::function<QString(qint64 seconds)> SizeText;
     QString StatusText = QStringLiteral("Status");
+    // The Status column of a title that is stored encrypted and cannot be
+    // read without libdvdcss.
+    QString EncryptedText = QStringLiteral("Encrypted");
 
     // Append rows for the last IfoList entry.
     void ReadIfoTitles(const QString &ifoPath);
@@ -57,9 +63,13 @@ public:
     // view. False when the read failed (lastrow -1).
     bool ReadIfo(const QString &ifoPath);
 
-    // The row with the largest sector span, the first on a tie; 0 when no
-    // span is positive.
+    // The row that converts the longest (a title's length counts from where
+    // its conversion starts), then the one with the largest sector span, the
+    // first on a tie; 0 when no span is positive.
     int LongestRow() const;
+
+    // Whether a title set read holds encrypted titles.
+    bool AnyEncrypted() const;
 
     // What "Add IFO Files" does with the files chosen in its dialog (the
     // refusals while converting or previewing and the dialog are the
@@ -93,8 +103,8 @@ private:
     void readTitles(TitleSetRows &entry);
     void readChapters(TitleSetRows &entry);
     std::optional<IfoFile> openEntry(TitleSetRows &entry);
-    void appendRow(const QString &caption, qint64 seconds, const SourceInfo &info,
-                   const JobSpan &span, const DiscJob &convert);
+    void appendRow(const QString &caption, qint64 seconds, const SourceInfo &info, const JobSpan &span,
+                   const DiscJob &convert, bool scrambled);
     DiscJob convertBase(const TitleSetRows &entry) const;
     SourceInfo infoBase(const IfoFile &ifo, qint64 seconds) const;
     void tickAll(QList<bool> &checks);

@@ -3,8 +3,8 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ JobSpan fileSpan(int begin, int end)
 }
 
 EncoderRecord fileRecord(const EncoderChoices &choices, const QString &channels = "stereo",
-                     const JobSpan &span = fileSpan(0, 600))
+                         const JobSpan &span = fileSpan(0, 600))
 {
     EncoderRecord rec;
     rec.encoder = "/opt/tw/register.dat";
@@ -54,10 +54,35 @@ TEST(CommandLine, FileModeTextMatchesTheKnownLayout)
               " /out/holiday.mp4");
     EXPECT_EQ(rec.jobseconds, 600);
     EXPECT_EQ(commandArguments(rec, EncoderMode::File),
-              (QStringList{"-y", "-ss", "00:00:00", "-i", "/clips/holiday.avi", "-r", "25", "-b", "1598000",
-                           "-ab", "128000", "-ac", "2", "-aspect", "1.3333", "-t", "00:10:00", "-s",
-                           "640x480", "-ar", "44100", "-f", "mp4", "-vcodec", "mpeg4", "-acodec", "aac",
-                           "-sn", "/out/holiday.mp4"}));
+              (QStringList{"-y",
+                           "-ss",
+                           "00:00:00",
+                           "-i",
+                           "/clips/holiday.avi",
+                           "-r",
+                           "25",
+                           "-b",
+                           "1598000",
+                           "-ab",
+                           "128000",
+                           "-ac",
+                           "2",
+                           "-aspect",
+                           "1.3333",
+                           "-t",
+                           "00:10:00",
+                           "-s",
+                           "640x480",
+                           "-ar",
+                           "44100",
+                           "-f",
+                           "mp4",
+                           "-vcodec",
+                           "mpeg4",
+                           "-acodec",
+                           "aac",
+                           "-sn",
+                           "/out/holiday.mp4"}));
 }
 
 TEST(CommandLine, PathsWithBlanksAreQuotedInTextAndWholeInArguments)
@@ -85,13 +110,20 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
         std::function<void(const EncoderRecord &)> check;
     };
     const Case cases[] = {
-        {"3gp at Normal uses the AMR rate, 8 kHz, mono",
-         [](EncoderChoices &c) { c.extension = ".3gp"; }, "stereo", fileSpan(0, 60),
+        {"3gp at Normal uses the AMR rate, 8 kHz, mono", [](EncoderChoices &c) { c.extension = ".3gp"; }, "stereo",
+         fileSpan(0, 60),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.arateopt, " -ab 7400");
              EXPECT_EQ(r.srateopt, " -ar 8000 ");
              EXPECT_EQ(r.chanopt, " -ac 1 ");
          }},
+        {"3gp at Higher audio leaves the video all but the 12 kbit/s of AMR",
+         [](EncoderChoices &c) {
+             c.extension = ".3gp";
+             c.audioQuality = 0;
+             c.profileBitRate = 412;
+         },
+         "stereo", fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.vrateopt, " -r 25 -b 400000"); }},
         {"Higher Quality audio", [](EncoderChoices &c) { c.audioQuality = 0; }, "stereo", fileSpan(0, 60),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.arateopt, " -ab 320000");
@@ -99,14 +131,14 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
          }},
         {"Low Quality audio", [](EncoderChoices &c) { c.audioQuality = 3; }, "stereo", fileSpan(0, 60),
          [](const EncoderRecord &r) { EXPECT_EQ(r.srateopt, " -ar 22050 "); }},
-        {"six channels from a 5.1 source are folded to stereo",
-         [](EncoderChoices &c) { c.channel = 2; }, " 5.1(side)", fileSpan(0, 60),
+        {"six channels from a 5.1 source are folded to stereo", [](EncoderChoices &c) { c.channel = 2; }, " 5.1(side)",
+         fileSpan(0, 60),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.chanopt, " -ac 2 ");
              EXPECT_EQ(r.srateopt, " -ar 48000 ");
          }},
-        {"six channels from a mono source", [](EncoderChoices &c) { c.channel = 2; }, " mono",
-         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.chanopt, " -ac 6 "); }},
+        {"six channels from a mono source", [](EncoderChoices &c) { c.channel = 2; }, " mono", fileSpan(0, 60),
+         [](const EncoderRecord &r) { EXPECT_EQ(r.chanopt, " -ac 6 "); }},
         {"mono", [](EncoderChoices &c) { c.channel = 0; }, "stereo", fileSpan(0, 60),
          [](const EncoderRecord &r) { EXPECT_EQ(r.chanopt, " -ac 1"); }},
         {"DVD target with PAL keeps only the channels",
@@ -124,8 +156,12 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
              EXPECT_EQ(r.srateopt, "");
              EXPECT_EQ(r.chanopt, " -ac 2");
          }},
-        {"VCD target with NTSC", [](EncoderChoices &c) { c.profile = 112; c.sizeText = "NTSC"; }, "stereo",
-         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.formatopt, " -target ntsc-vcd "); }},
+        {"VCD target with NTSC",
+         [](EncoderChoices &c) {
+             c.profile = 112;
+             c.sizeText = "NTSC";
+         },
+         "stereo", fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.formatopt, " -target ntsc-vcd "); }},
         {"trimmed file job", [](EncoderChoices &) {}, "stereo", fileSpan(60, 210),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.startopt, " -ss 00:01:00");
@@ -144,20 +180,20 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
              c.videoRates = {"*", "*", "*", "*", "*"};
          },
          "stereo", fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.vrateopt, ""); }},
-        {"a labelled size passes only its numbers",
-         [](EncoderChoices &c) { c.sizeText = "720x480(NTSC)"; }, "stereo", fileSpan(0, 60),
+        {"a labelled size passes only its numbers", [](EncoderChoices &c) { c.sizeText = "720x480(NTSC)"; }, "stereo",
+         fileSpan(0, 60),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.sizeopt, " -s 720x480");
              EXPECT_EQ(r.aspectopt, " -aspect 1.5000");
          }},
-        {"a disabled size gives neither size nor aspect",
-         [](EncoderChoices &c) { c.sizeEnabled = false; }, "stereo", fileSpan(0, 60),
+        {"a disabled size gives neither size nor aspect", [](EncoderChoices &c) { c.sizeEnabled = false; }, "stereo",
+         fileSpan(0, 60),
          [](const EncoderRecord &r) {
              EXPECT_EQ(r.sizeopt, "");
              EXPECT_EQ(r.aspectopt, "");
          }},
-        {"wide frame aspect", [](EncoderChoices &c) { c.sizeText = "1920x1080"; }, "stereo",
-         fileSpan(0, 60), [](const EncoderRecord &r) { EXPECT_EQ(r.aspectopt, " -aspect 1.7778"); }},
+        {"wide frame aspect", [](EncoderChoices &c) { c.sizeText = "1920x1080"; }, "stereo", fileSpan(0, 60),
+         [](const EncoderRecord &r) { EXPECT_EQ(r.aspectopt, " -aspect 1.7778"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,11 +1,17 @@
+#include "DiscCopies.h"
 #include "DiscRequest.h"
 #include "DvdFixtures.h"
-#include "ProgressReport.h"
+#include "EncoderRun.h"
+#include "Invocation.h"
 #include "MediaMeasures.h"
+#include "ProgressReport.h"
 #include "TestSupport.h"
 #include "dvd/DvdAddress.h"
+#include "dvd/DvdDisc.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -86,6 +92,30 @@ TEST(DiscRequest, TranslatesTheCommandLineForFfmpeg)
         EXPECT_FALSE(disc::parseDiscRequest(bad, &error)) << qPrintable(bad.join(' '));
 }
 
+// One grammar for both encoders: a profile that the file encoder takes, the
+// disc encoder takes too, in the same modern spelling.
+TEST(DiscRequest, TakesEveryOptionTheFileEncoderTakes)
+{
+    const QString input = "vts://01*0*10*0*0*//d";
+    QString error;
+    for (const std::string &option : encoder::standaloneOptions()) {
+        const QString word = QString::fromStdString(option);
+        const std::optional<disc::DiscRequest> r =
+            disc::parseDiscRequest({"-i", input, word, "-r", "25", "/tmp/o.mp4"}, &error);
+        ASSERT_TRUE(r) << option << ": " << qPrintable(error);
+        EXPECT_EQ(r->options, (QStringList{word, "-r", "25"})) << option;
+    }
+    for (const auto &[legacy, modern] : encoder::renamedOptions()) {
+        const std::optional<disc::DiscRequest> r =
+            disc::parseDiscRequest({"-i", input, QString::fromStdString(legacy), "x264", "/tmp/o.mp4"}, &error);
+        ASSERT_TRUE(r) << legacy << ": " << qPrintable(error);
+        const encoder::Option expected = encoder::modernised({legacy, "x264"});
+        EXPECT_EQ(r->options,
+                  (QStringList{QString::fromStdString(expected.name), QString::fromStdString(*expected.value)}))
+            << legacy;
+    }
+}
+
 TEST(DiscRequest, ALengthIsRoundedUpToTheNextSecondAndAnAbsurdOneLeftAsGiven)
 {
     const struct {
@@ -128,6 +158,19 @@ EncoderRun mydvd(const QStringList &args, int timeoutMs = 120000)
     p.start(mydvdProgram(), args);
     p.waitForFinished(timeoutMs);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+// The chapter starts that ffprobe reads from a file.
+QList<double> chapterStarts(const QString &file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_chapters", "file:" + file});
+    p.waitForFinished(30000);
+    QList<double> starts;
+    for (const QJsonValue &chapter :
+         QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("chapters").toArray())
+        starts.append(chapter.toObject().value("start_time").toString().toDouble());
+    return starts;
 }
 
 double durationOf(const QString &file)
@@ -202,12 +245,98 @@ TEST_F(DiscConversion, TakesTheChosenAudioStream)
     EXPECT_NEAR(toneOf(out.filePath("first.mp4")), 440, 30);
 }
 
-TEST_F(DiscConversion, ConvertsOnlyTheChaptersSectors)
+// A chapter's sound packets start some tenths of a second ahead of its first
+// picture, in the cell before: the output starts at the picture all the same.
+TEST_F(DiscConversion, AChapterStartsAtItsOwnFirstPicture)
 {
-    const IfoCell chapter = set1.chains[0].cells[2];  // 9 of the title's 13 seconds
-    const EncoderRun run = mydvd(command(address(chapter, chapter, "0x80", "0"), "chapter.mp4"));
-    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.console);
-    EXPECT_NEAR(durationOf(out.filePath("chapter.mp4")), 9.4, 0.8);
+    const std::optional<IfoFile> set2 = ifoOpen(discIfo(2));
+    ASSERT_TRUE(set2);
+    const struct {
+        const char *name;
+        QString titleSet;
+        IfoCell cell;
+    } cases[] = {
+        {"9.4 s", "01", set1.chains[0].cells[2]},
+        {"4.2 s", "02", set2->contents().chains[0].cells[1]},
+    };
+    for (const auto &c : cases) {
+        const QString input = QStringLiteral("vts://%1*%2*%3*0x80*0*/%4")
+                                  .arg(c.titleSet)
+                                  .arg(c.cell.firstSector)
+                                  .arg(c.cell.lastSector)
+                                  .arg(dvdFixture("disc"));
+        const QString name = QStringLiteral("chapter%1.mp4").arg(c.titleSet);
+        const EncoderRun run = mydvd(command(input, name));
+        ASSERT_EQ(run.exitCode, 0) << c.name << qPrintable(run.console);
+        EXPECT_NEAR(durationOf(out.filePath(name)), c.cell.length.exactSeconds(), 0.12) << c.name;
+        EXPECT_TRUE(chapterStarts(out.filePath(name)).isEmpty()) << c.name;
+    }
+}
+
+// The IFO declares the subtitle stream: it is burned in wherever it shows,
+// however far into the range its first picture comes.
+TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
+{
+    const std::optional<IfoFile> late = ifoOpen(dvdFixture("late/VIDEO_TS/VTS_01_0.IFO"));
+    ASSERT_TRUE(late);
+    const QList<IfoCell> &cells = late->contents().chains[0].cells;
+    // Where the title reader starts the title.
+    const QString input =
+        QStringLiteral("vts://01*%1*%2*0x80*%3*/%4").arg(cells.first().firstSector + 300).arg(cells.last().lastSector);
+    QStringList options{"-y", "-r", "25", "-b", "200000", "-ab", "64000", "-t", "00:01:40", "-s", "160x120"};
+    const auto convert = [&](const char *sub, const QString &name) {
+        return mydvd(options + QStringList{"-i", input.arg(sub, dvdFixture("late")), out.filePath(name)}, 300000);
+    };
+    const EncoderRun plain = convert("0", "plain.mp4");
+    ASSERT_EQ(plain.exitCode, 0) << qPrintable(plain.console);
+    // The title's chapters, counted from where its conversion starts, and the
+    // language of its sound.
+    const double skipped =
+        cells.first().length.exactSeconds() * 300 / (cells.first().lastSector - cells.first().firstSector + 1);
+    QList<double> expected{0};
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i)
+        expected.append(expected.last() + cells.at(i).length.exactSeconds() - (i == 0 ? skipped : 0));
+    const QList<double> starts = chapterStarts(out.filePath("plain.mp4"));
+    ASSERT_EQ(starts.size(), expected.size());
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        EXPECT_NEAR(starts.at(i), expected.at(i), 0.5) << i;
+    const QJsonObject sound = streamOf(ffprobe(out.filePath("plain.mp4")), "audio").value("tags").toObject();
+    EXPECT_TRUE(QStringList({"ger", "deu"}).contains(sound.value("language").toString()))
+        << qPrintable(sound.value("language").toString());
+    EXPECT_EQ(sound.value("handler_name").toString(), "German AC3 2ch");
+    const EncoderRun burned = convert("0x20", "burned.mp4");
+    ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);
+    EXPECT_FALSE(burned.console.contains("shows nothing")) << qPrintable(burned.console);
+    const QString plainFile = out.filePath("plain.mp4"), burnedFile = out.filePath("burned.mp4");
+    EXPECT_LT(meanDifference(lowerPicture(plainFile, 30), lowerPicture(burnedFile, 30)), 8);
+    for (double at : {62.0, 80.0, 93.0})
+        EXPECT_GT(meanDifference(lowerPicture(plainFile, at), lowerPicture(burnedFile, at)), 20) << at;
+
+    // A stream that the title set does not have cannot be burned in: the run
+    // fails and says why, last.
+    const EncoderRun missing = convert("0x21", "missing.mp4");
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.console.trimmed().endsWith("title set 01 has no subtitle stream 0x21"))
+        << qPrintable(missing.console);
+}
+
+// Without libdvdcss an encrypted disc reads as it is stored, scrambled: the
+// run refuses it and says what to install.
+TEST_F(DiscConversion, RefusesAnEncryptedDiscAndSaysWhatItNeeds)
+{
+    const QString disc = scrambledCopy(dvdFixture("wide"), out.filePath("scrambled"));
+    ASSERT_FALSE(disc.isEmpty());
+    const std::optional<IfoFile> ifo = ifoOpen(disc + "/VIDEO_TS/VTS_01_0.IFO");
+    ASSERT_TRUE(ifo);
+    const QList<IfoCell> &cells = ifo->contents().chains[0].cells;
+    const QString input = QStringLiteral("vts://01*%1*%2*0x80*0*/%3")
+                              .arg(cells.first().firstSector)
+                              .arg(cells.last().lastSector)
+                              .arg(disc);
+    const EncoderRun run = mydvd(command(input, "noise.mp4"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.console.trimmed().endsWith(encryptedDiscAdvice())) << qPrintable(run.console);
+    EXPECT_FALSE(QFile::exists(out.filePath("noise.mp4")));
 }
 
 TEST_F(DiscConversion, BurnsInTheChosenSubtitle)
@@ -228,6 +357,18 @@ TEST_F(DiscConversion, BurnsInTheChosenSubtitle)
     const QByteArray burnedTop = ffmpegOut({"-ss", "1", "-i", out.filePath("burned.mp4"), "-frames:v", "1", "-vf",
                                             "crop=iw:ih/2:0:0,scale=80:30", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
     EXPECT_LT(meanDifference(plainTop, burnedTop), 8);
+}
+
+TEST_F(DiscConversion, ConvertsWithOptionsOnlyTheFileEncoderKnewBefore)
+{
+    const IfoCell &cell = set1.chains[0].cells[0];
+    QStringList args = command(address(cell, cell, "0x80", "0"), "shortest.mp4");
+    args.insert(args.size() - 1, "-shortest");
+    args.insert(args.size() - 1, "-vcodec");
+    args.insert(args.size() - 1, "mpeg4");
+    const EncoderRun run = mydvd(args);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.console);
+    EXPECT_EQ(streamOf(ffprobe(out.filePath("shortest.mp4")), "video").value("codec_name").toString(), "mpeg4");
 }
 
 TEST_F(DiscConversion, FailuresEndWithAnErrorCode)

@@ -10,7 +10,7 @@
 namespace tw::test {
 
 // The authored DVD fixtures (tests/fixtures/make-dvd.sh): "disc" (a DVD
-// folder), "disc.iso", "damaged".
+// folder), "disc.iso", "damaged", "wide", "late".
 QString dvdFixture(const QString &name);
 // The disc encoder program.
 QString mydvdProgram();

@@ -1,8 +1,10 @@
 #include "dvd/IfoReport.h"
+#include "DiscCopies.h"
 #include "DvdFixtures.h"
 #include "TestSupport.h"
 #include "dvd/IfoChildReader.h"
 #include "dvd/IfoReader.h"
+#include "sources/TitleReader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +23,7 @@ bool sameContents(const IfoContents &a, const IfoContents &b)
         return false;
     for (qsizetype i = 0; i < a.chains.size(); ++i) {
         if (a.chains[i].length != b.chains[i].length || a.chains[i].cells != b.chains[i].cells
-            || a.chains[i].paletteRgb != b.chains[i].paletteRgb)
+            || a.chains[i].paletteRgb != b.chains[i].paletteRgb || a.chains[i].scrambled != b.chains[i].scrambled)
             return false;
     }
     return true;
@@ -32,15 +34,15 @@ QString ifoReader()
     return test::appFolder() + QStringLiteral("/ifo-reader");
 }
 
-const QByteArray kGood = "tarnwick-ifo 1\n"
+const QByteArray kGood = "tarnwick-ifo 2\n"
                          "video MPEG-2 720x576 PAL 4:3\n"
                          "audio English AC3 2ch 48000Hz (0x80)\n"
                          "subpicture Norwegian Bokmål (0x20)\n"
-                         "chain 0 0 13 2\n"
+                         "chain 0 0 13 40 2 1\n"
                          "palette 000000 ffffff 000000 000000 000000 000000 000000 000000 "
                          "000000 000000 000000 000000 000000 000000 000000 0000ff\n"
-                         "cell 0 1500 0 0 3\n"
-                         "cell 1501 4294967295 0 0 10\n"
+                         "cell 0 1500 0 0 3 0\n"
+                         "cell 1501 4294967295 0 0 10 40\n"
                          "end\n";
 
 }  // namespace
@@ -59,7 +61,34 @@ TEST(IfoReport, ATitleSetReadByTheChildIsWhatTheLibraryReads)
     EXPECT_EQ(parsed->subPicDescs.value(0), QStringLiteral("Norwegian Bokmål (0x20)"));
     EXPECT_EQ(parsed->chains.value(0).cells.value(1).lastSector, 4294967295u);
     EXPECT_EQ(parsed->chains.value(0).paletteRgb[15], 0x0000ffu);
+    EXPECT_EQ(parsed->chains.value(0).cells.value(1).length.exactSeconds(), 10.4);
+    EXPECT_TRUE(parsed->chains.value(0).scrambled);
     EXPECT_EQ(writeIfoReport(*parsed), kGood);
+}
+
+// An encrypted disc read without libdvdcss: the reader child marks the titles
+// whose sectors are scrambled, and the title reader marks their rows.
+TEST(IfoReport, TheChildMarksTitlesWhoseSectorsAreScrambled)
+{
+    QTemporaryDir dir;
+    const QString scrambled = scrambledCopy(dvdFixture("wide"), dir.filePath("wide"));
+    ASSERT_FALSE(scrambled.isEmpty());
+    for (const auto &[disc, expected] : {std::pair{dvdFixture("wide"), false}, std::pair{scrambled, true}}) {
+        const QString ifo = disc + "/VIDEO_TS/VTS_01_0.IFO";
+        const std::optional<IfoContents> contents = readIfoInChild(ifoReader(), ifo);
+        ASSERT_TRUE(contents);
+        ASSERT_EQ(contents->chains.size(), 1);
+        EXPECT_EQ(contents->chains[0].scrambled, expected) << qPrintable(disc);
+
+        JobList jobs;
+        SharedState state;
+        TitleReader reader(jobs, state, childIfoOpener(ifoReader()));
+        reader.bTitlesOnly = false;
+        ASSERT_TRUE(reader.ReadIfo(ifo));
+        ASSERT_GT(jobs.count(), 0);
+        EXPECT_EQ(reader.AnyEncrypted(), expected);
+        EXPECT_EQ(jobs.row(0).status, expected ? reader.EncryptedText : reader.StatusText);
+    }
 }
 
 TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
@@ -68,8 +97,8 @@ TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
         const char *name;
         QByteArray from, to;
     } cases[] = {
-        {"no header", "tarnwick-ifo 1\n", ""},
-        {"another version", "tarnwick-ifo 1", "tarnwick-ifo 2"},
+        {"no header", "tarnwick-ifo 2\n", ""},
+        {"another version", "tarnwick-ifo 2", "tarnwick-ifo 1"},
         {"no end", "end\n", ""},
         {"text after the end", "end\n", "end\nvideo x\n"},
         {"no final line feed", "end\n", "end"},
@@ -77,9 +106,9 @@ TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
         {"an unknown record", "end\n", "menu 1\nend\n"},
         {"a second video line", "audio", "video again\naudio"},
         {"audio after the chains", "end\n", "audio late (0x81)\nend\n"},
-        {"audio before the video line", "tarnwick-ifo 1\n", "tarnwick-ifo 1\naudio early (0x81)\n"},
-        {"a cell short", "cell 1501 4294967295 0 0 10\n", ""},
-        {"a cell too many", "end\n", "cell 1 2 0 0 1\nend\n"},
+        {"audio before the video line", "tarnwick-ifo 2\n", "tarnwick-ifo 2\naudio early (0x81)\n"},
+        {"a cell short", "cell 1501 4294967295 0 0 10 40\n", ""},
+        {"a cell too many", "end\n", "cell 1 2 0 0 1 0\nend\n"},
         {"no palette",
          "palette 000000 ffffff 000000 000000 000000 000000 000000 000000 "
          "000000 000000 000000 000000 000000 000000 000000 0000ff\n",
@@ -90,10 +119,12 @@ TEST(IfoReport, AnythingButTheExactFormRejectsTheWholeReport)
         {"a negative sector", "cell 0 1500", "cell -1 1500"},
         {"a leading zero", "cell 0 1500", "cell 0 01500"},
         {"a plus sign", "cell 0 1500", "cell 0 +1500"},
-        {"hours past 99", "chain 0 0 13 2", "chain 100 0 13 2"},
-        {"more than 255 cells", "chain 0 0 13 2", "chain 0 0 13 256"},
+        {"hours past 99", "chain 0 0 13 40 2", "chain 100 0 13 40 2"},
+        {"hundredths past 99", "chain 0 0 13 40", "chain 0 0 13 100"},
+        {"scrambled neither 0 nor 1", "13 40 2 1", "13 40 2 2"},
+        {"more than 255 cells", "chain 0 0 13 40 2", "chain 0 0 13 40 256"},
         {"a doubled blank", "cell 0 1500 0 0 3", "cell 0 1500  0 0 3"},
-        {"a field missing", "cell 0 1500 0 0 3", "cell 0 1500 0 3"},
+        {"a field missing", "cell 0 1500 0 0 3 0", "cell 0 1500 0 0 3"},
         {"a control character", "English AC3", "English\tAC3"},
         {"no UTF-8", "Bokmål", "Bokm\xe5l"},
         {"an empty text", "video MPEG-2 720x576 PAL 4:3", "video "},

@@ -1,5 +1,10 @@
-#include "DvdFixtures.h"
 #include "sources/TitleReader.h"
+#include "DvdFixtures.h"
+#include "EncoderRun.h"
+#include "platform/TimeText.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,7 @@ namespace {
 struct ReaderOnFixtures : ::testing::Test {
     JobList jobs;
     SharedState state;
-    TitleReader reader {jobs, state};
+    TitleReader reader{jobs, state};
     IfoContents set1;
     IfoContents set2;
 
@@ -50,7 +55,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
 {
     readBoth();
     // Title 2 (4 s) and title 4 (the sectors of title 3) are left out.
-    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02", "Title_03"}));
+    EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02", "Title_03"}));
     EXPECT_FALSE(state.bFileMode);
 
     const QList<IfoCell> &t1 = set1.chains[0].cells;
@@ -61,10 +66,12 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(c0.audioid, "0x80");
     EXPECT_EQ(c0.subid, "0");
     EXPECT_EQ(c0.ifopath, discIfo(1));
-    EXPECT_EQ(c0.seconds, 13);
+    // 13 s less the first two cells' 3.6 s and 300 of the third's 3460
+    // sectors (0.8 s): 8 s.
+    EXPECT_EQ(c0.seconds, 8);
     EXPECT_EQ(c0.begintime, 0);
-    EXPECT_EQ(c0.endtime, 13);
-    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan {c0.beginlba, int(t1[2].lastSector), 0, 13, 1}));
+    EXPECT_EQ(c0.endtime, 8);
+    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan{c0.beginlba, int(t1[2].lastSector), 0, 8, 1}));
 
     // Without a long cell a title starts at its own first sector.
     const IfoCell &t3 = set1.chains[2].cells[0];
@@ -75,13 +82,13 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
 
     const SourceInfo &info = jobs.OrigInfos()[0];
     EXPECT_EQ(info.resolution, "720x576");
-    EXPECT_EQ(info.duration, "00:00:13");
+    EXPECT_EQ(info.duration, "00:00:08");
     EXPECT_EQ(info.videoformat, "MPEG-2 ");
     EXPECT_EQ(info.audioformat, "German ");  // the description with index 1
     EXPECT_EQ(jobs.OrigInfos()[2].audioformat, "");
 
-    EXPECT_EQ(jobs.row(0).originalTime, "00:00:13");
-    EXPECT_EQ(jobs.row(0).conversionTime, "00:00:13");
+    EXPECT_EQ(jobs.row(0).originalTime, "00:00:08");
+    EXPECT_EQ(jobs.row(0).conversionTime, "00:00:08");
     EXPECT_EQ(jobs.row(0).status, "Status");
 
     EXPECT_EQ(reader.IfoList.size(), 2);
@@ -90,17 +97,44 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(reader.IfoList[1].firstrow, 2);
     EXPECT_EQ(reader.IfoList[1].lastrow, 3);
     EXPECT_EQ(reader.IfoList[0].audiodesc.size(), 2);
-    EXPECT_EQ(reader.IfoList[0].subdesc, QStringList {"English (0x20)"});
+    EXPECT_EQ(reader.IfoList[0].subdesc, QStringList{"English (0x20)"});
     EXPECT_EQ(reader.LongestRow(), 0);
+}
+
+// A title converts from its first long cell, 300 sectors in: its row's
+// length, size estimate and times are those of what converts.
+TEST_F(ReaderOnFixtures, ATitleRowIsAsLongAsWhatConverts)
+{
+    reader.SizeText = [](qint64 seconds) { return QString::number(seconds) + " s"; };
+    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    const DiscJob &title = jobs.ConvertInfos()[0];
+    ASSERT_EQ(title.beginlba, int(set1.chains[0].cells[2].firstSector + 300));
+    const QString input =
+        QStringLiteral("vts://01*%1*%2*0x80*0*/%3").arg(title.beginlba).arg(title.endlba).arg(dvdFixture("disc"));
+    QTemporaryDir out;
+    QProcess mydvd;
+    mydvd.setProcessChannelMode(QProcess::MergedChannels);
+    mydvd.start(mydvdProgram(),
+                {"-y", "-i", input, "-s", "160x120", "-t", jobs.row(0).conversionTime, out.filePath("title.mp4")});
+    ASSERT_TRUE(mydvd.waitForFinished(120000));
+    ASSERT_EQ(mydvd.exitCode(), 0) << mydvd.readAll().constData();
+    const double converted =
+        ffprobe(out.filePath("title.mp4")).value("format").toObject().value("duration").toString().toDouble();
+    EXPECT_NEAR(double(title.seconds), converted, 0.7);
+    EXPECT_EQ(title.endtime - title.begintime, title.seconds);
+    EXPECT_EQ(jobs.JobSpans()[0].endtime - jobs.JobSpans()[0].begintime, title.seconds);
+    EXPECT_EQ(jobs.row(0).originalTime, TimeText(title.seconds));
+    EXPECT_EQ(jobs.OrigInfos()[0].duration, TimeText(title.seconds));
+    EXPECT_EQ(jobs.row(0).outputSize, QString::number(title.seconds) + " s");
 }
 
 TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
 {
     reader.bTitlesOnly = false;
     readBoth();
-    EXPECT_EQ(captions(), (QStringList {"Title_01", "  Chapter_01", "  Chapter_03", "Title_04", "  Chapter_01",
-                                        "Title_06", "  Chapter_01", "Title_08", "  Chapter_01", "Title_10",
-                                        "  Chapter_02"}));
+    EXPECT_EQ(captions(),
+              (QStringList{"Title_01", "  Chapter_01", "  Chapter_03", "Title_04", "  Chapter_01", "Title_06",
+                           "  Chapter_01", "Title_08", "  Chapter_01", "Title_10", "  Chapter_02"}));
     struct Row {
         int row;
         int istitle;
@@ -124,8 +158,10 @@ TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
     for (const Row &e : expected) {
         const JobSpan &span = jobs.JobSpans()[e.row];
         const DiscJob &c = jobs.ConvertInfos()[e.row];
-        EXPECT_EQ(span, (JobSpan {int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime,
-                                   std::uint8_t(e.istitle)})) << e.row;
+        EXPECT_EQ(
+            span,
+            (JobSpan{int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime, std::uint8_t(e.istitle)}))
+            << e.row;
         EXPECT_EQ(c.beginlba, span.beginlba) << e.row;
         EXPECT_EQ(c.endlba, span.endlba) << e.row;
         EXPECT_EQ(c.begintime, e.begintime) << e.row;
@@ -156,7 +192,7 @@ TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
     reader.SaveChecks();
 
     reader.ToggleTitleView();
-    EXPECT_EQ(ticks(), (QList<bool> {true, false, true}));
+    EXPECT_EQ(ticks(), (QList<bool>{true, false, true}));
     EXPECT_EQ(reader.IfoList[1].firstrow, 2);
     reader.ToggleTitleView();
     QList<bool> chapterTicks(11, true);
@@ -172,7 +208,7 @@ TEST_F(ReaderOnFixtures, AddIfoFilesStartsAfreshOnlyOverFilesOrNothing)
     TitleReader::AddResult added = reader.AddIfoFiles({discIfo(1)});
     EXPECT_FALSE(added.unreadable);
     EXPECT_EQ(added.selectRow, 0);
-    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02"}));
+    EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02"}));
     EXPECT_EQ(jobs.AudioChoice[0], 0);
     EXPECT_EQ(reader.TitleChecks, QList<bool>(2, true));
 
@@ -181,7 +217,7 @@ TEST_F(ReaderOnFixtures, AddIfoFilesStartsAfreshOnlyOverFilesOrNothing)
     jobs.AudioChoice[1] = 1;
     added = reader.AddIfoFiles({discIfo(2), dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), discIfo(1)});
     EXPECT_TRUE(added.unreadable);
-    EXPECT_EQ(captions(), (QStringList {"Title_01", "Title_02", "Title_03"}));
+    EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02", "Title_03"}));
     EXPECT_EQ(jobs.AudioChoice[1], 1);
     EXPECT_EQ(reader.IfoList.size(), 3);
     EXPECT_EQ(reader.IfoList[2].lastrow, -1);
@@ -193,7 +229,7 @@ struct ReaderRules : ::testing::Test {
     JobList jobs;
     SharedState state;
     FakeIfoFiles fakes;
-    TitleReader reader {jobs, state, fakes.opener()};
+    TitleReader reader{jobs, state, fakes.opener()};
 
     QList<QPair<int, int>> ranges() const
     {
@@ -230,7 +266,8 @@ TEST_F(ReaderRules, DuplicateAndSameEndTitles)
          {fakeChain(20, {{0, 5000, 20}}), fakeChain(20, {{0, 8000, 20}}), fakeChain(20, {{0, 5000, 20}})},
          {{300, 5000}, {300, 8000}, {300, 5000}}},
         {"under 5 seconds, no cells, under 1000 sectors",
-         {fakeChain(4, {{0, 5000, 4}}), fakeChain(30, {}), fakeChain(20, {{0, 1299, 20}}), fakeChain(20, {{0, 1300, 20}})},
+         {fakeChain(4, {{0, 5000, 4}}), fakeChain(30, {}), fakeChain(20, {{0, 1299, 20}}),
+          fakeChain(20, {{0, 1300, 20}})},
          {{300, 1300}}},
         {"the end is the larger last sector of the last two cells",
          {fakeChain(30, {{0, 5000, 20}, {5001, 7000, 5}, {100, 200, 5}})},
@@ -252,11 +289,11 @@ TEST_F(ReaderRules, DuplicateAndSameEndTitles)
 TEST_F(ReaderRules, TitlesOfDifferentTitleSetsAreNeverDuplicates)
 {
     fakes.files[QStringLiteral("VTS_01_0.IFO")] = fakeIfo({fakeChain(20, {{0, 5000, 20}})});
-    fakes.files[QStringLiteral("VTS_02_0.IFO")] = fakeIfo({fakeChain(20, {{0, 5000, 20}}), fakeChain(10, {{6000, 8000, 10}}),
-                                                           fakeChain(10, {{6000, 8000, 10}})});
+    fakes.files[QStringLiteral("VTS_02_0.IFO")] =
+        fakeIfo({fakeChain(20, {{0, 5000, 20}}), fakeChain(10, {{6000, 8000, 10}}), fakeChain(10, {{6000, 8000, 10}})});
     reader.ReadIfo(QStringLiteral("VTS_01_0.IFO"));
     reader.ReadIfo(QStringLiteral("VTS_02_0.IFO"));
-    EXPECT_EQ(ranges(), (QList<QPair<int, int>> {{300, 5000}, {300, 5000}, {6300, 8000}}));
+    EXPECT_EQ(ranges(), (QList<QPair<int, int>>{{300, 5000}, {300, 5000}, {6300, 8000}}));
     EXPECT_EQ(jobs.ConvertInfos()[1].ifopath, "VTS_02_0.IFO");
     EXPECT_EQ(reader.IfoList[1].firstrow, 1);
 }
@@ -284,17 +321,17 @@ TEST_F(ReaderRules, ChaptersViewRules)
 {
     reader.bTitlesOnly = false;
     fakes.files[QStringLiteral("a")] = fakeIfo({
-        fakeChain(4, {{0, 1500, 4}}),                                      // short but large: listed
-        fakeChain(0, {{2000, 5000, 0}}),                                   // no length
+        fakeChain(4, {{0, 1500, 4}}),  // short but large: listed
+        fakeChain(0, {{2000, 5000, 0}}),  // no length
         fakeChain(40, {{6000, 9000, 10}, {9001, 9500, 0}, {9501, 12000, 30}}),
-        fakeChain(20, {{13000, 13999, 20}}),                               // 999 sectors
+        fakeChain(20, {{13000, 13999, 20}}),  // 999 sectors
     });
     reader.ReadIfo(QStringLiteral("a"));
     QStringList captions;
     for (int r = 0; r < jobs.count(); ++r)
         captions.append(jobs.row(r).title);
-    EXPECT_EQ(captions, (QStringList {"Title_01", "  Chapter_01", "Title_03", "  Chapter_01", "  Chapter_03"}));
-    EXPECT_EQ(jobs.JobSpans()[4], (JobSpan {9501, 12000, 10, 40, 0}));
+    EXPECT_EQ(captions, (QStringList{"Title_01", "  Chapter_01", "Title_03", "  Chapter_01", "  Chapter_03"}));
+    EXPECT_EQ(jobs.JobSpans()[4], (JobSpan{9501, 12000, 10, 40, 0}));
     EXPECT_EQ(jobs.ConvertInfos()[2].beginlba, 6000);
 }
 
@@ -317,8 +354,16 @@ TEST_F(ReaderRules, TooManyChainsAndAFullList)
 TEST_F(ReaderRules, LongestRowTakesTheFirstOfEqualSpans)
 {
     EXPECT_EQ(reader.LongestRow(), 0);
-    fakes.files[QStringLiteral("a")] = fakeIfo({fakeChain(20, {{0, 2000, 2}}), fakeChain(20, {{3000, 6000, 2}}),
-                                                fakeChain(20, {{7000, 10000, 2}})});
+    fakes.files[QStringLiteral("a")] =
+        fakeIfo({fakeChain(20, {{0, 2000, 2}}), fakeChain(20, {{3000, 6000, 2}}), fakeChain(20, {{7000, 10000, 2}})});
     reader.ReadIfo(QStringLiteral("a"));
     EXPECT_EQ(reader.LongestRow(), 1);
+
+    // The longest is the one that converts the longest, whatever the bit
+    // rates make of the sector spans.
+    fakes.files[QStringLiteral("b")] =
+        fakeIfo({fakeChain(10, {{20000, 70000, 10}}), fakeChain(40, {{80000, 90000, 40}})});
+    reader.AddIfoFiles({QStringLiteral("b")});
+    ASSERT_EQ(jobs.count(), 5);
+    EXPECT_EQ(reader.LongestRow(), 4);
 }

@@ -222,8 +222,9 @@ TEST(Stop, AStoppedConversionLeavesAPlayableFileOrNone)
             ::kill(static_cast<pid_t>(-process.pid()), c.signal);
         ASSERT_TRUE(tw::test::waitUntil([&] { return end.has_value(); }, ConsoleProcess::kStopGraceMs + 5000));
         EXPECT_FALSE(process.wasKilled());
-        if (QFile::exists(output))
+        if (QFile::exists(output)) {
             EXPECT_TRUE(tw::test::playable(output)) << QFileInfo(output).size() << " bytes";
+        }
     }
 }
 

@@ -15,15 +15,16 @@ struct Case {
     QStringList enabled;  // every other command is disabled
 };
 
-const QStringList kAdding = {"bt_dvdopen", "bt_open", "btn_openfolder", "bt_ifo", "AddFiles2",
-                             "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1"};
-const QStringList kListCommands = {"AddFolder2", "bt_clear", "Clear2", "SelectAll1", "UnselectAll1", "bt_all",
-                                   "bt_none", "bt_chapte", "bt_set", "bt_start", "Convert2", "bt_ifo"};
+const QStringList kAdding = {"bt_dvdopen", "bt_open",      "btn_openfolder", "bt_ifo",
+                             "AddFiles2",  "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1"};
+const QStringList kListCommands = {"AddFolder2", "bt_clear", "Clear2",    "SelectAll1",      "UnselectAll1",
+                                   "bt_all",     "bt_none",  "bt_chapte", "TitlesChapters1", "bt_set",
+                                   "bt_start",   "Convert2", "bt_ifo"};
 const QStringList kFileAdding = {"bt_open", "btn_openfolder", "AddVideoFiles1", "AddVideoFolder1"};
 const QStringList kDiscAdding = {"bt_dvdopen", "AddFiles2", "AddIFOFiles1"};
 const QStringList kRowCommands = {"bt_remove", "Remove1", "Rename1", "bt_play", "bt_cut", "cb_audio", "cb_subtitle"};
-const QStringList kPreview = {"bt_back", "bt_next", "bt_playstop", "bt_images", "bt_begin", "bt_end",
-                              "cb_audio", "cb_subtitle"};
+const QStringList kPreview = {"bt_back", "bt_next",  "bt_playstop", "bt_images", "bt_begin",
+                              "bt_end",  "cb_audio", "cb_subtitle", "pause"};
 
 AvailabilityState make(int rows, bool selected, bool fileMode, bool previewing = false, bool converting = false)
 {
@@ -45,12 +46,15 @@ TEST(Availability, EachStateEnablesExactlyTheCommandsOfTheTable)
         // behind them refuse while a preview plays.
         {"previewing a file", make(3, true, true, true), kPreview + QStringList{"AddVideoFiles1", "AddVideoFolder1"}},
         {"previewing a title", make(3, true, false, true), kPreview + QStringList{"AddIFOFiles1"}},
-        {"converting files", make(3, false, true, false, true),
+        {"converting files",
+         make(3, false, true, false, true),
          {"Bt_Convertstop", "Stop2", "AddVideoFiles1", "AddVideoFolder1"}},
-        {"converting titles while a preview was on", make(3, true, false, true, true),
+        {"converting titles while a preview was on",
+         make(3, true, false, true, true),
          {"Bt_Convertstop", "Stop2", "AddIFOFiles1"}},
         // Start stays on: the window holds it back until the rows are read.
-        {"file selected while files are read", {3, true, true, false, false, true},
+        {"file selected while files are read",
+         {3, true, true, false, false, true},
          QStringList{"AddFolder2", "bt_clear", "Clear2", "SelectAll1", "UnselectAll1", "bt_all", "bt_none", "bt_set",
                      "bt_start", "Convert2", "bt_remove", "Remove1", "Rename1", "cb_audio", "cb_subtitle"}
              + kFileAdding},
@@ -61,7 +65,7 @@ TEST(Availability, EachStateEnablesExactlyTheCommandsOfTheTable)
             names.append(command.name);
         return names;
     }();
-    EXPECT_EQ(all.size(), 35);
+    EXPECT_EQ(all.size(), 37);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Availability result = computeAvailability(c.state);

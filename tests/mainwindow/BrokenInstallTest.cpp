@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,4 +91,37 @@ TEST_F(BrokenInstall, AMissingSkinLayoutFileGivesTheBuiltInLayout)
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->text().contains("Skin.ini")) << hint->text().toStdString();
     EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
+}
+
+// Without the skin the window must still be one a user can work: menus that
+// open to a click, the preview's buttons and marks beside it, and the
+// Save-to box across the window.
+TEST_F(BrokenInstall, TheBuiltInLayoutIsAUsableWindow)
+{
+    for (const char *missing : {"Skin.ini", "skn.skn"}) {
+        SCOPED_TRACE(missing);
+        windows.reset();
+        for (const QString &name : QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QFile::remove(folder.filePath(name));
+        startWithout(QString::fromLatin1(missing));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+        auto *bar = main().findChild<QMenuBar *>("mainmenu");
+        ASSERT_TRUE(bar->isVisible());
+        for (QWidget *child : main().findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child != bar && child->isVisible()) {
+                EXPECT_FALSE(child->geometry().intersects(bar->geometry())) << child->objectName().toStdString();
+            }
+        }
+        QAction *file = bar->actions().first();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        EXPECT_TRUE(test::waitUntil([file] { return file->menu()->isVisible(); }, 3000)) << "File does not open";
+        file->menu()->close();
+
+        EXPECT_GE(main().ed_output()->width(), main().width() / 2);
+        for (const char *name : {"bt_play", "bt_playstop", "bt_begin", "bt_end", "bt_images", "lb_begin_time"}) {
+            auto *control = main().findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_TRUE(control->isVisible()) << name;
+        }
+    }
 }

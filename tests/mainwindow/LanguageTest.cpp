@@ -1,11 +1,11 @@
 // A shipped translation makes a translated program: every word that the
 // windows and the skins show in English is shown otherwise with its files.
 #include "TestSupport.h"
+#include "app/AppWindows.h"
+#include "mainwindow/MainWindow.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
-#include "app/AppWindows.h"
-#include "mainwindow/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -76,8 +77,10 @@ void expectNoEnglishLeft(const QMap<QString, QString> &english, const QMap<QStri
         const QString words = it.value().trimmed();
         const bool hasLetters = std::any_of(words.begin(), words.end(), [](QChar c) { return c.isLetter(); });
         if (!hasLetters || translated.value(it.key()) != it.value() || same.contains(words)
-            || std::any_of(profileNames.begin(), profileNames.end(), [&](const QString &n) { return it.key().endsWith(n); })
-            || std::any_of(same.begin(), same.end(), [&](const QString &s) { return words.startsWith(s) && s.endsWith(':'); }))
+            || std::any_of(profileNames.begin(), profileNames.end(),
+                           [&](const QString &n) { return it.key().endsWith(n); })
+            || std::any_of(same.begin(), same.end(),
+                           [&](const QString &s) { return words.startsWith(s) && s.endsWith(':'); }))
             continue;
         left << it.key() + " = " + words;
     }
@@ -150,4 +153,41 @@ TEST(Language, QtsOwnWordsComeInTheLanguageOfTheProgram)
         qunsetenv(variable);
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"&Ja", "&Nein"}));
+}
+
+// The German window names the convert button as the button reads, and its
+// status column shows the longest status whole.
+TEST(Language, TheTranslatedWindowNamesThingsAsTheyReadAndShowsThemWhole)
+{
+    QTemporaryDir home, folder;
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, QFile::encodeName(home.filePath(QString::fromLatin1(variable))));
+    const QDir app(test::appFolder());
+    for (const QString &name : app.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        QFile::link(app.filePath(name), folder.filePath(name));
+    const QDir german(QStringLiteral(TW_SOURCE_DATA "/lang/de"));
+    for (const QString &name : german.entryList({"*.ini", "*.info"}, QDir::Files)) {
+        QFile::remove(folder.filePath(name));
+        ASSERT_TRUE(QFile::copy(german.filePath(name), folder.filePath(name)));
+    }
+    {
+        AppWindows windows(folder.filePath("tarnwick"), home.filePath("state"));
+        MainWindow &main = windows.main();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        const QString convert = main.findChild<QAction *>("Convert2")->text().remove('&');
+        EXPECT_EQ(convert, QStringLiteral("Umwandeln"));
+        const QString ready = main.ShowHintLine(25).value_or(QString());
+        EXPECT_TRUE(ready.contains(convert)) << ready.toStdString();
+
+        main.ImportFiles({test::fixture("clip.mp4")});
+        ASSERT_TRUE(test::waitUntil([&] { return !main.isImportingFiles(); }));
+        main.jobs().setCell(0, JobList::Status, QStringLiteral("Fehlgeschlagen"));
+        QTreeView *list = main.lv();
+        ASSERT_TRUE(list->isVisible());
+        const QRect cell = list->visualRect(main.jobs().index(0, JobList::Status));
+        EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(QStringLiteral("Fehlgeschlagen")) + 8);
+    }
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        qunsetenv(variable);
 }

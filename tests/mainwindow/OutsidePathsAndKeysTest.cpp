@@ -30,20 +30,25 @@ protected:
     // Drags the paths onto the window and lets go at a point of it, as the
     // window system hands a drop over: the window finds the widget there
     // that takes drops. True when the drop was taken.
-    bool drop(const QPoint &at, const QStringList &paths)
+    // `taken`, when given, is what the window took the drop as; Shift
+    // proposes a move, as a file manager's drag does.
+    bool drop(const QPoint &at, const QStringList &paths,
+              Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction,
+              Qt::KeyboardModifiers keys = Qt::NoModifier, Qt::DropAction *taken = nullptr)
     {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString &path : paths)
             urls << QUrl::fromLocalFile(path);
         data.setUrls(urls);
-        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, keys);
         QCoreApplication::sendEvent(main().windowHandle(), &enter);
         if (!enter.isAccepted())
             return false;
-        QDropEvent dropped(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent dropped(at, actions, &data, Qt::LeftButton, keys);
         QCoreApplication::sendEvent(main().windowHandle(), &dropped);
+        if (taken)
+            *taken = dropped.dropAction();
         // The window adds what was dropped once the drop has returned.
         QCoreApplication::sendPostedEvents(&main(), QEvent::MetaCall);
         return dropped.isAccepted();
@@ -150,6 +155,19 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         EXPECT_EQ(prompts->questions.size(), c.questions);
         EXPECT_TRUE(main().lv()->isVisible());
     }
+}
+
+// A file manager that proposes a move deletes the files once the drop is
+// taken as one: the window takes every drop as a copy.
+TEST_F(OutsidePathsAndKeys, DropsAreTakenAsCopiesNeverAsMoves)
+{
+    Qt::DropAction taken = Qt::IgnoreAction;
+    ASSERT_TRUE(
+        drop(onTheList(), {test::fixture("clip.mp4")}, Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, &taken));
+    EXPECT_EQ(taken, Qt::CopyAction);
+    EXPECT_TRUE(listed(1));
+    EXPECT_FALSE(drop(onTheList(), {test::fixture("clip.avi")}, Qt::MoveAction));
+    EXPECT_TRUE(QFileInfo::exists(test::fixture("clip.avi")));
 }
 
 TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)

@@ -52,6 +52,32 @@ TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
     button("bt_playstop")->click();
 }
 
+// The player's own word on the frame it shows is the measure: the display,
+// the mark and so the conversion agree with it to the second.
+TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
+{
+    importFiles({test::fixture("long.mp4")});  // 30 s, its time line starts at 0
+    ASSERT_EQ(main().jobs().count(), 1);
+    double reported = -1;
+    QObject::connect(&main().filePlayer(), &FilePlayer::positionReported, [&](double s) { reported = s; });
+    clickRow(0);
+    playWithTheButton();
+    ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
+    clickSkin("pause");
+    const auto agrees = [&] { return reported >= 0 && shownSeconds() == static_cast<int>(reported + 1e-3); };
+    EXPECT_TRUE(test::waitUntil(agrees, 3000)) << skinText("play_time").toStdString() << " at " << reported;
+
+    for (const double fraction : {12.0 / 30.0, 21.0 / 30.0}) {
+        clickBarAt(fraction);
+        ASSERT_TRUE(test::waitUntil([&] { return reported >= fraction * 30 - 1.5; }, 3000)) << reported;
+        EXPECT_TRUE(test::waitUntil(agrees, 3000)) << skinText("play_time").toStdString() << " at " << reported;
+        clickButton("bt_begin");
+        EXPECT_EQ(main().jobs().jobSpan(0).begintime, static_cast<int>(reported + 1e-3));
+        EXPECT_EQ(skinText("begin_time"), skinText("play_time"));
+    }
+    button("bt_playstop")->click();
+}
+
 TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
 {
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
@@ -80,4 +106,28 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     EXPECT_LT(marked.endlba, whole.endlba);
     EXPECT_EQ(main().jobs().cell(row, JobList::ConversionTime), TimeText(marked.endtime - marked.begintime));
     EXPECT_EQ(skinText("End_time"), TimeText(marked.endtime));
+}
+
+// With nothing playing the pause object is off: it looks off, pointing at it
+// lights nothing, and a click on it does nothing.
+TEST_F(PreviewMarks, PauseIsOffAndLooksOffWithNothingPlaying)
+{
+    importFiles({test::fixture("long.mp4")});
+    clickRow(0);
+    SkinObject *pause = view()->object(QStringLiteral("pause"));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isEnabled());
+    const QRect area = skinRect("pause");
+    QTest::mouseMove(view(), QPoint(2, view()->height() / 2));
+    const QImage away = view()->grab(area).toImage();
+    QTest::mouseMove(view(), area.center());
+    EXPECT_EQ(view()->grab(area).toImage(), away) << "it lit up";
+    clickSkin("pause");
+    EXPECT_NE(main().jobs().cell(0, JobList::Status), "Pause");
+
+    playWithTheButton();
+    ASSERT_TRUE(main().state().bPreviewing);
+    EXPECT_TRUE(pause->isEnabled());
+    button("bt_playstop")->click();
+    EXPECT_FALSE(pause->isEnabled());
 }

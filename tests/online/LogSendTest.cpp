@@ -17,7 +17,7 @@ namespace {
 
 class RecordingPrompts : public UserPrompts {
 public:
-    explicit RecordingPrompts(QStringList &warnings) : m_warnings(warnings) {}
+    explicit RecordingPrompts(QStringList &warnings) : m_warnings(warnings) { }
     void warning(const QString &text) override { m_warnings.append(text); }
     void information(const QString &text) override { m_warnings.append(text); }
     bool confirm(const QString &) override { return false; }
@@ -57,7 +57,10 @@ protected:
         button("btn1")->click();
     }
 
-    bool closed() { return test::waitUntil([&] { return !window.isVisible(); }, 5000); }
+    bool closed()
+    {
+        return test::waitUntil([&] { return !window.isVisible(); }, 5000);
+    }
 
     QTemporaryDir dir;
     QByteArray logBytes;
@@ -70,7 +73,8 @@ protected:
 TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
 {
     EXPECT_EQ(window.windowTitle(), QLatin1String("Send Log"));
-    EXPECT_EQ(email()->text(), QLatin1String("your email"));
+    EXPECT_TRUE(email()->text().isEmpty()) << "a prefilled text would have to be deleted first";
+    EXPECT_EQ(email()->placeholderText(), QLatin1String("your email"));
 
     send();
     ASSERT_TRUE(closed());
@@ -83,8 +87,7 @@ TEST_F(LogSendTest, PostsTheLogAsStoredAndTheEmailField)
 
     const auto parts = LocalHttpServer::formParts(request);
     ASSERT_EQ(parts.size(), 2);
-    EXPECT_EQ(parts[0].headers.value("content-disposition"),
-              "form-data; name=\"file\"; filename=\"yrlogfg\"");
+    EXPECT_EQ(parts[0].headers.value("content-disposition"), "form-data; name=\"file\"; filename=\"yrlogfg\"");
     EXPECT_EQ(parts[0].data, logBytes);
     EXPECT_EQ(parts[1].headers.value("content-disposition"), "form-data; name=\"email\"");
     EXPECT_EQ(parts[1].data, "your email");
@@ -152,9 +155,12 @@ struct FailureCase {
     bool missingLog;
 };
 
-void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-class LogSendFailure : public LogSendTest, public ::testing::WithParamInterface<FailureCase> {};
+class LogSendFailure : public LogSendTest, public ::testing::WithParamInterface<FailureCase> { };
 
 TEST_P(LogSendFailure, IsReportedAndTheWindowStaysOpenForAnotherTry)
 {
@@ -187,13 +193,12 @@ TEST_P(LogSendFailure, IsReportedAndTheWindowStaysOpenForAnotherTry)
     EXPECT_EQ(warnings.size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, LogSendFailure,
-    ::testing::Values(FailureCase{"Refused", LocalHttpServer::Answer::Ok, true, false},
-                      FailureCase{"TimedOut", LocalHttpServer::Answer::Hang, false, false},
-                      FailureCase{"HttpError", LocalHttpServer::Answer::ServerError, false, false},
-                      FailureCase{"MissingLog", LocalHttpServer::Answer::Ok, false, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Failures, LogSendFailure,
+                         ::testing::Values(FailureCase{"Refused", LocalHttpServer::Answer::Ok, true, false},
+                                           FailureCase{"TimedOut", LocalHttpServer::Answer::Hang, false, false},
+                                           FailureCase{"HttpError", LocalHttpServer::Answer::ServerError, false, false},
+                                           FailureCase{"MissingLog", LocalHttpServer::Answer::Ok, false, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LogSendTest, CancelEndsARunningPostQuietly)
 {

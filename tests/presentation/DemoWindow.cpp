@@ -21,10 +21,10 @@ namespace tw::test {
 DemoWindow::DemoWindow(const QString &appFolder)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    for (const char *name : {"bt_dvdopen", "btn_openfolder", "bt_open", "bt_ifo", "bt_all", "bt_none",
-                             "bt_remove", "bt_clear", "bt_chapte", "bt_set", "bt_back", "bt_play", "bt_begin",
-                             "bt_end", "bt_next", "bt_playstop", "bt_images", "bt_start", "Bt_Convertstop",
-                             "bt_web"}) {
+    for (const char *name :
+         {"bt_dvdopen", "btn_openfolder", "bt_open",   "bt_ifo",   "bt_all",         "bt_none",  "bt_remove",
+          "bt_clear",   "bt_chapte",      "bt_set",    "bt_back",  "bt_play",        "bt_begin", "bt_end",
+          "bt_next",    "bt_playstop",    "bt_images", "bt_start", "Bt_Convertstop", "bt_web"}) {
         auto *button = new SkinButton(this);
         button->setObjectName(QLatin1String(name));
         button->setText(QLatin1String(name));
@@ -33,7 +33,7 @@ DemoWindow::DemoWindow(const QString &appFolder)
         auto *box = new QComboBox(this);
         box->setObjectName(QLatin1String(name));
         box->addItem(name == QLatin1String("cb_audio") ? QStringLiteral("English AC3 2ch (0x80)")
-                                                        : QStringLiteral("No Subtitle"));
+                                                       : QStringLiteral("No Subtitle"));
     }
     auto *ed = new QLineEdit(QDir::homePath() + QStringLiteral("/Videos/Tarnwick/"), this);
     ed->setObjectName(QStringLiteral("ed_output"));
@@ -47,13 +47,12 @@ DemoWindow::DemoWindow(const QString &appFolder)
     model->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Original time"),
                                       QStringLiteral("Conversion time"), QStringLiteral("Output size"),
                                       QStringLiteral("Status")});
-    const QList<QStringList> rows{
-        {QStringLiteral("Holiday in the mountains.mp4"), QStringLiteral("00:12:41"), QStringLiteral("00:12:41"),
-         QStringLiteral("96.3MB"), QStringLiteral("Finish")},
-        {QStringLiteral("Birthday party.avi"), QStringLiteral("00:03:05"), QStringLiteral("00:03:05"),
-         QStringLiteral("23.4MB"), QStringLiteral("45.20%")},
-        {QStringLiteral("Interview raw cut.mkv"), QStringLiteral("01:02:17"), QStringLiteral("00:20:00"),
-         QStringLiteral("152.0MB"), QStringLiteral("")}};
+    const QList<QStringList> rows{{QStringLiteral("Holiday in the mountains.mp4"), QStringLiteral("00:12:41"),
+                                   QStringLiteral("00:12:41"), QStringLiteral("96.3MB"), QStringLiteral("Finish")},
+                                  {QStringLiteral("Birthday party.avi"), QStringLiteral("00:03:05"),
+                                   QStringLiteral("00:03:05"), QStringLiteral("23.4MB"), QStringLiteral("45.20%")},
+                                  {QStringLiteral("Interview raw cut.mkv"), QStringLiteral("01:02:17"),
+                                   QStringLiteral("00:20:00"), QStringLiteral("152.0MB"), QStringLiteral("")}};
     for (const QStringList &cells : rows) {
         QList<QStandardItem *> items;
         for (const QString &cell : cells)
@@ -63,9 +62,9 @@ DemoWindow::DemoWindow(const QString &appFolder)
         model->appendRow(items);
     }
     lv->setModel(model);
-    for (const QString &name : {QStringLiteral("zm_popup_file"), QStringLiteral("zm_pop_edit"),
-                                QStringLiteral("zm_pop_actions"), QStringLiteral("zm_pop_tools"),
-                                QStringLiteral("zm_pop_help")}) {
+    for (const QString &name :
+         {QStringLiteral("zm_popup_file"), QStringLiteral("zm_pop_edit"), QStringLiteral("zm_pop_actions"),
+          QStringLiteral("zm_pop_tools"), QStringLiteral("zm_pop_help")}) {
         auto *menu = new QMenu(this);
         menu->setObjectName(name);
         menu->addAction(QStringLiteral("Add Video Files"));
@@ -73,15 +72,27 @@ DemoWindow::DemoWindow(const QString &appFolder)
         menu->addSeparator();
         menu->addAction(QStringLiteral("Exit"));
     }
-    m_mainSkin = new MainWindowSkin(this, appFolder, QStringLiteral("tarnwick"), CurProfile, CurCategory, this);
+    m_mainSkin = new MainWindowSkin(this, appFolder, QStringLiteral("tarnwick"), this);
 }
 
 DemoWindow::~DemoWindow() = default;
 
-SkinView &DemoWindow::skin() { return m_mainSkin->view(); }
-SkinBinding &DemoWindow::binding() { return m_mainSkin->binding(); }
-SkinLayout &DemoWindow::layout() { return m_mainSkin->layout(); }
-PickerVisuals &DemoWindow::picker() { return m_mainSkin->picker(); }
+SkinView &DemoWindow::skin()
+{
+    return m_mainSkin->view();
+}
+SkinBinding &DemoWindow::binding()
+{
+    return m_mainSkin->binding();
+}
+SkinLayout &DemoWindow::layout()
+{
+    return m_mainSkin->layout();
+}
+PickerVisuals &DemoWindow::picker()
+{
+    return m_mainSkin->picker();
+}
 
 bool DemoWindow::applySkin(const IniFile *langIni)
 {

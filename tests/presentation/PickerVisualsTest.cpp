@@ -1,12 +1,12 @@
+#include "presentation/PickerVisuals.h"
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "presentation/PickerImage.h"
-#include "profiles/ProfileCatalog.h"
 #include "presentation/PickerTable.h"
-#include "presentation/PickerVisuals.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
+#include "profiles/ProfileCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST_F(PickerVisualsTest, APictureShownTwiceIsRestoredInBothPlaces)
     openPicker(1);
     picker().ProfileMouseMove(3);
     EXPECT_TRUE(highlighted(picker().profileImage(3)));
-    EXPECT_EQ(window.CurProfile, 103);
+    EXPECT_EQ(picker().highlightedProfile(), 103);
     picker().panel(QStringLiteral("pl_mpeg"))->show();
     picker().ProfileMouseMove(111);
     EXPECT_FALSE(highlighted(picker().profileImage(3)));
@@ -122,14 +122,14 @@ TEST_F(PickerVisualsTest, APictureShownTwiceIsRestoredInBothPlaces)
     EXPECT_FALSE(highlighted(picker().profileImage(103)));
     EXPECT_FALSE(highlighted(picker().profileImage(111)));
     EXPECT_TRUE(highlighted(picker().profileImage(1)));
-    EXPECT_EQ(window.CurProfile, 8);
+    EXPECT_EQ(picker().highlightedProfile(), 8);
 
     // Moving on the highlighted picture, or onto one without a highlight,
     // changes nothing.
     picker().ProfileMouseMove(1);
     picker().ProfileMouseMove(98);
     EXPECT_TRUE(highlighted(picker().profileImage(1)));
-    EXPECT_EQ(window.CurProfile, 8);
+    EXPECT_EQ(picker().highlightedProfile(), 8);
 }
 
 TEST_F(PickerVisualsTest, ASubMenuMarkerIsReplacedByTheSubMenusFirstPicture)
@@ -139,17 +139,17 @@ TEST_F(PickerVisualsTest, ASubMenuMarkerIsReplacedByTheSubMenusFirstPicture)
         SCOPED_TRACE(menu.panel.toStdString());
         QWidget *panel = picker().panel(menu.panel);
         panel->show();
-        window.CurProfile = menu.marker;
+        picker().beginHighlight(menu.marker);
         const int second = PickerTable::controlsOf(menu.panel).at(1).number;
         picker().ProfileMouseMove(second);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(highlighted(picker().profileImage(second)));
-        EXPECT_EQ(window.CurProfile, second);
+        EXPECT_EQ(picker().highlightedProfile(), second);
         picker().ProfileMouseMove(1);
     }
     // Outside the sub-menus a marker hides its sub-menu as any restore does.
     picker().panel(QStringLiteral("pl_avi"))->show();
-    window.CurProfile = 2;
+    picker().beginHighlight(2);
     picker().ProfileMouseMove(2);
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_avi"))->isVisible());
 }
@@ -160,7 +160,7 @@ TEST_F(PickerVisualsTest, CategoryHoverSwapsPanelsAndLeavesTheSameCategoryAlone)
     EXPECT_TRUE(highlighted(picker().categoryImage(1)));
     EXPECT_TRUE(picker().panel(QStringLiteral("pl_video1"))->isVisible());
     picker().CategoryMouseMove(7);
-    EXPECT_EQ(window.CurCategory, 7);
+    EXPECT_EQ(picker().highlightedCategory(), 7);
     EXPECT_FALSE(highlighted(picker().categoryImage(1)));
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_video1"))->isVisible());
     EXPECT_TRUE(highlighted(picker().categoryImage(7)));
@@ -200,7 +200,7 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
     EXPECT_TRUE(highlighted(down));
     // The arrow leaves the picture highlighted before it as it was.
     EXPECT_TRUE(highlighted(picker().profileImage(2)));
-    EXPECT_EQ(window.CurProfile, PickerTable::kDownArrow);
+    EXPECT_EQ(picker().highlightedProfile(), PickerTable::kDownArrow);
 
     picker().downtimeTimer();
     EXPECT_EQ(picker().profileImage(1)->y(), -48);
@@ -235,8 +235,7 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
 
 TEST_F(PickerVisualsTest, TheBadgeAndNameOfTheAppliedProfile)
 {
-    window.CurCategory = 3;
-    picker().ShowPickedProfile(QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"));
+    picker().ShowPickedProfile(QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"), 3);
     EXPECT_TRUE(static_cast<PickerImage *>(picker().badge())->picture().endsWith(QStringLiteral("images/main/3.bmp")));
     EXPECT_EQ(window.binding().object(QStringLiteral("profilestext"))->text(),
               QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"));

@@ -32,7 +32,8 @@ int main(int argc, char **argv)
     skin.SetSkinText(QStringLiteral("begin_time"), QStringLiteral("Begin 00:00:00"));
     skin.SetSkinText(QStringLiteral("End_time"), QStringLiteral("End 00:12:41"));
     skin.SetFillFraction(QStringLiteral("playpos"), 950);
-    window.picker().ShowPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"));
+    window.picker().ShowPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"),
+                                      window.CurCategory);
     const QDir out(args.at(2));
     out.mkpath(QStringLiteral("."));
     app.processEvents();
@@ -57,8 +58,8 @@ int main(int argc, char **argv)
     window.grab().save(out.filePath(QStringLiteral("converting.png")));
 
     const QDir appFolder(args.at(1));
-    for (const auto &[file, form] : {std::pair{"wait.skn", "show"}, std::pair{"wait.skn", "showplay"},
-                                     std::pair{"pages.skn", "pages"}}) {
+    for (const auto &[file, form] :
+         {std::pair{"wait.skn", "show"}, std::pair{"wait.skn", "showplay"}, std::pair{"pages.skn", "pages"}}) {
         QWidget small;
         tw::SkinView view;
         if (!view.loadSkin(appFolder.filePath(QLatin1String(file)))) {

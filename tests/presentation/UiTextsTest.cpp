@@ -1,10 +1,10 @@
+#include "presentation/UiTexts.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 #include "presentation/ApplyUiTexts.h"
 #include "presentation/HintFile.h"
 #include "presentation/SkinFile.h"
 #include "presentation/SkinLayoutPlan.h"
-#include "presentation/UiTexts.h"
 #include "profiles/SettingsLists.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ struct Windows {
     {
         main.setObjectName(QStringLiteral("MainWindow"));
         file->setObjectName(QStringLiteral("zm_popup_file"));
-        for (const char *name : {"AddFiles2", "AddIFOFiles1", "AddVideoFiles1", "AddVideoFolder1", "AddFolder2",
-                                 "RunBackground1", "Exit2"})
+        for (const char *name : {"AddFiles2", "AddIFOFiles1", "TitlesChapters1", "AddVideoFiles1", "AddVideoFolder1",
+                                 "AddFolder2", "RunBackground1", "Exit2"})
             file->addAction(QString::fromUtf8(name))->setObjectName(QString::fromUtf8(name));
         for (const char *name : {"bt_dvdopen", "bt_open", "btn_openfolder", "bt_web", "Bt_Convertstop"})
             (new QPushButton(&main))->setObjectName(QString::fromUtf8(name));
@@ -58,12 +58,8 @@ struct Windows {
         (new QPushButton(&folder))->setObjectName(QStringLiteral("btn_cancel"));
     }
     UiTextWindows targets() { return {{&main, &settings, &folder}, &lists, {}}; }
-    QString caption(const char *name) const
-    {
-        return main.findChild<QAction *>(QString::fromUtf8(name))->text();
-    }
+    QString caption(const char *name) const { return main.findChild<QAction *>(QString::fromUtf8(name))->text(); }
     QString tip(const char *name) const { return main.findChild<QWidget *>(QString::fromUtf8(name))->toolTip(); }
-    bool shown(const char *name) const { return main.findChild<QAction *>(QString::fromUtf8(name))->isVisible(); }
     QStringList columns() const
     {
         QStringList captions;
@@ -78,10 +74,12 @@ struct Windows {
 TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
 {
     QTemporaryDir dir;
-    const IniFile lug(test::writeFile(dir, "lug.ini", "[file]\nADD FILE=Disc hinzu\n[Hint]\nOpen=Hinzufügen\n[lv]\nColumns2=Dauer\n"
-                                    "[Settings]\nCancel=Abbrechen\nAudio Quality:=Tonqualität:\n"
-                                    "[Output Settings]\nOpen the target folder after conversion finished=Ordner öffnen\n"
-                                    "[Video Quality]\nNormal=Mittel\n[channel]\nMono=Einkanal\n[Help]\nvideo=0\n"));
+    const IniFile lug(
+        test::writeFile(dir, "lug.ini",
+                        "[file]\nADD FILE=Disc hinzu\n[Hint]\nOpen=Hinzufügen\n[lv]\nColumns2=Dauer\n"
+                        "[Settings]\nCancel=Abbrechen\nAudio Quality:=Tonqualität:\n"
+                        "[Output Settings]\nOpen the target folder after conversion finished=Ordner öffnen\n"
+                        "[Video Quality]\nNormal=Mittel\n[channel]\nMono=Einkanal\n[Help]\nvideo=0\n"));
     Windows w;
     EXPECT_FALSE(ApplyUiTexts(&lug, w.targets()));
 
@@ -111,19 +109,27 @@ TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
     EXPECT_EQ(w.lists.cb_channel.entries, (QStringList{"Einkanal", "Stereo"}));
 }
 
-TEST(UiTexts, TheEditionChoosesWhichAddItemsTheFileMenuShows)
+// Every way of adding stays in the File menu, where its key is named; the
+// edition only puts its own first.
+TEST(UiTexts, TheFileMenuOffersEveryAddItemInTheEditionsOrder)
 {
     QTemporaryDir dir;
-    for (const bool video : {false, true}) {
-        SCOPED_TRACE(video);
-        const IniFile lug(test::writeFile(dir, "lug.ini", video ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
-        EXPECT_EQ(VideoEdition(&lug), video);
+    const QStringList disc = {"AddFiles2", "AddIFOFiles1", "TitlesChapters1"};
+    const QStringList video = {"AddVideoFiles1", "AddVideoFolder1"};
+    for (const bool edition : {false, true}) {
+        SCOPED_TRACE(edition);
+        const IniFile lug(test::writeFile(dir, "lug.ini", edition ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
+        EXPECT_EQ(VideoEdition(&lug), edition);
         Windows w;
-        EXPECT_EQ(ApplyUiTexts(&lug, w.targets()), video);
-        EXPECT_EQ(w.shown("AddFiles2"), !video);
-        EXPECT_EQ(w.shown("AddIFOFiles1"), !video);
-        EXPECT_EQ(w.shown("AddVideoFiles1"), video);
-        EXPECT_EQ(w.shown("AddVideoFolder1"), video);
+        w.file->actions().at(1)->setVisible(false);  // as an older edition rule left it
+        EXPECT_EQ(ApplyUiTexts(&lug, w.targets()), edition);
+        QStringList order;
+        for (const QAction *action : w.file->actions()) {
+            EXPECT_TRUE(action->isVisible()) << action->objectName().toStdString();
+            order.append(action->objectName());
+        }
+        EXPECT_EQ(order,
+                  (edition ? video + disc : disc + video) + QStringList{"AddFolder2", "RunBackground1", "Exit2"});
     }
     // Without lug.ini: every default, and the disc edition.
     Windows w;
@@ -166,7 +172,8 @@ TEST(UiTexts, EveryLanguageCarriesEveryKeyAndEveryHintLine)
             for (const SkinObjectDef &object : form.objects)
                 skinWords << object.text;
     }
-    for (const SkinLayoutPlan::Button &button : readSkinLayout(IniFile(sourceData(QStringLiteral("app/Skin.ini")))).buttons)
+    for (const SkinLayoutPlan::Button &button :
+         readSkinLayout(IniFile(sourceData(QStringLiteral("app/Skin.ini")))).buttons)
         skinWords << (button.caption ? button.caption->text : QString());
     skinWords.removeIf([](const QString &words) {
         return std::none_of(words.begin(), words.end(), [](QChar c) { return c.isLetter(); });

@@ -17,7 +17,7 @@ struct PreviewLogic : ::testing::Test {
     FakeHost host;
     FakeDiscPlayer disc;
     FakeFilePlayer file;
-    PreviewController preview {state, jobs, host, disc, file};
+    PreviewController preview{state, jobs, host, disc, file};
     QStringList beginTexts, endTexts;
     bool barVisible = false;
 
@@ -48,7 +48,7 @@ struct PreviewLogic : ::testing::Test {
         convert.ifopath = "/media/dvd/VIDEO_TS/VTS_02_0.IFO";
         convert.seconds = seconds;
         convert.endtime = seconds;
-        JobSpan span {500, 9000, 0, seconds, 0};
+        JobSpan span{500, 9000, 0, seconds, 0};
         jobs.append({title, TimeText(seconds), TimeText(seconds), "", "Status"}, {}, span, convert);
     }
     QString status(int row = 0) const { return jobs.cell(row, JobList::Status); }
@@ -81,7 +81,7 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
     preview.play();
     EXPECT_EQ(host.selected, 0);  // nothing was selected
     EXPECT_TRUE(state.bPreviewing);
-    EXPECT_EQ(file.played, QStringList {"/videos/a.mp4"});
+    EXPECT_EQ(file.played, QStringList{"/videos/a.mp4"});
     EXPECT_EQ(status(), "Play");
     EXPECT_EQ(host.playHints, 1);
     EXPECT_TRUE(host.panelShown);
@@ -106,7 +106,7 @@ TEST_F(PreviewLogic, NoPreviewStartsWhileConverting)
     state.bConverting = true;
     preview.startFilePreview();
     preview.startDiscPreview();
-    EXPECT_EQ(host.prompter.warnings, (QStringList {"hint 26", "hint 26"}));
+    EXPECT_EQ(host.prompter.warnings, (QStringList{"hint 26", "hint 26"}));
     EXPECT_TRUE(file.played.isEmpty());
     EXPECT_TRUE(disc.played.isEmpty());
     EXPECT_FALSE(state.bPreviewing);
@@ -125,11 +125,50 @@ TEST_F(PreviewLogic, FilePositionsCountFromTheFirstReportAndSeeksAddItBack)
     preview.dragSeekTo(5000);
     EXPECT_EQ(preview.playTimeText(), "00:00:10");  // a playing file shows where it plays
     preview.seekTo(5000);
-    EXPECT_EQ(file.seeks, (QList<int> {51}));
+    EXPECT_EQ(file.seeks, (QList<int>{51}));
     EXPECT_FALSE(preview.seekDragging());
 
     fileAt(101.0);  // past the length
     EXPECT_FALSE(state.bPreviewing);
+}
+
+// A file whose time line starts at 0 is reported at 0 first and a moment
+// later at a second or so; the origin is the first report, so the frame
+// stamped 54 s shows, marks and pictures as 54 s.
+TEST_F(PreviewLogic, TheFrameOnScreenIsTheOneShownMarkedAndPictured)
+{
+    struct Case {
+        double first, shownAt;
+        const char *time, *picture;
+    };
+    const Case cases[] = {
+        {0.0, 54.0, "00:00:54", " -ss 00:00:54"},      {0.0, 53.9999999, "00:00:54", " -ss 00:00:54"},
+        {0.0, 54.52, "00:00:54", " -ss 00:00:54.520"}, {0.04, 54.0, "00:00:54", " -ss 00:00:54"},
+        {1.4, 55.52, "00:00:54", " -ss 00:00:54.520"},  // a time line that starts at 1
+    };
+    QTemporaryDir out;
+    host.folder = out.path();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shownAt);
+        jobs.clear();
+        host.snapshots.clear();
+        addFile("a", 100);
+        preview.play();
+        file.report(c.first);
+        file.report(c.first + 0.04);
+        file.report(c.first + 1.0);
+        fileAt(c.first + 1.0);
+        preview.togglePause();
+        file.report(c.shownAt);  // paused on this frame
+        EXPECT_EQ(preview.playTimeText(), c.time);
+        preview.markBegin();
+        EXPECT_EQ(TimeText(jobs.JobSpans()[0].begintime), c.time);
+        preview.takeSnapshot();
+        ASSERT_EQ(host.snapshots.size(), 1);
+        EXPECT_EQ(host.snapshots[0].startopt, c.picture);
+        preview.snapshotEnded(host.snapshots[0].output, true);
+        preview.stop();
+    }
 }
 
 TEST_F(PreviewLogic, PausingAndResumingBothKinds)
@@ -172,7 +211,7 @@ TEST_F(PreviewLogic, DiscPreviewPlaysTheWholeRowAndStopsAfterItsLength)
     jobs.jobSpan(1) = {2000, 3000, 10, 20, 0};  // marks do not narrow the preview
     preview.play();
     EXPECT_EQ(host.selected, 1);
-    EXPECT_EQ(disc.played, QStringList {"vts://02*500*9000*0x81*0x20*//media/dvd"});
+    EXPECT_EQ(disc.played, QStringList{"vts://02*500*9000*0x81*0x20*//media/dvd"});
     EXPECT_EQ(status(1), "play");
     EXPECT_FALSE(preview.discTimerActive());
     disc.start();
@@ -214,7 +253,7 @@ TEST_F(PreviewLogic, DraggingTheBarSeeksTheDisc)
     discTicks(1);  // the timer does not move the display while dragging
     EXPECT_EQ(preview.playTimeText(), "00:05:00");
     preview.seekTo(5000);
-    EXPECT_EQ(disc.seeks, (QList<int> {300}));
+    EXPECT_EQ(disc.seeks, (QList<int>{300}));
     EXPECT_EQ(preview.playSecs(), 300);
     EXPECT_FALSE(preview.discTimerActive());
     disc.start();  // playing again after the seek
@@ -258,11 +297,11 @@ TEST_F(PreviewLogic, FileMarksGiveTheEncoderItsStartAndLength)
     EXPECT_EQ(span.begintime, 60);
     EXPECT_EQ(span.endtime, 210);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:02:30");
-    EXPECT_EQ(beginTexts, QStringList {"00:01:00"});
-    EXPECT_EQ(endTexts, QStringList {"00:03:30"});
+    EXPECT_EQ(beginTexts, QStringList{"00:01:00"});
+    EXPECT_EQ(endTexts, QStringList{"00:03:30"});
 
     EncoderRecord rec;
-    fillOptionPieces(rec, EncoderChoices {}, EncoderMode::File, " stereo", span, {});
+    fillOptionPieces(rec, EncoderChoices{}, EncoderMode::File, " stereo", span, {});
     EXPECT_EQ(rec.startopt, " -ss 00:01:00");
     EXPECT_EQ(rec.lengthopt, " -t 00:02:30");
 
@@ -303,7 +342,7 @@ TEST_F(PreviewLogic, StepsOfThirtySeconds)
     EXPECT_TRUE(disc.seeks.isEmpty());
     discTicks(15);
     preview.stepBack();
-    EXPECT_EQ(disc.seeks, (QList<int> {10}));
+    EXPECT_EQ(disc.seeks, (QList<int>{10}));
     EXPECT_EQ(preview.playTimeText(), "00:00:10");
     EXPECT_FALSE(preview.discTimerActive());
     disc.start();
@@ -322,7 +361,7 @@ TEST_F(PreviewLogic, StepsOfThirtySeconds)
     fileAt(42.0);
     preview.stepForward();
     preview.stepBack();
-    EXPECT_EQ(file.seeks, (QList<int> {72, 42}));  // the file's own clock starts at 2
+    EXPECT_EQ(file.seeks, (QList<int>{72, 42}));  // the file's own clock starts at 2
     EXPECT_TRUE(state.bPreviewing);
 }
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSelection.h"
-#include "jobs/JobList.h"
-#include "jobs/SharedState.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,12 +40,8 @@ protected:
                          [this](int kbps) { RefreshOutputSizes(jobs, kbps); });
     }
 
-    // The picker's highlight sets CurProfile before the click applies it.
-    void click(int k)
-    {
-        state.CurProfile = k;
-        ASSERT_TRUE(selection.ApplyProfile(k));
-    }
+    // A click on the profile's picture.
+    void click(int k) { ASSERT_TRUE(selection.choose(k)); }
 
     void writePop(const QByteArray &text)
     {
@@ -59,7 +55,7 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists};
+    ProfileSelection selection{state, lists};
     std::unique_ptr<IniFile> choices;
 };
 
@@ -72,7 +68,7 @@ TEST_F(Selection, DefaultsWhenNothingIsStored)
     EXPECT_EQ(lists.cb_size.selected, 1);
     EXPECT_EQ(lists.cb_videobitrate.selected, 2);
     EXPECT_EQ(lists.cb_audiobitrate.selected, 2);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList {"Mono", "Stereo"}));
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList{"Mono", "Stereo"}));
     EXPECT_EQ(lists.cb_channel.selected, 1);
     EXPECT_TRUE(selection.formatopt.contains(QLatin1String("wmv2")));
     EXPECT_EQ(selection.AppliedProfile, 7);
@@ -85,8 +81,11 @@ TEST_F(Selection, CurrentFormatsChooseAConstantQualityPerStep)
         const char *crfAtNormal;
         const char *crfAtHighest;
         const char *crfAtLowest;
-    } cases[] = {{135, "28", "22", "34"}, {136, "35", "25", "46"}, {137, "35", "25", "46"},
-                 {138, "32", "24", "40"}, {139, "20", "16", "26"}};
+    } cases[] = {{135, "28", "22", "34"},
+                 {136, "35", "25", "46"},
+                 {137, "35", "25", "46"},
+                 {138, "32", "24", "40"},
+                 {139, "20", "16", "26"}};
     for (const auto &c : cases) {
         click(c.k);
         EXPECT_EQ(lists.cb_size.text(), QStringLiteral("1280x720")) << c.k;
@@ -114,7 +113,7 @@ TEST_F(Selection, CurrentFormatsKeepTheirOwnChoices)
     lists.cb_size.select(3);
     lists.cb_videobitrate.select(0);
     click(141);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList {"Mono", "Stereo"}));
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList{"Mono", "Stereo"}));
     lists.cb_audiobitrate.select(0);
     click(136);
     EXPECT_EQ(lists.cb_channel.entries.size(), 3);  // Matroska carries six channels
@@ -165,23 +164,23 @@ TEST_F(Selection, AudioProfilesHaveNoVideoUntilAVideoProfileIsApplied)
     EXPECT_TRUE(lists.cb_videobitrate.enabled);
     EXPECT_EQ(lists.cb_videobitrate.entries.size(), 5);
     EXPECT_EQ(lists.cb_videobitrate.selected, 2);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList {" Mono", "Stereo", "6 Channel"}));
+    EXPECT_EQ(lists.cb_channel.entries, (QStringList{" Mono", "Stereo", "6 Channel"}));
     click(118);
     EXPECT_EQ(lists.cb_channel.entries.size(), 2);
 
     // Only the audio keys are stored for an audio-only profile.
     click(17);
     click(27);
-    EXPECT_EQ(choices->sectionKeys(QStringLiteral("17")), (QStringList {"audio bitrate", "Channel"}));
+    EXPECT_EQ(choices->sectionKeys(QStringLiteral("17")), (QStringList{"audio bitrate", "Channel"}));
 }
 
 TEST_F(Selection, DiscFormatsListPalAndNtscWithTheOtherListsDisabled)
 {
     click(17);
     click(114);
-    EXPECT_EQ(lists.cb_size.entries, (QStringList {"PAL", "NTSC"}));
+    EXPECT_EQ(lists.cb_size.entries, (QStringList{"PAL", "NTSC"}));
     EXPECT_EQ(lists.cb_size.text(), QStringLiteral("PAL"));
-    EXPECT_FALSE(lists.cb_size.enabled);  // keeps the state the audio profile left
+    EXPECT_TRUE(lists.cb_size.enabled);  // PAL and NTSC are offered, whatever the audio profile left
     EXPECT_FALSE(lists.cb_videobitrate.enabled);
     EXPECT_FALSE(lists.cb_audiobitrate.enabled);
     EXPECT_FALSE(lists.cb_channel.enabled);
@@ -202,7 +201,7 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
     SharedState fresh;
     fresh.AppFolder = test::appFolder();
     fresh.CurProfile = 134;
-    ProfileSelection first {fresh, lists};
+    ProfileSelection first{fresh, lists};
     ASSERT_TRUE(first.ApplyProfile(134));
     EXPECT_EQ(first.extension(), QString());
     EXPECT_EQ(first.formatopt, QString());
@@ -214,19 +213,19 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
              "label\n 320x240\n*\n\n");
     SourceInfo info;
     info.duration = QStringLiteral("00:01:00");
-    jobs.append(titled("clip"), info, JobSpan {});
+    jobs.append(titled("clip"), info, JobSpan{});
 
     state.CurProfile = 1;
     ASSERT_TRUE(selection.ApplyProfile(1));
-    EXPECT_EQ(lists.cb_size.entries, (QStringList {"320x240", "640x480"}));
-    EXPECT_EQ(selection.videoRates, (VideoRates {"1500", "1000", "800", "500", "300"}));
+    EXPECT_EQ(lists.cb_size.entries, (QStringList{"320x240", "640x480"}));
+    EXPECT_EQ(selection.videoRates, (VideoRates{"1500", "1000", "800", "500", "300"}));
     EXPECT_EQ(selection.formatopt, QStringLiteral(" -f mp4 "));
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
 
     // A frame-size line with a leading space lists nothing: "No Video".
     state.CurProfile = 2;
     ASSERT_TRUE(selection.ApplyProfile(2));
-    EXPECT_EQ(lists.cb_size.entries, (QStringList {"No Video"}));
+    EXPECT_EQ(lists.cb_size.entries, (QStringList{"No Video"}));
     EXPECT_FALSE(lists.cb_size.enabled);
     EXPECT_EQ(lists.cb_videobitrate.entries.last(), QStringLiteral("No Video"));
 }
@@ -241,4 +240,36 @@ TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
     EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
     EXPECT_EQ(lists.cb_size.entries, sizes);
     EXPECT_EQ(selection.AppliedProfile, 27);
+}
+
+TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
+{
+    const struct {
+        int profile, category;
+    } cases[] = {{8, 1}, {15, 2}, {17, 2}, {27, 3}, {53, 7}, {69, 9}, {110, 1}, {114, 1}, {127, 1}, {137, 14}};
+    int shownCategory = -1;
+    QObject::connect(&selection, &ProfileSelection::profileShown,
+                     [&](const QString &, int category) { shownCategory = category; });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.profile);
+        click(c.profile);
+        EXPECT_EQ(state.CurProfile, c.profile);
+        EXPECT_EQ(state.CurCategory, c.category);
+        EXPECT_EQ(shownCategory, c.category);
+        EXPECT_EQ(selection.AppliedProfile, c.profile);
+    }
+}
+
+TEST_F(Selection, DiscFormatsOfferPalAndNtscWhateverCameBefore)
+{
+    for (const int disc : {112, 113, 114}) {
+        SCOPED_TRACE(disc);
+        click(17);  // an audio profile turns the size box off
+        ASSERT_FALSE(lists.cb_size.enabled);
+        click(disc);
+        EXPECT_EQ(lists.cb_size.entries, (QStringList{"PAL", "NTSC"}));
+        EXPECT_TRUE(lists.cb_size.enabled);
+        EXPECT_EQ(lists.cb_videobitrate.entries.size(), 5);  // no "No Video" left over
+        EXPECT_FALSE(lists.cb_videobitrate.enabled);
+    }
 }

@@ -1,19 +1,23 @@
 #include "TestSupport.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
+#include "jobs/UserPrompts.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileSelection.h"
 #include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
-#include "jobs/JobList.h"
-#include "jobs/SharedState.h"
-#include "jobs/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -23,7 +27,7 @@ namespace {
 
 struct RecordedPrompts : UserPrompts {
     void warning(const QString &text) override { warnings << text; }
-    void information(const QString &) override {}
+    void information(const QString &) override { }
     bool confirm(const QString &) override { return false; }
     QStringList warnings;
 };
@@ -55,7 +59,7 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists};
+    ProfileSelection selection{state, lists};
     std::unique_ptr<IniFile> choices;
     RecordedPrompts prompts;
     OutputFolderDialog folders;
@@ -165,4 +169,34 @@ TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
     folders.acceptFolder();
     EXPECT_TRUE(folders.isVisible());
     EXPECT_TRUE(folders.chosenFolder().isEmpty());
+}
+
+// The folder can be typed or pasted, the whole question is shown, the dialog
+// opens where it is asked to, and Ok is on only for a folder that exists.
+TEST(FolderDialog, APathTypedIsChosenAndOkWaitsForAFolder)
+{
+    QTemporaryDir dir;
+    OutputFolderDialog folders;
+    const QString question = QStringLiteral("Please choose the folder in which the converted files are saved.");
+    QString shownAtStart;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = &folders;
+        ASSERT_TRUE(test::waitUntil([modal] { return modal->isVisible(); }));
+        auto *field = modal->findChild<QLineEdit *>(QStringLiteral("ed_path"));
+        auto *ok = modal->findChild<QPushButton *>(QStringLiteral("btn_ok"));
+        EXPECT_EQ(modal->findChild<QLabel *>(QStringLiteral("lb_caption"))->text(), question);
+        shownAtStart = field->text();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, dir.filePath(QStringLiteral("not there")));
+        EXPECT_FALSE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(modal->isVisible());
+        field->selectAll();
+        QTest::keyClicks(field, dir.path());
+        EXPECT_TRUE(ok->isEnabled());
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(folders.choose(question, QDir::homePath()), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(QDir::fromNativeSeparators(shownAtStart), QDir::homePath());
 }

@@ -1,8 +1,9 @@
-#include "TestSupport.h"
-#include "profiles/ProfileSelection.h"
 #include "settings/SettingsFiles.h"
+#include "TestSupport.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
+#include "profiles/ProfilePicker.h"
+#include "profiles/ProfileSelection.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,10 @@ TEST(SettingsFileNames, FollowTheExecutable)
 {
     const struct {
         const char *exe, *settings;
-    } cases[] = {{"tarnwick", "tarnwick.ini"}, {"tarnwick.exe", "tarnwick.ini"},
-                 {"tarn.wick", "tarn.ini"},    {"Tarnwick-MP4", "Tarnwick-MP4.ini"}};
+    } cases[] = {{"tarnwick", "tarnwick.ini"},
+                 {"tarnwick.exe", "tarnwick.ini"},
+                 {"tarn.wick", "tarn.ini"},
+                 {"Tarnwick-MP4", "Tarnwick-MP4.ini"}};
     for (const auto &c : cases) {
         EXPECT_EQ(settingsFileName(QString::fromLatin1(c.exe)), QLatin1String(c.settings));
         EXPECT_EQ(choicesFileName(QString::fromLatin1(c.exe)), QLatin1String("pro ") + QLatin1String(c.settings));
@@ -51,8 +54,8 @@ protected:
     SharedState state;
     SettingsLists lists;
     JobList jobs;
-    ProfileSelection selection {state, lists};
-    PersistedSettings settings {dir.path(), QStringLiteral("tarnwick")};
+    ProfileSelection selection{state, lists};
+    PersistedSettings settings{dir.path(), QStringLiteral("tarnwick")};
 };
 
 }  // namespace
@@ -96,6 +99,27 @@ TEST_F(Settings, StoredValuesAndTheirCorrections)
     EXPECT_EQ(state.CurProfile, 27);
 }
 
+// A profile saved by another program (the shared list of old) that the
+// edition does not offer could never be chosen again in it.
+TEST_F(Settings, AnEditionStartsFromItsOwnDefaultOverAProfileItDoesNotOffer)
+{
+    const struct {
+        const char *exeName;
+        int saved, started;
+    } cases[] = {
+        {"tarnwick-wmv", 36, 7}, {"tarnwick-wmv", 7, 7},   {"tarnwick-ipod", 36, 27}, {"tarnwick-ipod", 30, 30},
+        {"tarnwick-mp3", 8, 17}, {"tarnwick-mp3", 19, 19}, {"tarnwick", 36, 36},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.exeName + std::to_string(c.saved));
+        state.ExeName = QString::fromLatin1(c.exeName);
+        writeSettings(QByteArray("[profiles]\nselcetsubindex=") + QByteArray::number(c.saved) + '\n');
+        settings.LoadSettings(state, selection);
+        EXPECT_EQ(state.CurProfile, c.started);
+        EXPECT_TRUE(editionOffers(state.ExeName, state.CurProfile));
+    }
+}
+
 TEST_F(Settings, SurviveARestartByteForByte)
 {
     const QByteArray stored = "[output]\npath=/tmp/out dir/\n"
@@ -116,8 +140,8 @@ TEST_F(Settings, SurviveARestartByteForByte)
     SharedState next;
     next.AppFolder = test::appFolder();
     next.ExeName = state.ExeName;
-    ProfileSelection nextSelection {next, lists};
-    PersistedSettings again {dir.path(), QStringLiteral("tarnwick")};
+    ProfileSelection nextSelection{next, lists};
+    PersistedSettings again{dir.path(), QStringLiteral("tarnwick")};
     ASSERT_TRUE(again.LoadSettings(next, nextSelection));
     EXPECT_EQ(next.CurCategory, 4);
     EXPECT_EQ(next.FinishSelcet, 1);
@@ -163,8 +187,8 @@ TEST(SettingsSave, ASettingsFolderThatCannotBeWrittenIsReported)
     state.AppFolder = test::appFolder();
     state.ExeName = QStringLiteral("tarnwick");
     SettingsLists lists;
-    ProfileSelection selection {state, lists};
-    PersistedSettings settings {notAFolder, QStringLiteral("tarnwick")};
+    ProfileSelection selection{state, lists};
+    PersistedSettings settings{notAFolder, QStringLiteral("tarnwick")};
     settings.LoadSettings(state, selection);
     EXPECT_FALSE(settings.SaveSettings(state));
 }

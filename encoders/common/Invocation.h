@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,20 @@ struct Invocation {
     bool hasInput() const { return lastInputIndex() >= 0; }
 };
 
+// The encoder command-line grammar that register.dat and mydvd.dll share.
 // Options that stand alone; every other option takes the word after it as its
 // value, whatever that word looks like.
 bool isStandaloneOption(const std::string &word);
+
+// The legacy spellings ffmpeg 5.1 no longer takes as they were ("-b", "-ab",
+// "-vcodec", ...) and the old names of encoders ("x264", "libfaac", ...),
+// translated; any other option as it is.
+Option modernised(const Option &option);
+
+// Every option that stands alone, and every legacy option name with its
+// modern one: the grammar both encoder programs speak.
+const std::vector<std::string> &standaloneOptions();
+const std::map<std::string, std::string> &renamedOptions();
 
 // Splits the argument vector (without the program name). Paths arrive as
 // single words, so nothing is unquoted or split here. The last word is the

@@ -1,14 +1,13 @@
 #include "Invocation.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace tw::encoder {
 
 namespace {
 
-constexpr std::array<std::string_view, 37> kStandalone{
+const std::vector<std::string> kStandalone{
     "-y",
     "-n",
     "-an",
@@ -48,7 +47,45 @@ constexpr std::array<std::string_view, 37> kStandalone{
     "-same_quant",
 };
 
+const std::map<std::string, std::string> kRenamedOptions{
+    {"-b", "-b:v"},      {"-ab", "-b:a"},     {"-vcodec", "-c:v"},  {"-acodec", "-c:a"},
+    {"-scodec", "-c:s"}, {"-qscale", "-q:v"}, {"-codec:a", "-c:a"}, {"-codec:v", "-c:v"},
+};
+
+const std::map<std::string, std::string> kRenamedEncoders{
+    {"xvid", "libxvid"},
+    {"x264", "libx264"},
+    {"libfaac", "aac"},
+    {"faac", "aac"},
+    {"vorbis", "libvorbis"},
+    {"libamr_nb", "libopencore_amrnb"},
+    {"amr_nb", "libopencore_amrnb"},
+    {"amrnb", "libopencore_amrnb"},
+};
+
 }  // namespace
+
+const std::vector<std::string> &standaloneOptions()
+{
+    return kStandalone;
+}
+
+const std::map<std::string, std::string> &renamedOptions()
+{
+    return kRenamedOptions;
+}
+
+Option modernised(const Option &option)
+{
+    Option result = option;
+    if (auto renamed = kRenamedOptions.find(option.name); renamed != kRenamedOptions.end())
+        result.name = renamed->second;
+    if (result.value && (result.name == "-c:a" || result.name == "-c:v")) {
+        if (auto encoder = kRenamedEncoders.find(*result.value); encoder != kRenamedEncoders.end())
+            result.value = encoder->second;
+    }
+    return result;
+}
 
 bool isStandaloneOption(const std::string &word)
 {
