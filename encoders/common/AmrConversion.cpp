@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 #include "FfmpegRun.h"
 #include "Terminal.h"
+#include "WorkingFileName.h"
 
 #include <array>
 #include <cerrno>
@@ -44,10 +45,13 @@ public:
             ::unlink(path.c_str());
     }
 
-    // A new empty file beside the output: <output>.<role>-XXXXXX.<extension>.
+    // A new empty file beside the output, named by working::stem.
     std::string make(const std::string &output, const std::string &role, const std::string &extension)
     {
-        std::string pattern = output + "." + role + "-XXXXXX." + extension;
+        const std::size_t slash = output.rfind('/');
+        const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+        std::string pattern =
+            output.substr(0, nameAt) + working::stem(output.substr(nameAt)) + "." + role + "-XXXXXX." + extension;
         const int fd = ::mkstemps(pattern.data(), static_cast<int>(extension.size() + 1));
         if (fd < 0)
             return {};

@@ -17,7 +17,8 @@ namespace tw::encoder {
 // ffmpeg run writes the video to a working file beside the output, the AMR
 // track goes to a second one, and a quick second run copies both into the
 // output. The working files, OUTPUT.video-XXXXXX.EXT and
-// OUTPUT.audio-XXXXXX.amr, are removed however the run ends, short of SIGKILL.
+// OUTPUT.audio-XXXXXX.amr (OUTPUT cut when long: WorkingFileName.h), are
+// removed however the run ends, short of SIGKILL.
 struct AmrJob {
     std::string ffmpeg;
     std::string who;  // our program's name, for messages

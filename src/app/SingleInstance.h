@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
-class QLocalSocket;
+#include <memory>
 
 namespace tw {
 
@@ -33,28 +34,45 @@ Frame take(QByteArray &buffer);
 
 // One running program per user. The first start listens on a socket that
 // only its user may open; a later start hands it its paths and ends, and the
-// first one adds them and comes to the front.
+// first one adds them and comes to the front. The socket is served by this
+// class itself rather than by QLocalServer, which closes for good when one
+// accept fails (as it does while the process is out of descriptors): here a
+// failed accept is tried again a moment later.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(QString socketPath, QObject *parent = nullptr);
+    ~SingleInstance() override;
     // "tarnwick.socket" in the user's runtime folder ($XDG_RUNTIME_DIR).
     static QString defaultSocketPath();
 
     // True when a running program took the paths.
     bool handOver(const QStringList &paths, int timeoutMs = 10000);
     // Listens for later starts. A socket left behind by a program that ended
-    // without removing it is replaced; one that answers is left alone.
+    // without removing it is replaced; one that answers is left alone. False
+    // when another program answers, or when the socket cannot be made, in
+    // which case errorString() says why.
     bool listen();
+    QString errorString() const { return m_error; }
+
+    // A connection that has not sent its paths whole within this time is
+    // closed, so that idle ones cannot hold descriptors.
+    void setIdleTimeout(int ms) { m_idleMs = ms; }
 
 signals:
     void pathsReceived(const QStringList &paths);
 
 private:
-    void serve(QLocalSocket *socket);
+    void acceptPending();
+    void serve(int fd);
 
     QString m_socketPath;
-    QLocalServer m_server;
+    QString m_error;
+    int m_listenFd = -1;
+    quint64 m_socketInode = 0;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_retry;
+    int m_idleMs = 5000;
 };
 
 }  // namespace tw

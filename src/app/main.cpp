@@ -1,8 +1,10 @@
 #include "AppWindows.h"
 #include "FirstPaintStamp.h"
 #include "SingleInstance.h"
+#include "jobs/UserPrompts.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramVersion.h"
 #include "platform/StandardDescriptors.h"
 
@@ -84,7 +86,14 @@ int main(int argc, char *argv[])
     QObject::connect(&windows.main(), &tw::MainWindow::firstPainted, &tw::writeFirstPaintStamp);
     windows.main().show();
     tw::MainWindow &window = windows.main();
-    instance.listen();
+    // Without the socket a later start would open a second window; the list
+    // stays safe (its lock), but the user should know why.
+    if (!instance.listen() && !instance.errorString().isEmpty()) {
+        const QString key = QStringLiteral("A later start of the program cannot reach this window and opens one "
+                                           "of its own:");
+        window.prompts().warning(window.state().LangIni->readString(QStringLiteral("MessageDlg"), key, key) + u'\n'
+                                 + instance.errorString());
+    }
     QObject::connect(
         &instance, &tw::SingleInstance::pathsReceived, &window,
         [&window](const QStringList &given) {

@@ -4,8 +4,12 @@
 #include "platform/TimeText.h"
 #include "profiles/BitRates.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <climits>
+#include <unistd.h>
 
 namespace tw {
 
@@ -237,11 +241,24 @@ QString folderOf(const QString &outputDir)
     return outputDir.endsWith(u'/') ? outputDir : outputDir + u'/';
 }
 
+// The name base + tail, with base cut (at a character boundary) so that the
+// whole fits the longest file name the output folder's file system takes: a
+// long title must not leave only a "File name too long" at the end of a run.
+QString fittedName(const QString &folder, QString base, const QString &tail)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype room = (limit > 0 ? qsizetype(limit) : qsizetype(NAME_MAX)) - QFile::encodeName(tail).size();
+    while (!base.isEmpty() && QFile::encodeName(base).size() > room)
+        base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+    return base + tail;
+}
+
 }  // namespace
 
 QString firstOutputName(const QString &outputDir, const QString &title, const QString &extension)
 {
-    return folderOf(outputDir) + outputBaseName(title) + extension;
+    const QString folder = folderOf(outputDir);
+    return folder + fittedName(folder, outputBaseName(title), extension);
 }
 
 QString chooseOutputName(const QString &outputDir, const QString &title, const QString &extension,
@@ -254,7 +271,7 @@ QString chooseOutputName(const QString &outputDir, const QString &title, const Q
         return reserved.contains(path) || QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     };
     for (int n = 1; taken(candidate); ++n)
-        candidate = folder + name + u'_' + QString::number(n) + extension;
+        candidate = folder + fittedName(folder, name, u'_' + QString::number(n) + extension);
     return candidate;
 }
 

@@ -1,34 +1,9 @@
 #include "ConversionLog.h"
 
 #include "platform/ConversionLog.h"
-
-#include <QFile>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/SafeSave.h"
 
 namespace tw {
-
-namespace {
-
-bool writeAll(const QString &path, const QByteArray &bytes, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
-    if (fd < 0)
-        return false;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n <= 0)
-            break;
-        done += n;
-    }
-    ::close(fd);
-    return done == bytes.size();
-}
-
-}  // namespace
 
 bool ConversionLog::enabled() const
 {
@@ -37,14 +12,14 @@ bool ConversionLog::enabled() const
 
 void ConversionLog::start()
 {
-    if (enabled() && !writeAll(m_path, {}, O_TRUNC))
+    if (enabled() && !SafeSave::replace(m_path, {}, nullptr, SafeSave::Access::OwnerOnly))
         m_path = QLatin1String(ConversionLogFile::kNoFile);
 }
 
 void ConversionLog::append(const QString &text)
 {
     if (enabled())
-        writeAll(m_path, scramble(text.toUtf8()), O_APPEND);
+        SafeSave::append(m_path, scramble(text.toUtf8()));
 }
 
 QByteArray ConversionLog::scramble(QByteArray bytes)

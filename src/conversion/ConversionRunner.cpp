@@ -656,16 +656,19 @@ void ConversionRunner::discEnded(ProcessEnd how)
     }
     removeWorkingFilesAfter(how, m_curRec.output);
     m_host.encoderEnded();
-    // A run that never got past 2 s is taken for a failed one, unless it
-    // plainly succeeded: a short chapter or trimmed part ends that early.
-    m_host.discRunEnded(m_progressSeen || ok);
+    // A run that ended for lack of room says so first and offers no log: the
+    // log would tell the user nothing the full disk does not.
+    if (diskFull)
+        stopForFullDisk();
+    else
+        // A run that never got past 2 s is taken for a failed one, unless it
+        // plainly succeeded: a short chapter or trimmed part ends that early.
+        m_host.discRunEnded(m_progressSeen || ok);
     emit previewPanelHidden();
     emit convertInfoVisible(false);
     m_lastProgressLine.clear();
     emit progressShown(0);
     removeIfEmpty(m_curRec.output);
-    if (diskFull && m_state.bConverting)
-        stopForFullDisk();
     ++m_state.CurJob;
     if (m_state.CurJob >= m_jobs.count())
         discEndTest();

@@ -1,5 +1,7 @@
 #include "WorkingFiles.h"
 
+#include "WorkingFileName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,7 @@ namespace tw {
 
 bool isWorkingFileOf(const QString &fileName, const QString &outputName)
 {
-    const QString stem = outputName + u'.';
+    const QString stem = QFile::decodeName(working::stem(QFile::encodeName(outputName).toStdString()).c_str()) + u'.';
     if (outputName.isEmpty() || !fileName.startsWith(stem))
         return false;
     static const QRegularExpression rest(

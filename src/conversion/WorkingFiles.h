@@ -5,7 +5,8 @@
 namespace tw {
 
 // Whether a file name is one of the encoders' working files of an output
-// name: "<output>.video-XXXXXX.<ext>" or "<output>.audio-XXXXXX.amr".
+// name: "<stem>.video-XXXXXX.<ext>" or "<stem>.audio-XXXXXX.amr", the stem
+// being the output name, cut when long (encoders/common/WorkingFileName.h).
 bool isWorkingFileOf(const QString &fileName, const QString &outputName);
 
 // Removes the working files of one output from its folder. An encoder that

@@ -1,5 +1,7 @@
 #include "JobList.h"
 
+#include "platform/DisplayText.h"
+
 #include <algorithm>
 
 namespace tw {
@@ -69,9 +71,9 @@ QVariant JobList::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole)
-        return cell(index.row(), static_cast<Column>(index.column()));
+        return displayName(cell(index.row(), static_cast<Column>(index.column())));
     if (role == Qt::ToolTipRole && !m_rows.at(index.row()).reason.isEmpty())
-        return m_rows.at(index.row()).reason;
+        return displayName(m_rows.at(index.row()).reason);
     if (role == Qt::CheckStateRole && index.column() == Title)
         return m_rows.at(index.row()).checked ? Qt::Checked : Qt::Unchecked;
     return {};

@@ -1,6 +1,7 @@
 #include "JobListStore.h"
 
 #include "JobList.h"
+#include "platform/SafeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,16 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace tw {
 
 namespace {
 
 constexpr int kFormat = 1;
-// A saved list is a few hundred rows of short texts; anything far larger is
-// not ours and is not read.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 
 const QStringList kSourceFields = {QStringLiteral("filename"),    QStringLiteral("resolution"),
                                    QStringLiteral("duration"),    QStringLiteral("reserved"),
@@ -86,6 +83,22 @@ std::int32_t intAt(const QJsonArray &array, int i)
 
 }  // namespace
 
+JobListStore::JobListStore(QString path)
+    : m_path(std::move(path)),
+      m_lock(std::make_unique<FileLock>(m_path + QLatin1String(".lock")))
+{
+}
+
+bool JobListStore::locked(QString *error) const
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (m_lock->tryLock())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 is in use by another copy of the program.").arg(m_lock->path());
+    return false;
+}
+
 bool JobListStore::save(const JobList &jobs, const QueueContext &context, QString *error) const
 {
     QJsonArray rows;
@@ -101,27 +114,26 @@ bool JobListStore::save(const JobList &jobs, const QueueContext &context, QStrin
         {QStringLiteral("rows"), rows},
     };
 
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!locked(error))
         return false;
-    }
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return SafeSave::replace(m_path, QJsonDocument(root).toJson(QJsonDocument::Compact), error,
+                             SafeSave::Access::OwnerOnly);
 }
 
-std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &waitingStatus) const
+std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &waitingStatus, QString *setAside) const
 {
+    if (jobs.count() > 0)
+        return std::nullopt;
+    // A saved list is a few hundred rows of short texts: a far larger file is
+    // not ours, would cost the start its time and every save its size.
+    if (SafeSave::tooLarge(m_path)) {
+        const QString aside = SafeSave::setAside(m_path);
+        if (setAside)
+            *setAside = aside.isEmpty() ? m_path : aside;
+        return std::nullopt;
+    }
     QFile file(m_path);
-    if (jobs.count() > 0 || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
     const QJsonObject root = document.object();
@@ -180,7 +192,8 @@ std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &wai
 
 void JobListStore::remove() const
 {
-    QFile::remove(m_path);
+    if (locked(nullptr))
+        QFile::remove(m_path);
 }
 
 }  // namespace tw

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/FileLock.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 namespace tw {
@@ -20,10 +23,14 @@ struct QueueContext {
 
 // Keeps the job list on disk so that a crash or a restart does not lose it:
 // every row with its records, tick, tracks and marks, and the choices made for
-// it. The file is replaced atomically and readable by its owner only.
+// it. The file is replaced whole or not at all (SafeSave), never written
+// through a link, and readable by its owner only.
+// Two copies of the program never write one list at once: the first write
+// takes a lock beside the file (FileLock), held while the store lives, and a
+// store that cannot have it writes nothing.
 class JobListStore {
 public:
-    explicit JobListStore(QString path) : m_path(std::move(path)) {}
+    explicit JobListStore(QString path);
 
     const QString &path() const { return m_path; }
 
@@ -32,12 +39,18 @@ public:
     // Fills an empty list from the file. A row that was being converted when
     // the list was saved gets waitingStatus; finished, failed and stopped rows
     // keep theirs. Nothing is changed when the file is missing or unreadable.
-    std::optional<QueueContext> load(JobList &jobs, const QString &waitingStatus) const;
+    // A file too large to be a saved list is moved aside (SafeSave::setAside)
+    // and its new path put in *setAside (its old one when it could not be
+    // moved), for the user to be told.
+    std::optional<QueueContext> load(JobList &jobs, const QString &waitingStatus, QString *setAside = nullptr) const;
 
     void remove() const;
 
 private:
+    bool locked(QString *error) const;
+
     QString m_path;
+    std::unique_ptr<FileLock> m_lock;
 };
 
 }  // namespace tw

@@ -67,6 +67,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarnwick"));
+    m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
     m_executableName = QFileInfo(executablePath).fileName();
     FormCreate(m_state, executablePath, logFolder);
     m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
@@ -645,6 +646,11 @@ void MainWindow::FormShow()
     // Queued behind the window's own showing, which the skin's frameless
     // look may have asked for again.
     restoreQueue();
+    for (const QString &path : std::as_const(m_setAside))
+        m_prompts->warning(langText(QStringLiteral("MessageDlg"),
+                                    QStringLiteral("A file of the program could not be used and was set aside:"))
+                           + u'\n' + QDir::toNativeSeparators(path));
+    m_setAside.clear();
     if (m_state.bShowPages && m_windows.tips)
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
@@ -682,9 +688,8 @@ void MainWindow::FormCloseQuery()
             saved = m_settings->SaveSettings(m_state);
     } catch (...) {
     }
-    if (!saved)
-        m_prompts->warning(langText(QStringLiteral("MessageDlg"), QStringLiteral("The settings cannot be saved to"))
-                           + QLatin1Char(' ') + QDir::toNativeSeparators(m_settings->settingsPath()));
+    if (m_settings)
+        reportSave(saved, m_settings->settingsPath());
     m_preview->stop();
     m_runner->abortAll();
 }

@@ -4,6 +4,7 @@
 #include "conversion/SystemCompletionActions.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListStore.h"
+#include "jobs/SaveFailureNotice.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
 #include "presentation/SkinDispatch.h"
@@ -233,6 +234,7 @@ private:
     // (the list stays kept), and giving a kept list back to its disc's rows.
     bool keptListMissed(const DiscRead::Outcome &outcome);
     void takeBackKeptList();
+    void reportSave(bool saved, const QString &path, const QString &reason = {});
     void batchEnded();
     // The keys of the commands (MainWindowShortcuts.cpp), once the menus exist.
     void setUpShortcuts();
@@ -306,6 +308,10 @@ private:
     std::unique_ptr<KeptDiscList> m_keptList;
     bool m_restoringKeptList = false;
     bool m_keptListOnDisk = false;
+    SaveFailureNotice m_saveNotice;
+    // Files of the program's own that it would not read, to be named once
+    // the window is up.
+    QStringList m_setAside;
     BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;
     int m_renameRow = -1;

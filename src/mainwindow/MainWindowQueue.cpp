@@ -7,6 +7,7 @@
 #include "settings/SettingsFiles.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QTreeView>
 #include <QUrl>
@@ -69,11 +70,23 @@ void MainWindow::saveQueue()
     context.titlesOnly = m_titles.bTitlesOnly;
     context.profile = m_selection.AppliedProfile;
     context.outputFolder = m_state.OutputDir;
-    m_queueStore->save(m_jobs, context);
+    QString reason;
+    if (!m_queueStore->save(m_jobs, context, &reason)) {
+        reportSave(false, m_queueStore->path(), reason);
+        return;
+    }
     // Settings follow their changes too, so that a crash loses none of them;
     // unchanged values leave the file alone.
-    if (m_settings)
-        m_settings->SaveSettings(m_state);
+    reportSave(!m_settings || m_settings->SaveSettings(m_state), m_settings ? m_settings->settingsPath() : QString());
+}
+
+void MainWindow::reportSave(bool saved, const QString &path, const QString &reason)
+{
+    QString text = langText(QStringLiteral("MessageDlg"), QStringLiteral("The settings cannot be saved to"))
+        + QLatin1Char(' ') + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        text += u'\n' + reason;
+    m_saveNotice.saved(saved, text, *m_prompts);
 }
 
 void MainWindow::restoreQueue()
@@ -81,7 +94,11 @@ void MainWindow::restoreQueue()
     m_queueRestored = true;
     m_queueStore = std::make_unique<JobListStore>(queuePath());
     auto stored = std::make_unique<JobList>();
-    const auto context = m_queueStore->load(*stored, langText(QStringLiteral("Add"), QStringLiteral("Status")));
+    QString setAside;
+    const auto context =
+        m_queueStore->load(*stored, langText(QStringLiteral("Add"), QStringLiteral("Status")), &setAside);
+    if (!setAside.isEmpty())
+        m_setAside.append(setAside);
     if (!context || stored->count() == 0)
         return;
     if (context->profile > 0 && editionOffers(m_state.ExeName, context->profile))

@@ -1,9 +1,9 @@
 #include "MarkerFiles.h"
 
+#include "platform/SafeSave.h"
 #include "platform/Utc8Time.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace tw {
 
@@ -42,17 +42,12 @@ bool MarkerFiles::hasRunBefore() const
 
 bool MarkerFiles::createRunBeforeMarker() const
 {
-    QFile file(m_runBefore);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return SafeSave::replace(m_runBefore, {});
 }
 
 bool MarkerFiles::writeReportMarker(const QString &installTime) const
 {
-    QSaveFile file(m_report);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(installTime.toUtf8() + "\r\n");
-    return file.commit();
+    return SafeSave::replace(m_report, installTime.toUtf8() + "\r\n");
 }
 
 std::optional<QString> MarkerFiles::installTime() const

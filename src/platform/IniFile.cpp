@@ -1,9 +1,10 @@
 #include "IniFile.h"
 
+#include "SafeSave.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -254,11 +255,7 @@ bool IniFile::flush()
     out.reserve(m_lines.size());
     for (const Line &line : std::as_const(m_lines))
         out.append(line.text);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = (out.join(u'\n') + u'\n').toUtf8();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return SafeSave::replace(m_path, (out.join(u'\n') + u'\n').toUtf8());
 }
 
 IniFile::Batch::Batch(IniFile &ini) : m_ini(ini.m_overlay ? ini.m_overlay.get() : &ini)

@@ -1,5 +1,7 @@
 #include "MessageBoxPrompts.h"
 
+#include "platform/DisplayText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -20,17 +22,17 @@ void tell(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 
 void MessageBoxPrompts::warning(const QString &text)
 {
-    tell(m_parent, QMessageBox::Warning, text);
+    tell(m_parent, QMessageBox::Warning, displayName(text));
 }
 
 void MessageBoxPrompts::information(const QString &text)
 {
-    tell(m_parent, QMessageBox::Information, text);
+    tell(m_parent, QMessageBox::Information, displayName(text));
 }
 
 bool MessageBoxPrompts::confirm(const QString &text)
 {
-    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), text,
+    return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), displayName(text),
                                  QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }

@@ -6,6 +6,9 @@ class QWidget;
 
 namespace tw {
 
+// The prompts as message boxes. Their texts name files and titles from
+// outside, so they are shown through displayName: no name in them can show
+// itself reversed.
 class MessageBoxPrompts : public UserPrompts {
 public:
     explicit MessageBoxPrompts(QWidget *parent) : m_parent(parent) {}

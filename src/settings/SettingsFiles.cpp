@@ -5,7 +5,9 @@
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "profiles/ProfileSelection.h"
+#include "platform/SafeSave.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -34,6 +36,20 @@ QString settingsFileName(const QString &exeName)
 QString choicesFileName(const QString &exeName)
 {
     return QLatin1String("pro ") + settingsFileName(exeName);
+}
+
+QStringList setAsideOversizedSettings(const QString &folder)
+{
+    QStringList setAside;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({QStringLiteral("*.ini")}, QDir::Files | QDir::Hidden)) {
+        const QString path = dir.filePath(name);
+        if (!SafeSave::tooLarge(path))
+            continue;
+        const QString aside = SafeSave::setAside(path);
+        setAside.append(aside.isEmpty() ? path : aside);
+    }
+    return setAside;
 }
 
 QString defaultOutputDir()

@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace tw {
@@ -15,6 +16,11 @@ struct SharedState;
 // its own defaults.
 QString settingsFileName(const QString &exeName);
 QString choicesFileName(const QString &exeName);
+
+// Sets aside (SafeSave::setAside) the INI files of folder too large to be the
+// program's own, before anything reads them: such a file would cost every
+// start its reading and every save its size. Returns their new paths.
+QStringList setAsideOversizedSettings(const QString &folder);
 
 // The output folder of a first start: Tarnwick in the user's videos folder.
 QString defaultOutputDir();

@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +12,12 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace tw;
 using Status = HandOver::Frame::Status;
@@ -92,6 +96,106 @@ TEST(SingleInstance, ASocketLeftByACrashIsReplacedAndALiveOneKept)
     QLocalSocket client;
     client.connectToServer(path);
     EXPECT_TRUE(client.waitForConnected(2000)) << "the first one still listens";
+}
+
+namespace {
+
+// Sends a frame the way a later start does, without blocking the loop that
+// the listening side runs on in these tests.
+bool handOverLater(const QString &path, const QStringList &paths, QLocalSocket &client)
+{
+    client.connectToServer(path);
+    if (!test::waitUntil([&] { return client.state() == QLocalSocket::ConnectedState; }, 5000))
+        return false;
+    client.write(HandOver::encode(paths));
+    return test::waitUntil([&] { return client.bytesAvailable() > 0; })
+        && client.read(1) == QByteArray(1, HandOver::kTaken);
+}
+
+}  // namespace
+
+// Qt's own local server closes for good after one failed accept; a start
+// made while the program is out of descriptors must still reach it later.
+TEST(SingleInstance, AConnectionMadeWhileDescriptorsRanOutIsTakenOnceTheyAreBack)
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath("tarnwick.socket");
+    SingleInstance first(path);
+    ASSERT_TRUE(first.listen());
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::pathsReceived, [&](const QStringList &paths) { received = paths; });
+
+    const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // A limit a little above the descriptors in use, so that few fill it.
+    const int lowestFree = dup(client);
+    close(lowestFree);
+    rlimit low = saved;
+    low.rlim_cur = rlim_t(lowestFree) + 16;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> fillers;
+    for (int fd = dup(client); fd >= 0; fd = dup(client))
+        fillers.push_back(fd);
+    const bool exhausted = errno == EMFILE;
+
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::copy(name.cbegin(), name.cend(), address.sun_path);
+    const bool connected = ::connect(client, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    // The listening side meets the connection with no descriptor to take it in.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    for (const int fd : fillers)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(exhausted);
+    ASSERT_TRUE(connected);
+
+    const QByteArray frame = HandOver::encode({"/films/a.mkv"});
+    ASSERT_EQ(write(client, frame.constData(), size_t(frame.size())), frame.size());
+    EXPECT_TRUE(test::waitUntil([&] { return !received.isEmpty(); })) << "the start made meanwhile is served";
+    EXPECT_EQ(received, QStringList({"/films/a.mkv"}));
+    char answer = 0;
+    EXPECT_EQ(read(client, &answer, 1), 1);
+    EXPECT_EQ(answer, HandOver::kTaken);
+    close(client);
+
+    QLocalSocket later;
+    EXPECT_TRUE(handOverLater(path, {"/films/b.mkv"}, later)) << "and so is the next one";
+}
+
+TEST(SingleInstance, AnIdleConnectionIsClosedAndTheNextOneServed)
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath("tarnwick.socket");
+    SingleInstance first(path);
+    first.setIdleTimeout(200);
+    ASSERT_TRUE(first.listen());
+    QLocalSocket idle;
+    idle.connectToServer(path);
+    ASSERT_TRUE(idle.waitForConnected(2000));
+    idle.write(HandOver::encode({"/films/a.mkv"}).left(3));
+    EXPECT_TRUE(test::waitUntil([&] { return idle.state() == QLocalSocket::UnconnectedState; }));
+    QLocalSocket later;
+    EXPECT_TRUE(handOverLater(path, {"/films/b.mkv"}, later));
+}
+
+TEST(SingleInstance, ASocketThatCannotBeMadeIsReportedNotPassedOverInSilence)
+{
+    QTemporaryDir runtime;
+    const QString path = runtime.filePath("tarnwick.socket");
+    ASSERT_TRUE(QDir(runtime.path()).mkdir("tarnwick.socket"));
+    SingleInstance first(path);
+    EXPECT_FALSE(first.handOver({"/films/a.mkv"}, 1000));
+    EXPECT_FALSE(first.listen());
+    EXPECT_TRUE(first.errorString().startsWith(path)) << first.errorString().toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"tarnwick.socket"}))
+        << "nothing left beside it";
 }
 
 namespace {

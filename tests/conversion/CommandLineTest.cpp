@@ -279,6 +279,36 @@ TEST(OutputName, SearchesFreeNamesAndHonoursReservations)
     EXPECT_EQ(QFileInfo(escaped).absolutePath(), dir.path());
 }
 
+// A title longer than a file name may be gives an output name that can be
+// made: cut to fit, with its extension and the "_N" of a taken name kept.
+TEST(OutputName, ALongTitleIsCutToFitTheFileSystemsNameLimit)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *what;
+        QString title;
+    } cases[] = {
+        {"ASCII", QString(300, u'a')},
+        {"three bytes a character", QString(120, QChar(0x65E5))},
+        {"four bytes a character", QString::fromUtf8("\xF0\x9F\x8E\xAC").repeated(80)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = chooseOutputName(dir.path(), c.title, ".3gp");
+        const QString name = QFileInfo(first).fileName();
+        EXPECT_LE(QFile::encodeName(name).size(), 255);
+        EXPECT_GT(QFile::encodeName(name).size(), 250);
+        EXPECT_TRUE(name.endsWith(".3gp"));
+        EXPECT_TRUE(c.title.startsWith(name.chopped(4)));
+        ASSERT_TRUE(QFile(first).open(QIODevice::WriteOnly)) << "the name can be made";
+
+        const QString second = QFileInfo(chooseOutputName(dir.path(), c.title, ".3gp")).fileName();
+        EXPECT_LE(QFile::encodeName(second).size(), 255);
+        EXPECT_TRUE(second.endsWith("_1.3gp"));
+        EXPECT_TRUE(c.title.startsWith(second.chopped(6)));
+    }
+}
+
 TEST(OutputName, AChapterNamesItsTitle)
 {
     JobList jobs;

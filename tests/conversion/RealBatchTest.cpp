@@ -1,5 +1,6 @@
 #include "FakePrompts.h"
 #include "RecordingCompletion.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
 
@@ -144,46 +145,12 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     EXPECT_TRUE(files.filter(QRegularExpression("\\.(video|audio)-")).isEmpty()) << files.join(' ').toStdString();
 }
 
-namespace {
-
-// A small file system of the test's own, gone with the object.
-class SmallDisk {
-public:
-    explicit SmallDisk(const char *size)
-    {
-        const QString options = QStringLiteral("size=%1,mode=0755").arg(QLatin1String(size));
-        QProcess mount;
-        mount.start("mount", {"-t", "tmpfs", "-o", options, "tarnwick-test", m_folder.path()});
-        m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit
-                    && mount.exitCode() == 0;
-        m_error = QString::fromLocal8Bit(mount.readAllStandardError()).trimmed();
-    }
-    ~SmallDisk()
-    {
-        if (!m_mounted)
-            return;
-        QProcess umount;
-        umount.start("umount", {"-l", m_folder.path()});
-        umount.waitForFinished(10000);
-    }
-    bool mounted() const { return m_mounted; }
-    QString error() const { return m_error; }
-    QString path() const { return m_folder.path(); }
-
-private:
-    QTemporaryDir m_folder;
-    bool m_mounted = false;
-    QString m_error;
-};
-
-}  // namespace
-
 // The real encoder on a disk that fills up: the warning before Start, then
 // one message and a stopped batch instead of a column of failures, and no
 // broken file under a video's name.
 TEST(RealBatch, AFullDiskStopsTheBatchWithOneMessage)
 {
-    SmallDisk disk("1m");
+    test::SmallDisk disk("1m");
     if (!disk.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
     Host host;

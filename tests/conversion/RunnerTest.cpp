@@ -448,7 +448,8 @@ TEST_F(RunnerTest, AJobThatRanOutOfSpaceStopsTheBatchWithOneMessage)
     EXPECT_TRUE(host.recorder.calls.isEmpty());
     EXPECT_FALSE(QFile::exists(out.filePath("full.mp4")));
 
-    // A disc batch stops the same way.
+    // A disc batch stops the same way, and offers no log of a run that
+    // ended for lack of room.
     jobs.clear();
     host.fakePrompts.warnings.clear();
     addDiscRow("Title_1");
@@ -459,6 +460,7 @@ TEST_F(RunnerTest, AJobThatRanOutOfSpaceStopsTheBatchWithOneMessage)
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
     EXPECT_EQ(host.fakePrompts.warnings.size(), 1);
+    EXPECT_TRUE(host.discRuns.isEmpty());
 }
 
 TEST_F(RunnerTest, AFolderWithLessFreeSpaceThanTheBatchNeedsIsNamedBeforeStart)

@@ -35,5 +35,26 @@ TEST(WorkingFiles, OnlyTheWorkingFilesOfTheOutputAreRemoved)
     EXPECT_EQ(left, expected);
 }
 
+// An output name near the file system's limit gives its working files a
+// cut stem; a file that only shares the first part of the name stays.
+TEST(WorkingFiles, TheWorkingFilesOfALongOutputNameAreTheCutOnes)
+{
+    QTemporaryDir folder;
+    const QString output = QString(251, u'n') + ".3gp";
+    const QString stem = output.left(200);
+    const QStringList kept{output, stem + ".txt", QString(199, u'n') + ".video-a1B2c3.3gp"};
+    const QStringList removed{stem + ".video-a1B2c3.3gp", stem + ".audio-Zz09aa.amr"};
+    for (const QString &name : kept + removed)
+        writeFile(folder, name.toUtf8().constData(), "x");
+
+    removeWorkingFiles(folder.filePath(output));
+
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -201,20 +201,22 @@ TEST(Conversion, AmrNbToAmrAnd3gp)
     struct Case {
         const char *source;
         QStringList pieces;
-        const char *output;
+        QString output;
         bool video;
     };
+    const QStringList phone = {"-r",  "25",   "-b",      "300000",   "-ab",     "12200",
+                               "-ac", "1",    "-t",      "00:00:03", "-s",      "176x144",
+                               "-ar", "8000", "-vcodec", "h263",     "-acodec", "libopencore_amrnb",
+                               "-f",  "3gp"};
     const Case cases[] = {
-        {"clip.mp4",
-         {"-r",       "25", "-b",      "300000", "-ab",  "12200",   "-ac",  "1",       "-t",
-          "00:00:03", "-s", "176x144", "-ar",    "8000", "-vcodec", "h263", "-acodec", "libopencore_amrnb",
-          "-f",       "3gp"},
-         "phone.3gp",
-         true},
+        {"clip.mp4", phone, "phone.3gp", true},
         {"audio-only.mp3", {"-ab", "5900", "-ac", "1", "-ar", "8000"}, "speech.3g2", false},
+        // An output name near the file system's limit leaves room for no
+        // suffix: the working files are named apart from it.
+        {"clip.mp4", phone, QString(251, u'p') + ".3gp", true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.output);
+        SCOPED_TRACE(c.output.toStdString());
         QTemporaryDir folder;
         const QString target = folder.filePath(c.output);
         const EncoderResult result =

@@ -1,10 +1,15 @@
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListStore.h"
+#include "platform/SafeSave.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tw;
 
@@ -82,4 +87,101 @@ TEST(JobListStore, AMissingOrDamagedFileLeavesTheListAlone)
         EXPECT_FALSE(store.load(jobs, QStringLiteral("W"))) << text.toStdString();
         EXPECT_EQ(jobs.count(), 0);
     }
+}
+
+namespace {
+
+std::unique_ptr<JobList> listOf(int rows)
+{
+    auto jobs = std::make_unique<JobList>();
+    for (int i = 0; i < rows; ++i) {
+        SourceInfo info;
+        info.filename = QStringLiteral("/films/a rather long name for clip number %1.mp4").arg(i);
+        jobs->append({QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:10", "1.00MB", "Status"}, info, {});
+    }
+    return jobs;
+}
+
+}  // namespace
+
+// A full disk must not cost the user the list saved before it filled up.
+TEST(JobListStore, ASaveOnAFullDiskKeepsTheListSavedBefore)
+{
+    test::SmallDisk disk("64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    const JobListStore store(disk.filePath("queue.json"));
+    ASSERT_TRUE(store.save(*listOf(2), {}));
+    ASSERT_TRUE(disk.fill(4 * 1024));
+    QString reason;
+    EXPECT_FALSE(store.save(*listOf(200), {}, &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    JobList restored;
+    ASSERT_TRUE(store.load(restored, "W"));
+    EXPECT_EQ(restored.count(), 2);
+}
+
+TEST(JobListStore, AListInPlaceOfALinkIsSavedWithoutWritingWhatItPointsTo)
+{
+    QTemporaryDir dir;
+    const QString victim = test::writeFile(dir, "notes.txt", "mine");
+    const JobListStore store(dir.filePath("queue.json"));
+    ASSERT_TRUE(QFile::link(victim, store.path()));
+    ASSERT_TRUE(store.save(*listOf(1), {}));
+    EXPECT_EQ(QFileInfo(victim).size(), 4);
+    EXPECT_FALSE(QFileInfo(store.path()).isSymLink());
+    EXPECT_EQ(QFile::permissions(store.path()) & 0x0077, 0);
+    JobList restored;
+    ASSERT_TRUE(store.load(restored, "W"));
+    EXPECT_EQ(restored.count(), 1);
+}
+
+TEST(JobListStore, AFileTooLargeToBeASavedListIsSetAsideAndNamed)
+{
+    QTemporaryDir dir;
+    const JobListStore store(dir.filePath("queue.json"));
+    ASSERT_TRUE(store.save(*listOf(1), {}));
+    QString setAside;
+    JobList restored;
+    ASSERT_TRUE(store.load(restored, "W", &setAside));
+    EXPECT_EQ(setAside, QString());
+
+    QFile file(store.path());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.write(QByteArray(SafeSave::kMaxOwnFileSize, ' ')) > 0);
+    file.close();
+    JobList none;
+    EXPECT_FALSE(store.load(none, "W", &setAside));
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(setAside, store.path() + ".bad");
+    EXPECT_FALSE(QFile::exists(store.path()));
+    EXPECT_TRUE(QFile::exists(setAside));
+}
+
+// A second copy of the program (one that could not reach the first) never
+// writes the list the first one keeps.
+TEST(JobListStore, OnlyOneStoreAtATimeWritesAList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("queue.json");
+    auto first = std::make_unique<JobListStore>(path);
+    ASSERT_TRUE(first->save(*listOf(1), {}));
+    const QByteArray saved = [&] {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    const JobListStore second(path);
+    QString reason;
+    EXPECT_FALSE(second.save(*listOf(3), {}, &reason));
+    EXPECT_TRUE(reason.contains("another copy")) << reason.toStdString();
+    second.remove();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    JobList read;
+    EXPECT_TRUE(second.load(read, "W")) << "reading needs no lock";
+
+    first.reset();
+    EXPECT_TRUE(second.save(*listOf(3), {}));
 }

@@ -1,12 +1,19 @@
 // The main window given outside input that is damaged or odd: a DVD whose
 // IFO files crash the DVD library, a relative output folder typed by the
-// user, settings that cannot be saved.
+// user, settings that cannot be saved, a disk that fills up, files too large
+// to be the program's own, names that hold bidirectional controls.
 #include "MainWindowFixture.h"
+#include "SmallDisk.h"
+#include "WindowInput.h"
 #include "platform/AppFolders.h"
+#include "presentation/MessageBoxPrompts.h"
+#include "settings/SettingsFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMessageBox>
+#include <QTreeView>
 
 using namespace tw;
 using test::MainWindowFixture;
@@ -128,4 +135,148 @@ TEST_F(OutsideInput, SettingsThatCannotBeSavedAreReportedOnceAtClose)
     ASSERT_EQ(prompts->warnings.size(), 1) << prompts->warnings.join('|').toStdString();
     EXPECT_TRUE(prompts->warnings.front().contains(QStringLiteral("settings cannot be saved")));
     QFile::remove(folder);
+}
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+}  // namespace
+
+// The program's folders on a disk that fills up while it runs: the list
+// and the settings on the disk stay as they were saved last, and the user
+// hears of it once, not with every change.
+TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOnce)
+{
+    test::SmallDisk disk("256k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    windows.reset();
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        qputenv(variable, QFile::encodeName(disk.filePath(variable)));
+    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    auto fake = std::make_unique<FakePrompts>();
+    prompts = fake.get();
+    main().setPrompts(std::move(fake));
+    main().show();
+    main().ed_output()->setText(out.path());
+    const QString list = disk.filePath("XDG_DATA_HOME/tarnwick/queue.json");
+    const QString settings = disk.filePath("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(main().state().ExeName));
+
+    importFiles({test::fixture("clip.mp4")});
+    ASSERT_TRUE(test::waitUntil([&] { return contentOf(list).contains("clip") && QFile::exists(settings); }));
+    const QByteArray savedList = contentOf(list);
+    const QByteArray savedSettings = contentOf(settings);
+    ASSERT_TRUE(disk.fill());
+
+    importFiles({test::fixture("long.mp4")});
+    ASSERT_TRUE(test::waitUntil([&] { return !prompts->warnings.isEmpty(); }));
+    importFiles({test::fixture("clip.avi")});
+    main().close();
+
+    EXPECT_EQ(prompts->warnings.size(), 1) << prompts->warnings.join('|').toStdString();
+    EXPECT_TRUE(prompts->warnings.front().contains("cannot be saved"));
+    EXPECT_EQ(contentOf(list), savedList);
+    EXPECT_EQ(contentOf(settings), savedSettings);
+    windows.reset();
+}
+
+// Files far larger than anything the program writes are set aside before
+// they are read, and named.
+TEST_F(OutsideInput, SettingsAndAListTooLargeToBeOursAreSetAsideAndNamed)
+{
+    windows.reset();
+    ASSERT_TRUE(QDir(home.path()).mkpath("XDG_CONFIG_HOME/tarnwick")
+                && QDir(home.path()).mkpath("XDG_DATA_HOME/tarnwick"));
+    const QByteArray huge = "[output]\npath=/films\n" + QByteArray(1100 * 1024, ';');
+    const QString settings = test::writeFile(
+        home,
+        ("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()))
+            .toUtf8()
+            .constData(),
+        huge);
+    const QString list = test::writeFile(home, "XDG_DATA_HOME/tarnwick/queue.json", "{" + QByteArray(1100 * 1024, ' '));
+    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    auto fake = std::make_unique<FakePrompts>();
+    prompts = fake.get();
+    main().setPrompts(std::move(fake));
+    main().show();
+
+    ASSERT_EQ(prompts->warnings.size(), 2) << prompts->warnings.join('|').toStdString();
+    EXPECT_TRUE(prompts->warnings[0].endsWith(settings + ".bad"));
+    EXPECT_TRUE(prompts->warnings[1].endsWith(list + ".bad"));
+    EXPECT_EQ(contentOf(settings + ".bad"), huge);
+    EXPECT_EQ(main().jobs().count(), 0);
+    EXPECT_NE(main().outputFolderText(), "/films");
+}
+
+// A disc run on a disk that is full: the disk-full stop is what the user
+// sees, with Stop no longer live behind it, and no offer to send the log of
+// a run that ended for lack of room.
+TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
+{
+    test::SmallDisk disk("1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.error().toStdString();
+    // Notes whether Stop could still be clicked while each message was up.
+    struct StopWatchingPrompts : FakePrompts {
+        QAbstractButton *stop = nullptr;
+        QList<bool> stopLive;
+        void warning(const QString &text) override
+        {
+            stopLive.append(stop->isEnabled());
+            FakePrompts::warning(text);
+        }
+    };
+    auto watching = std::make_unique<StopWatchingPrompts>();
+    StopWatchingPrompts *seen = watching.get();
+    seen->stop = button("Bt_Convertstop");
+    main().setPrompts(std::move(watching));
+    prompts = seen;
+
+    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    ASSERT_GT(main().jobs().count(), 1);
+    main().ed_output()->setText(disk.path());
+    main().pickProfile(1);
+    // A run that fails offers the log; this setting offers it after every one.
+    main().state().bShowLogDlg = true;
+    ASSERT_TRUE(disk.fill());
+
+    main().bt_startClick();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+
+    ASSERT_EQ(seen->warnings.size(), 1) << seen->warnings.join('|').toStdString();
+    EXPECT_TRUE(seen->warnings.front().startsWith("The disk of the output folder is full."));
+    EXPECT_EQ(seen->stopLive, QList<bool>{false});
+    EXPECT_FALSE(sawLogOffer);
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Failed");
+}
+
+// A name that holds a right-to-left override would read "clipexe.mp4" in
+// the list and in a message: both show the override instead.
+TEST_F(OutsideInput, ANameWithABidirectionalOverrideIsShownInTheOrderItHas)
+{
+    const QString name = QString::fromUtf8("clip\u202E4pm.exe");
+    const QString source = out.filePath(name + ".mp4");
+    ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), source));
+    importFiles({source});
+    ASSERT_EQ(main().jobs().count(), 1);
+    EXPECT_EQ(main().lv()->model()->index(0, JobList::Title).data().toString(), "clip[U+202E]4pm.exe");
+    EXPECT_EQ(main().jobs().cell(0, JobList::Title), name) << "the name itself is kept";
+
+    main().setPrompts(std::make_unique<MessageBoxPrompts>(&main()));
+    QString shown;
+    test::answerNextModal([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    main().prompts().warning("The picture could not be saved.\n" + source);
+    EXPECT_TRUE(shown.endsWith("clip[U+202E]4pm.exe.mp4")) << shown.toStdString();
 }

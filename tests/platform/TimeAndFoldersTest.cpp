@@ -1,5 +1,6 @@
 #include "platform/AppFolders.h"
 #include "platform/ConversionLog.h"
+#include "platform/DisplayText.h"
 #include "platform/Utc8Time.h"
 
 #include <QDir>
@@ -86,4 +87,21 @@ TEST(ConversionLogFile, CreatesAnEmptyPrivateFileAndNeverFollowsALink)
     EXPECT_EQ(QFileInfo(target).size(), 4);
 
     EXPECT_EQ(tw::ConversionLogFile::createEmpty("/proc/no-such-place"), "nofile");
+}
+
+TEST(DisplayName, ControlsThatReorderANameAreShownAndTheRestKept)
+{
+    const struct {
+        QString name, shown;
+    } cases[] = {
+        {"holiday.mp4", "holiday.mp4"},
+        {QString::fromUtf8("clip\u202E4pm.exe"), "clip[U+202E]4pm.exe"},
+        {QString::fromUtf8("\u202Aa\u202Bb\u202Cc\u202Dd\u2066e\u2067f\u2068g\u2069"),
+         "[U+202A]a[U+202B]b[U+202C]c[U+202D]d[U+2066]e[U+2067]f[U+2068]g[U+2069]"},
+        // Right-to-left letters and the plain marks reorder nothing by themselves.
+        {QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD\u200F.mp4"),
+         QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD\u200F.mp4")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tw::displayName(c.name), c.shown);
 }

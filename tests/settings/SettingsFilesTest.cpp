@@ -192,3 +192,17 @@ TEST(SettingsSave, ASettingsFolderThatCannotBeWrittenIsReported)
     settings.LoadSettings(state, selection);
     EXPECT_FALSE(settings.SaveSettings(state));
 }
+
+TEST(SettingsSave, OnlySettingsFilesTooLargeToBeOursAreSetAside)
+{
+    QTemporaryDir dir;
+    const QByteArray huge(1024 * 1024 + 1, ';');
+    const QString big = test::writeFile(dir, "tarnwick.ini", huge);
+    const QString small = test::writeFile(dir, "pro tarnwick.ini", "[a]\nb=1\n");
+    const QString other = test::writeFile(dir, "arrow.png", huge);
+    EXPECT_EQ(setAsideOversizedSettings(dir.path()), QStringList({big + ".bad"}));
+    EXPECT_FALSE(QFile::exists(big));
+    EXPECT_TRUE(QFile::exists(small));
+    EXPECT_TRUE(QFile::exists(other));
+    EXPECT_EQ(setAsideOversizedSettings(dir.path()), QStringList());
+}

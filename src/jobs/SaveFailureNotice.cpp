@@ -1,0 +1,19 @@
+#include "SaveFailureNotice.h"
+
+#include "UserPrompts.h"
+
+namespace tw {
+
+void SaveFailureNotice::saved(bool ok, const QString &text, UserPrompts &prompts)
+{
+    if (ok) {
+        m_said = false;
+        return;
+    }
+    if (m_said)
+        return;
+    m_said = true;
+    prompts.warning(text);
+}
+
+}  // namespace tw
