@@ -862,9 +862,11 @@ void MainWindow::ApplyAvailability()
             action->setEnabled(command.enabled && !m_importing);
             if (command.visible)
                 action->setVisible(*command.visible);
-        } else if (SkinObject *object = skinObject(command.name)) {
-            object->setEnabled(command.enabled);
         }
+        // A command may have a widget or menu item and a drawn skin object
+        // of the same name; both show whether it can be used.
+        if (SkinObject *object = skinObject(command.name))
+            object->setEnabled(command.enabled);
     }
     m_profileChooser->setEnabled(!m_state.bConverting);
 }

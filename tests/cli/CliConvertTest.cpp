@@ -155,7 +155,7 @@ TEST(CliConvert, AFailedJobOrAnUnreadablePathEndsWithOne)
     EXPECT_EQ(failed.exitCode, 1) << failed.out.toStdString();
     EXPECT_FALSE(failed.lines().contains("clip\tFinish\t" + failing.filePath("clip.mp4"))) << failed.out.toStdString();
     // The job is named with the encoder's reason, not a bare "failed".
-    const QStringList reasons = failed.err.split('\n').filter(QRegularExpression("^clip failed: \\S"));
+    const QStringList reasons = failed.err.split('\n').filter(QRegularExpression("^tarnwick-cli: clip failed: \\S"));
     ASSERT_EQ(reasons.size(), 1) << failed.err.toStdString();
     EXPECT_FALSE(reasons[0].contains("Conversion failed!")) << reasons[0].toStdString();
 }

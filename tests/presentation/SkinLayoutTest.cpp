@@ -142,8 +142,7 @@ TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
     auto *open = new SkinButton(&window);
     open->setObjectName(QStringLiteral("bt_open"));
     layout->addWidget(open);
-    int profile = -1, category = 1;
-    MainWindowSkin skin(&window, dir.path(), QStringLiteral("tarnwick"), profile, category);
+    MainWindowSkin skin(&window, dir.path(), QStringLiteral("tarnwick"));
 
     EXPECT_FALSE(skin.BindSkinObjects());
     EXPECT_EQ(skin.errorText(), dir.filePath(QStringLiteral("skn.skn")) +

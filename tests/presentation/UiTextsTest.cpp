@@ -128,8 +128,9 @@ TEST(UiTexts, TheFileMenuOffersEveryAddItemInTheEditionsOrder)
             EXPECT_TRUE(action->isVisible()) << action->objectName().toStdString();
             order.append(action->objectName());
         }
-        EXPECT_EQ(order,
-                  (edition ? video + disc : disc + video) + QStringList{"AddFolder2", "RunBackground1", "Exit2"});
+        const QStringList expected =
+            (edition ? video + disc : disc + video) + QStringList{"AddFolder2", "RunBackground1", "Exit2"};
+        EXPECT_EQ(order, expected);
     }
     // Without lug.ini: every default, and the disc edition.
     Windows w;
