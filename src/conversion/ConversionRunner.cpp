@@ -492,9 +492,21 @@ void ConversionRunner::abortAll()
 
 void ConversionRunner::releaseReservations()
 {
-    for (const QString &path : std::as_const(m_placeholders))
-        removeIfEmpty(path);
-    m_placeholders.clear();
+    // A running job keeps its claim until it ends: a run stopped because the
+    // disk filled still has its unfinished output removed then.
+    QList<QString> running;
+    for (const Slot &slot : m_slots) {
+        if (slot.process && !slot.done && slot.queuePos >= 0 && slot.queuePos < m_recs.size())
+            running.append(m_recs[slot.queuePos].output);
+    }
+    QList<QString> kept;
+    for (const QString &path : std::as_const(m_placeholders)) {
+        if (running.contains(path))
+            kept.append(path);
+        else
+            removeIfEmpty(path);
+    }
+    m_placeholders = kept;
 }
 
 void ConversionRunner::startSnapshot(const EncoderRecord &rec)

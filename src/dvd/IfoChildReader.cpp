@@ -3,6 +3,7 @@
 #include "IfoReport.h"
 #include "platform/ConsoleProcess.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 
@@ -19,6 +20,9 @@ std::optional<QByteArray> runAndWait(const QString &readerProgram, const std::fu
     start(run);
     if (run.isRunning())
         loop.exec();
+    // The ended child's object was handed to deleteLater; a caller without an
+    // event loop of its own would never see it go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return run.answer();
 }
 

@@ -75,9 +75,11 @@ QFileSystemModel &OutputFolderDialog::model()
             m_tree->hideColumn(column);
         connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex &current) {
-                    if (current.isValid() && !m_path->hasFocus())
+                    if (m_followingTypedPath)
+                        return;
+                    if (current.isValid())
                         m_path->setText(QDir::toNativeSeparators(m_model->filePath(current)));
-                    else if (!current.isValid() && !m_path->hasFocus())
+                    else
                         m_path->clear();
                 });
     }
@@ -110,8 +112,11 @@ QString OutputFolderDialog::choose(const QString &caption, const QString &start)
 void OutputFolderDialog::pathTyped(const QString &text)
 {
     const QString path = QDir::fromNativeSeparators(text.trimmed());
-    if (!path.isEmpty() && QFileInfo(path).isDir())
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        m_followingTypedPath = true;
         selectFolder(path);
+        m_followingTypedPath = false;
+    }
 }
 
 void OutputFolderDialog::updateOk()

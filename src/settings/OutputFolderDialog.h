@@ -48,6 +48,8 @@ private:
     QTreeView *m_tree = nullptr;
     QString m_result;
     bool m_watching = false;
+    // The tree follows a typed path; the path is then left as typed.
+    bool m_followingTypedPath = false;
 };
 
 }  // namespace tw

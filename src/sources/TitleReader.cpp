@@ -316,6 +316,7 @@ TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int 
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
     m_state.bFileMode = false;
+    entry.ifo = m_open(ifoPath);
     const IfoFile *ifo = openEntry(entry);
     if (!ifo || m_jobs.isFull())
         return PickOutcome::Unreadable;

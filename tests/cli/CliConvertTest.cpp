@@ -192,13 +192,17 @@ TEST(CliConvert, AFullDiskStopsTheBatchWithOneMessageAndNoStub)
 {
     const Cli cli;
     QTemporaryDir out;
+    // Two long jobs at once: the same file twice is listed once.
+    QTemporaryDir in;
+    const QString second = in.filePath("long2.mp4");
+    ASSERT_TRUE(QFile::copy(fixture("long.mp4"), second));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const rlimit small{256 * 1024, saved.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::unique_ptr<QProcess> convert =
         cli.start({"convert", "--profile", "4", "--size", "1280x720", "--jobs", "2", "--output", out.path(),
-                   fixture("long.mp4"), fixture("long.mp4"), fixture("clip.mp4")});
+                   fixture("long.mp4"), second, fixture("clip.mp4")});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ASSERT_TRUE(convert->waitForFinished(180000));
     EXPECT_EQ(convert->exitCode(), 1);

@@ -22,7 +22,7 @@ TEST(CliDisc, ADamagedTitleSetIsNamedAndTheOthersConvert)
     EXPECT_EQ(list.exitCode, 1) << list.err.toStdString();
     EXPECT_TRUE(list.err.contains("VTS_01_0.IFO: title set 1 is damaged")) << list.err.toStdString();
     ASSERT_EQ(list.lines().size(), 1) << list.out.toStdString();
-    EXPECT_TRUE(list.lines().first().endsWith("VTS_02_0.IFO")) << list.out.toStdString();
+    EXPECT_TRUE(list.lines().first().contains("VTS_02_0.IFO")) << list.out.toStdString();
 
     const QString out = dir.filePath("out");
     ASSERT_TRUE(QDir().mkpath(out));

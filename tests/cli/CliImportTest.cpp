@@ -68,7 +68,8 @@ TEST(CliList, WhatNoReaderCanTakeIsNamedWithItsReasonAndNeverWaitedFor)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(
         result.lines(),
-        (QStringList{"a\t00:00:03\t" + dir.filePath("folder/a.mp4"), "c\t00:00:03\t" + dir.filePath("folder/c.mp4")}));
+        (QStringList{"a\t00:00:03\t" + dir.filePath("folder/a.mp4") + "\t",
+                                              "c\t00:00:03\t" + dir.filePath("folder/c.mp4") + "\t"}));
     const struct {
         QString path;
         const char *reason;

@@ -94,6 +94,9 @@ protected:
             encoder.write(kFakeEncoder);
             encoder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
+        // The runner refuses to start without the profiles file the command
+        // lines come from, as an installation that lacks it would.
+        ASSERT_TRUE(QFile::copy(test::appFolder() + "/profiles.pop", app.filePath("profiles.pop")));
         trace = app.filePath("trace");
         qputenv("TW_TRACE", QFile::encodeName(trace));
         qputenv("TW_PREP", "0");
@@ -370,6 +373,9 @@ TEST_F(RunnerTest, StartGivesEveryTickedRowTheWaitingStatus)
     ASSERT_TRUE(waitIdle(runner));
     ASSERT_EQ(jobs.cell(1, JobList::Status), "Finish");
 
+    // A finished row is unticked; the user ticks it again to redo it.
+    EXPECT_FALSE(jobs.isChecked(1));
+    jobs.setChecked(1, true);
     jobs.setChecked(0, true);
     state.ThCount = 0;  // one at a time: the slow row first
     runner.start();
@@ -530,6 +536,7 @@ TEST_F(RunnerTest, PowerOffNeedsAFinishedJobAndTheCountdownToRunOut)
     EXPECT_TRUE(host.recorder.calls.isEmpty());
 
     host.powerOffConfirmed = true;
+    jobs.setChecked(2, true);  // finished, so unticked: the user ticks it again
     runner.start();
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(host.recorder.calls, QStringList{"off"});

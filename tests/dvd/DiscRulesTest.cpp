@@ -175,15 +175,9 @@ TEST_F(Disc, AChapterKeepsItsLastFractionOfASecond)
 {
     const IfoCell &chapter = title1[2];
     ASSERT_EQ(chapter.length.totalSeconds(), 9);
-    // What the chapter's sectors hold, read as they are.
-    QFile vob(dvdFixture("disc/VIDEO_TS/VTS_01_1.VOB"));
-    ASSERT_TRUE(vob.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(vob.seek(qint64(chapter.firstSector) * 2048));
-    QFile sectors(out.filePath("chapter.vob"));
-    ASSERT_TRUE(sectors.open(QIODevice::WriteOnly));
-    sectors.write(vob.read(qint64(chapter.lastSector - chapter.firstSector + 1) * 2048));
-    sectors.close();
-    const double full = durationOf(sectors.fileName());
+    // The cell's own length: the output begins at its first picture, not
+    // with the sound of the cell before that the sectors also carry.
+    const double full = chapter.length.exactSeconds();
     ASSERT_GT(full, 9.3);
 
     const DiscRun run = runMydvd(

@@ -102,9 +102,10 @@ TEST_F(Tracks, TheListClick)
     const TrackChoice::Click click = choice.lvClick(1);
     EXPECT_TRUE(click.handled);
     EXPECT_EQ(click.previewRow, 1);
-    EXPECT_EQ(click.alltime, "00:00:20");
+    // The length that converts: the title less what lies before its start.
+    EXPECT_EQ(click.alltime, "00:00:18");
     EXPECT_EQ(click.beginTime, "00:00:00");
-    EXPECT_EQ(click.endTime, "00:00:20");
+    EXPECT_EQ(click.endTime, "00:00:18");
     ASSERT_TRUE(click.tracks);
     EXPECT_EQ(reader.TitleChecks, (QList<bool> {true, false, true, true}));
 

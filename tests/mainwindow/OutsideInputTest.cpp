@@ -240,6 +240,7 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     prompts = seen;
 
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
     main().ed_output()->setText(disk.path());
     main().pickProfile(1);

@@ -192,6 +192,7 @@ TEST_F(OutsidePathsAndKeys, PathsThatGiveNoRowAreNamedInOneSummary)
 TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
 {
     ASSERT_TRUE(drop(onTheSkin(), {disc(".iso")}));
+    waitForDiscRead();
     ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() > 1; }, 30000));
     EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
     clickRow(1);

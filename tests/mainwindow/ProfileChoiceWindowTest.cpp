@@ -98,9 +98,12 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
         EXPECT_EQ(fileRecord().vrateopt, before.vrateopt);
         EXPECT_FALSE(image("btim_21")->picture().contains(QLatin1String("/move/"))) << "the highlight went";
     }
+    // Closed as a user closes it: the settings are saved then.
+    main().close();
     windows.reset();
     QFile saved(home.filePath("XDG_CONFIG_HOME/tarnwick/tarnwick.ini"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
+        << QDir(home.filePath("XDG_CONFIG_HOME/tarnwick")).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_TRUE(saved.readAll().contains("selcetsubindex=8")) << "the pointed-at profile was saved";
 
     windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
@@ -144,7 +147,7 @@ TEST_F(ProfileChoiceWindow, DiscFormatsOfferPalAndNtscAfterAnAudioProfile)
     importFiles({test::fixture("long.mp4")});
     for (const char *disc : {"DVD", "SVCD", "VCD"}) {
         SCOPED_TRACE(disc);
-        chooseBySearch("mp3");
+        chooseBySearch("layer-3");
         ASSERT_EQ(main().selection().AppliedProfile, 17);
         chooseBySearch(disc);
         ASSERT_TRUE(isDiscTargetProfile(main().selection().AppliedProfile));

@@ -74,6 +74,7 @@ TEST_F(WindowMenus, TheFileMenuOffersTheDiscCommandsWithTheirKeys)
 
     // Titles/Chapters switches the disc's views as the skin's button does.
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     const int titles = main().jobs().count();
     file = openMenu("file");

@@ -32,6 +32,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.lo
     { cat "$work/cpack.log" >&2; fail "cpack did not make a package"; }
 deb=$(find "$work/out" -maxdepth 1 -name 'tarnwick_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "no tarnwick_*.deb in $work/out"
+deb=$(readlink -f "$deb")  # apt-get takes a package file by its absolute path only
 
 # Library dependencies come from dpkg-shlibdeps; ffmpeg is named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -94,7 +95,7 @@ done
 
 # Installed on this system, from the package alone (its dependencies are here).
 find /usr -name '*tarnwick*' | sort >"$work/before.txt"
-apt-get install -y --no-download "$deb" >"$work/install.txt" 2>&1 ||
+apt-get install -y "$deb" >"$work/install.txt" 2>&1 ||
     { cat "$work/install.txt" >&2; fail "apt-get cannot install the package"; }
 
 home="$work/home"

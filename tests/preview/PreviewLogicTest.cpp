@@ -404,6 +404,6 @@ TEST_F(PreviewLogic, DiscPicturesKeepTheCaptionInNumberedNames)
     preview.takeSnapshot();
     preview.takeSnapshot();
     EXPECT_TRUE(QFileInfo::exists(out.path() + "/Chapter_03.bmp"));
-    EXPECT_TRUE(QFileInfo::exists(out.path() + "/  Chapter_03_1.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(out.path() + "/Chapter_03_1.bmp"));
     EXPECT_TRUE(host.snapshots.isEmpty());
 }

@@ -291,8 +291,11 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
 TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
 {
     ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
-    host.selected = 0;  // Title_01, 13 s
+    host.selected = 0;  // Title_01
     const DiscJob convert = jobs.ConvertInfos()[0];
+    // The bar's middle is half the row's length: what converts of the title.
+    const int middle = static_cast<int>(convert.seconds / 2);
+    ASSERT_GE(middle, 2);
     // Where each second of the row lies, read the way the player reads it.
     auto index = std::make_shared<DvdNavIndex>();
     DvdPlayStream stream(index);
@@ -306,9 +309,9 @@ TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
     ASSERT_TRUE(waitForShown(1));
     preview.beginSeekDrag();
     preview.seekTo(5000);
-    EXPECT_EQ(preview.playSecs(), 6);
+    EXPECT_EQ(preview.playSecs(), middle);
     ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); }, 5000)) << "no playback after the seek";
     const std::int32_t lba = disc.GetBeginLBA();
-    EXPECT_GE(lba, index->sectorAt(start + 5.5, -1));
-    EXPECT_LE(lba, index->sectorAt(start + 7.5, -1));
+    EXPECT_GE(lba, index->sectorAt(start + middle - 0.5, -1));
+    EXPECT_LE(lba, index->sectorAt(start + middle + 1.5, -1));
 }
