@@ -188,7 +188,10 @@ bool SingleInstance::listen()
     return true;
 }
 
-void SingleInstance::acceptPending()
+// Runs when descriptors may have run out. UndefinedBehaviorSanitizer's check
+// of a member call's object type opens a pipe to read the vtable, so with no
+// descriptor left it reports every call here as one on a broken object.
+__attribute__((no_sanitize("vptr"))) void SingleInstance::acceptPending()
 {
     for (;;) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
