@@ -12,15 +12,15 @@ namespace tw {
 // The profile and settings choices that shape an encoder run.
 struct EncoderChoices {
     int profile = -1;
-    QString extension;            // ".mp4"
-    QStringList videoRates;       // the profile's five rates in kbit/s; entry 0 "*" without video
-    int profileBitRate = 0;       // total kbit/s of the job under these choices
-    QString formatOptions;        // the profile's option fragment
-    QString sizeText;             // "640x480", "720x480(NTSC)", "PAL"
+    QString extension;  // ".mp4"
+    QStringList videoRates;  // the profile's five rates in kbit/s; entry 0 "*" without video
+    int profileBitRate = 0;  // total kbit/s of the job under these choices
+    QString formatOptions;  // the profile's option fragment
+    QString sizeText;  // "640x480", "720x480(NTSC)", "PAL"
     bool sizeEnabled = true;
-    int videoQuality = 2;         // 0 highest .. 4 lowest
+    int videoQuality = 2;  // 0 highest .. 4 lowest
     int audioQuality = 2;
-    int channel = 1;              // 0 mono, 1 stereo, 2 six channels
+    int channel = 1;  // 0 mono, 1 stereo, 2 six channels
 };
 
 enum class EncoderMode { File, Disc };
@@ -33,12 +33,11 @@ bool isAmrExtension(const QString &extension);
 // and a file job whose span reaches the source's length (rec.srcseconds, set
 // before; 0 when unknown) runs to the source's end, as does one of no length.
 void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, EncoderMode mode,
-                      const QString &sourceChannels, const JobSpan &span,
-                      const DiscJob &convert);
+                      const QString &sourceChannels, const JobSpan &span, const DiscJob &convert);
 
 // The record of a still picture taken at the given position of a file.
 EncoderRecord snapshotRecord(const QString &source, const QString &output, const EncoderChoices &choices,
-                         const QString &positionText);
+                             const QString &positionText);
 
 // "vts://NN*begin*end*audio*sub*/root" for a DVD job.
 QString discInputText(const DiscJob &convert, const JobSpan &span);

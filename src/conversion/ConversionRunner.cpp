@@ -29,8 +29,8 @@ const char kDiscEncoder[] = "/mydvd.dll";
 // empty files of jobs that never ran.
 bool claim(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -55,7 +55,11 @@ void removeIfEmpty(const QString &path)
 }  // namespace
 
 ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost &host, QObject *parent)
-    : QObject(parent), m_state(state), m_jobs(jobs), m_host(host), m_log(state.LogPath)
+    : QObject(parent),
+      m_state(state),
+      m_jobs(jobs),
+      m_host(host),
+      m_log(state.LogPath)
 {
     m_discTimer.setInterval(1000);
     m_elapsedTimer.setInterval(1000);
@@ -118,8 +122,7 @@ bool ConversionRunner::checkStartConditions(QString *folder)
         return false;
     }
     if (!QDir().mkpath(*folder) || !QFileInfo(*folder).isWritable()) {
-        prompts.warning(text("MessageDlg", "The output folder cannot be created or written to.")
-                        + u'\n' + *folder);
+        prompts.warning(text("MessageDlg", "The output folder cannot be created or written to.") + u'\n' + *folder);
         return false;
     }
     if (!folder->endsWith(u'/'))
@@ -300,10 +303,10 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
     QSet<QString> reserved;
     for (int row : m_queue) {
         const EncoderChoices choices = m_host.choicesFor(row);
-        if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile)
-            && !isValidFrameSize(choices.sizeText)) {
-            m_host.prompts().warning(text("MessageDlg", "The frame size must be given as width x height, for example 640x480.")
-                                     + u'\n' + choices.sizeText);
+        if (choices.sizeEnabled && !isDiscTargetProfile(choices.profile) && !isValidFrameSize(choices.sizeText)) {
+            m_host.prompts().warning(
+                text("MessageDlg", "The frame size must be given as width x height, for example 640x480.") + u'\n'
+                + choices.sizeText);
             releaseReservations();
             return false;
         }

@@ -3,10 +3,10 @@
 #include "CommandLine.h"
 #include "CompletionAction.h"
 #include "ConversionLog.h"
-#include "platform/ConsoleProcess.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
+#include "platform/ConsoleProcess.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,7 +29,7 @@ public:
     virtual QString outputFolderText() = 0;
     virtual CompletionActions &completion() = 0;
     // A disc run or the run of slot 0 has ended (the usage report hooks in here).
-    virtual void encoderEnded() {}
+    virtual void encoderEnded() { }
     // A disc run has ended; ranWell is false when it failed without ever
     // getting past 2 s. May show a modal window; the batch goes on when it
     // returns.
@@ -81,8 +81,8 @@ signals:
     // job information and the information group's visibility.
     void progressShown(int hundredths);
     void hintText(const QString &text);
-    void jobInfo(const QString &fileName, const QString &size, const QString &path,
-                 const QString &used, const QString &rest);
+    void jobInfo(const QString &fileName, const QString &size, const QString &path, const QString &used,
+                 const QString &rest);
     void convertInfoVisible(bool visible);
     void previewPanelHidden();
     void batchFinished();

@@ -8,9 +8,8 @@ namespace tw {
 
 JobList::JobList(QObject *parent)
     : QAbstractTableModel(parent),
-      m_captions{QStringLiteral("Title"), QStringLiteral("Original time"),
-                 QStringLiteral("Conversion time"), QStringLiteral("Output size"),
-                 QStringLiteral("Status")}
+      m_captions{QStringLiteral("Title"), QStringLiteral("Original time"), QStringLiteral("Conversion time"),
+                 QStringLiteral("Output size"), QStringLiteral("Status")}
 {
 }
 
@@ -99,8 +98,7 @@ Qt::ItemFlags JobList::flags(const QModelIndex &index) const
 
 QVariant JobList::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
-        && section < m_captions.size())
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_captions.size())
         return m_captions.at(section);
     return {};
 }
@@ -112,8 +110,7 @@ void JobList::setColumnCaptions(const QStringList &captions)
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-bool JobList::append(const Row &row, const SourceInfo &info, const JobSpan &span,
-                     const DiscJob &convert)
+bool JobList::append(const Row &row, const SourceInfo &info, const JobSpan &span, const DiscJob &convert)
 {
     if (isFull())
         return false;

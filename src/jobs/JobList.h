@@ -24,7 +24,7 @@ public:
         QString outputSize;
         QString status;
         bool checked = true;
-        QString reason {};  // why the row's last run failed; its tool tip
+        QString reason{};  // why the row's last run failed; its tool tip
     };
     // A row with its records.
     struct Entry {
@@ -48,8 +48,7 @@ public:
     bool isFull() const { return count() >= kMaxJobs; }
 
     // Appends a checked row with its records; false once the list is full.
-    bool append(const Row &row, const SourceInfo &info, const JobSpan &span,
-                const DiscJob &convert = {});
+    bool append(const Row &row, const SourceInfo &info, const JobSpan &span, const DiscJob &convert = {});
     // Appends checked rows in one insertion, as many as the list has room
     // for, so that views and listeners take them in at once; returns how
     // many it took.
@@ -80,8 +79,8 @@ public:
 
     // The chosen audio and subtitle items of each row, a fixed table of
     // kMaxJobs entries; Remove moves them with their rows.
-    std::array<int, kMaxJobs> AudioChoice {};
-    std::array<int, kMaxJobs> SubtitleChoice {};
+    std::array<int, kMaxJobs> AudioChoice{};
+    std::array<int, kMaxJobs> SubtitleChoice{};
     void clearTrackChoices();
 
 private:

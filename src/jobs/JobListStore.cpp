@@ -17,18 +17,17 @@ namespace {
 
 constexpr int kFormat = 1;
 
-const QStringList kSourceFields = {QStringLiteral("filename"),    QStringLiteral("resolution"),
-                                   QStringLiteral("duration"),    QStringLiteral("reserved"),
-                                   QStringLiteral("videobit"),    QStringLiteral("audiobit"),
-                                   QStringLiteral("videoformat"), QStringLiteral("audioformat"),
-                                   QStringLiteral("sample"),      QStringLiteral("channels"),
-                                   QStringLiteral("frame")};
+const QStringList kSourceFields = {
+    QStringLiteral("filename"),    QStringLiteral("resolution"),  QStringLiteral("duration"),
+    QStringLiteral("reserved"),    QStringLiteral("videobit"),    QStringLiteral("audiobit"),
+    QStringLiteral("videoformat"), QStringLiteral("audioformat"), QStringLiteral("sample"),
+    QStringLiteral("channels"),    QStringLiteral("frame")};
 
 QString *sourceField(SourceInfo &info, int i)
 {
-    QString *fields[] = {&info.filename,    &info.resolution,  &info.duration, &info.reserved,
-                         &info.videobit,    &info.audiobit,    &info.videoformat, &info.audioformat,
-                         &info.sample,      &info.channels,    &info.frame};
+    QString *fields[] = {&info.filename, &info.resolution, &info.duration,    &info.reserved,
+                         &info.videobit, &info.audiobit,   &info.videoformat, &info.audioformat,
+                         &info.sample,   &info.channels,   &info.frame};
     return fields[i];
 }
 
@@ -41,7 +40,7 @@ QJsonObject rowObject(const JobList &jobs, int i)
         source.insert(kSourceFields[f], *sourceField(info, f));
     const JobSpan &span = jobs.JobSpans().at(i);
     const DiscJob &disc = jobs.ConvertInfos().at(i);
-    return QJsonObject {
+    return QJsonObject{
         {QStringLiteral("title"), row.title},
         {QStringLiteral("originalTime"), row.originalTime},
         {QStringLiteral("conversionTime"), row.conversionTime},
@@ -50,16 +49,16 @@ QJsonObject rowObject(const JobList &jobs, int i)
         {QStringLiteral("checked"), row.checked},
         {QStringLiteral("source"), source},
         {QStringLiteral("span"),
-         QJsonArray {span.beginlba, span.endlba, span.begintime, span.endtime, int(span.istitle)}},
+         QJsonArray{span.beginlba, span.endlba, span.begintime, span.endtime, int(span.istitle)}},
         {QStringLiteral("disc"),
-         QJsonObject {{QStringLiteral("audioid"), disc.audioid},
-                      {QStringLiteral("subid"), disc.subid},
-                      {QStringLiteral("beginlba"), disc.beginlba},
-                      {QStringLiteral("endlba"), disc.endlba},
-                      {QStringLiteral("ifopath"), disc.ifopath},
-                      {QStringLiteral("seconds"), double(disc.seconds)},
-                      {QStringLiteral("begintime"), disc.begintime},
-                      {QStringLiteral("endtime"), disc.endtime}}},
+         QJsonObject{{QStringLiteral("audioid"), disc.audioid},
+                     {QStringLiteral("subid"), disc.subid},
+                     {QStringLiteral("beginlba"), disc.beginlba},
+                     {QStringLiteral("endlba"), disc.endlba},
+                     {QStringLiteral("ifopath"), disc.ifopath},
+                     {QStringLiteral("seconds"), double(disc.seconds)},
+                     {QStringLiteral("begintime"), disc.begintime},
+                     {QStringLiteral("endtime"), disc.endtime}}},
         {QStringLiteral("audio"), jobs.AudioChoice[i]},
         {QStringLiteral("subtitle"), jobs.SubtitleChoice[i]},
     };
@@ -104,7 +103,7 @@ bool JobListStore::save(const JobList &jobs, const QueueContext &context, QStrin
     QJsonArray rows;
     for (int i = 0; i < jobs.count(); ++i)
         rows.append(rowObject(jobs, i));
-    const QJsonObject root {
+    const QJsonObject root{
         {QStringLiteral("format"), kFormat},
         {QStringLiteral("fileMode"), context.fileMode},
         {QStringLiteral("ifoPaths"), QJsonArray::fromStringList(context.ifoPaths)},

@@ -14,7 +14,7 @@ class JobList;
 // What belongs to a saved job list besides its rows.
 struct QueueContext {
     bool fileMode = true;
-    QStringList ifoPaths;    // disc lists: the title-set IFO files the rows came from
+    QStringList ifoPaths;  // disc lists: the title-set IFO files the rows came from
     bool titlesOnly = true;  // disc lists: the view the rows belong to
     int profile = -1;
     QString outputFolder;

@@ -7,34 +7,34 @@ namespace tw {
 
 // What is known of one job's source.
 struct SourceInfo {
-    QString filename;     // source path (file rows)
-    QString resolution;   // frame size, WxH
-    QString duration;     // HH:MM:SS
+    QString filename;  // source path (file rows)
+    QString resolution;  // frame size, WxH
+    QString duration;  // HH:MM:SS
     QString reserved;
-    QString videobit;     // kb/s
-    QString audiobit;     // kb/s
+    QString videobit;  // kb/s
+    QString audiobit;  // kb/s
     QString videoformat;
     QString audioformat;
     QString sample;
     QString channels;
-    QString frame;        // rest of the video stream line (frame-rate text)
+    QString frame;  // rest of the video stream line (frame-rate text)
     bool operator==(const SourceInfo &) const = default;
 };
 
 // The range of one job to convert.
 struct JobSpan {
-    std::int32_t beginlba = 0;   // disc rows: first sector
-    std::int32_t endlba = 0;     // disc rows: last sector
+    std::int32_t beginlba = 0;  // disc rows: first sector
+    std::int32_t endlba = 0;  // disc rows: last sector
     std::int32_t begintime = 0;  // file rows: trim start in seconds
-    std::int32_t endtime = 0;    // file rows: trim end in seconds
-    std::uint8_t istitle = 0;    // 1 for a DVD title row
+    std::int32_t endtime = 0;  // file rows: trim end in seconds
+    std::uint8_t istitle = 0;  // 1 for a DVD title row
     bool operator==(const JobSpan &) const = default;
 };
 
 // What the disc encoder needs of a DVD row.
 struct DiscJob {
     QString audioid = QStringLiteral("0");  // id text of the chosen audio stream, "0" none
-    QString subid = QStringLiteral("0");    // id text of the chosen subtitle stream, "0" none
+    QString subid = QStringLiteral("0");  // id text of the chosen subtitle stream, "0" none
     std::int32_t beginlba = 0;
     std::int32_t endlba = 0;
     QString ifopath;

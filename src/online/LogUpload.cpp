@@ -21,8 +21,7 @@ namespace {
 QHttpPart textPart(const QByteArray &name, const QString &value)
 {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"" + name + '"'));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"" + name + '"'));
     part.setBody(value.toUtf8());
     return part;
 }
@@ -46,8 +45,7 @@ QByteArray LogUpload::homeAsTilde(const QByteArray &log, const QString &home)
     for (qsizetype at = log.indexOf(path); at >= 0; at = log.indexOf(path, at + 1)) {
         const qsizetype end = at + path.size();
         // "/home/al" is no part of "/home/alice", nor of "/x/home/al".
-        const bool whole = (end == log.size() || !isNameByte(log.at(end)))
-            && (at == 0 || !isNameByte(log.at(at - 1)));
+        const bool whole = (end == log.size() || !isNameByte(log.at(end))) && (at == 0 || !isNameByte(log.at(at - 1)));
         if (!whole || at < from)
             continue;
         out += log.mid(from, at - from);
@@ -58,7 +56,9 @@ QByteArray LogUpload::homeAsTilde(const QByteArray &log, const QString &home)
     return out;
 }
 
-LogUpload::LogUpload(QObject *parent) : QObject(parent) {}
+LogUpload::LogUpload(QObject *parent) : QObject(parent)
+{
+}
 
 LogUpload::~LogUpload()
 {
@@ -70,14 +70,12 @@ QUrl LogUpload::uploadAddress(const QUrl &server)
     return server.resolved(QUrl(QStringLiteral("/PRLOG/up.php")));
 }
 
-void LogUpload::start(const QUrl &server, const QString &logPath, const QString &email,
-                      int timeoutMs)
+void LogUpload::start(const QUrl &server, const QString &logPath, const QString &email, int timeoutMs)
 {
     if (isRunning())
         return;
     if (!isWebAddress(server)) {
-        failLater(tr("The log server address \"%1\" is not an http or https address.")
-                      .arg(server.toString()));
+        failLater(tr("The log server address \"%1\" is not an http or https address.").arg(server.toString()));
         return;
     }
     QFile file(logPath);
@@ -93,8 +91,7 @@ void LogUpload::start(const QUrl &server, const QString &logPath, const QString 
     const QByteArray fileName = QFileInfo(logPath).fileName().toUtf8();
     filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QByteArray("form-data; name=\"file\"; filename=\"" + fileName + '"'));
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader,
-                       QByteArrayLiteral("application/octet-stream"));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     // The log is stored scrambled: the home folder is found in its plain text.
     filePart.setBody(
         ConversionLogFile::scrambled(homeAsTilde(ConversionLogFile::unscrambled(file.readAll()), QDir::homePath())));

@@ -15,8 +15,8 @@ QString createEmpty(const QString &folder)
     if (!AppFolders::ensurePrivateFolder(folder))
         return QLatin1String(kNoFile);
     const QString path = folder + QLatin1String("/yrlogfg");
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return QLatin1String(kNoFile);
     ::fchmod(fd, 0600);

@@ -11,7 +11,7 @@ namespace tw {
 // itself reversed.
 class MessageBoxPrompts : public UserPrompts {
 public:
-    explicit MessageBoxPrompts(QWidget *parent) : m_parent(parent) {}
+    explicit MessageBoxPrompts(QWidget *parent) : m_parent(parent) { }
     void warning(const QString &text) override;
     void information(const QString &text) override;
     bool confirm(const QString &text) override;

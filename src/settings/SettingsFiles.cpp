@@ -2,10 +2,10 @@
 
 #include "OutputFolder.h"
 #include "jobs/SharedState.h"
+#include "platform/SafeSave.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfilePicker.h"
 #include "profiles/ProfileSelection.h"
-#include "platform/SafeSave.h"
 
 #include <QDir>
 #include <QStandardPaths>

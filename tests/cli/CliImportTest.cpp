@@ -66,10 +66,9 @@ TEST(CliList, WhatNoReaderCanTakeIsNamedWithItsReasonAndNeverWaitedFor)
     const Cli::Result result =
         cli.run({"list", dir.filePath("folder"), dir.filePath("film.iso"), "/dev/null", dir.filePath("gone.mp4")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(
-        result.lines(),
-        (QStringList{"a\t00:00:03\t" + dir.filePath("folder/a.mp4") + "\t",
-                                              "c\t00:00:03\t" + dir.filePath("folder/c.mp4") + "\t"}));
+    EXPECT_EQ(result.lines(),
+              (QStringList{"a\t00:00:03\t" + dir.filePath("folder/a.mp4") + "\t",
+                           "c\t00:00:03\t" + dir.filePath("folder/c.mp4") + "\t"}));
     const struct {
         QString path;
         const char *reason;

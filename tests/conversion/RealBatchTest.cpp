@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class Host : public RunnerHost {
 public:
     std::optional<QString> ShowHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return fake; }
-    void ApplyAvailability() override {}
+    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int) override
     {
         EncoderChoices c;
@@ -61,8 +61,8 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     state.ThCount = 1;
     state.FinishSelcet = 1;
     JobList jobs;
-    const QStringList sources{"clip.avi", "with blank.mp4", "-leading-dash.mp4", "Ünïcödé ß.mp4",
-                              "it's \"quoted\".mp4", "broken.mp4"};
+    const QStringList sources{"clip.avi",      "with blank.mp4",      "-leading-dash.mp4",
+                              "Ünïcödé ß.mp4", "it's \"quoted\".mp4", "broken.mp4"};
     for (const QString &name : sources) {
         SourceInfo info;
         info.filename = test::fixture(name);
@@ -81,10 +81,12 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     });
     ConversionRunner runner(state, jobs, host);
     runner.start();
-    ASSERT_TRUE(test::waitUntil([&] {
-        mostRunning = std::max(mostRunning, runner.runningEncoders());
-        return !state.bConverting;
-    }, 120000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            mostRunning = std::max(mostRunning, runner.runningEncoders());
+            return !state.bConverting;
+        },
+        120000));
 
     EXPECT_EQ(mostRunning, 2);
     EXPECT_FALSE(percentages.isEmpty());
@@ -131,13 +133,15 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     // was killed stays listed until it is reaped, which under load takes a
     // while: what counts is that it goes, not how soon.
     QString left;
-    const bool gone = test::waitUntil([&] {
-        QProcess pgrep;
-        pgrep.start("pgrep", {"-a", "-f", out.path()});
-        pgrep.waitForFinished();
-        left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
-        return left.isEmpty();
-    }, 30000);
+    const bool gone = test::waitUntil(
+        [&] {
+            QProcess pgrep;
+            pgrep.start("pgrep", {"-a", "-f", out.path()});
+            pgrep.waitForFinished();
+            left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
+            return left.isEmpty();
+        },
+        30000);
     EXPECT_TRUE(gone) << left.toStdString();
     // The working files of the stopped runs went with them; their partial
     // outputs stay, as the stop question says.

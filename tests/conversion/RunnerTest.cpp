@@ -47,7 +47,7 @@ echo "end $input" >> "$TW_TRACE"
 
 class Host : public RunnerHost {
 public:
-    explicit Host(QString output) : output(std::move(output)) {}
+    explicit Host(QString output) : output(std::move(output)) { }
     std::optional<QString> ShowHintLine(int n) override
     {
         hints << n;
@@ -74,7 +74,7 @@ public:
     QString output;
     EncoderChoices choices;
     FakePrompts fakePrompts;
-    RecordingCompletion recorder {true};
+    RecordingCompletion recorder{true};
     QList<int> hints;
     QList<bool> discRuns;
     std::function<void()> duringLogOffer;  // the send-log window, while it is open
@@ -108,11 +108,10 @@ protected:
         host.choices.extension = ".mp4";
         host.choices.sizeText = "320x240";
         host.choices.profileBitRate = 1000;
-        QObject::connect(&jobs, &QAbstractItemModel::dataChanged,
-                         [this](const QModelIndex &at) {
-                             if (at.column() == JobList::Status)
-                                 statuses[at.row()].append(jobs.cell(at.row(), JobList::Status));
-                         });
+        QObject::connect(&jobs, &QAbstractItemModel::dataChanged, [this](const QModelIndex &at) {
+            if (at.column() == JobList::Status)
+                statuses[at.row()].append(jobs.cell(at.row(), JobList::Status));
+        });
     }
     void addFile(const QString &title, const QString &source = {})
     {
@@ -159,7 +158,7 @@ protected:
     QString trace;
     SharedState state;
     JobList jobs;
-    Host host {out.path()};
+    Host host{out.path()};
     QMap<int, QStringList> statuses;
 };
 
@@ -302,8 +301,7 @@ TEST_F(RunnerTest, SnapshotRunsWithoutAJob)
     addFile("a");
     ConversionRunner runner(state, jobs, host);
     std::optional<bool> result;
-    QObject::connect(&runner, &ConversionRunner::snapshotEnded,
-                     [&](const QString &, bool ok) { result = ok; });
+    QObject::connect(&runner, &ConversionRunner::snapshotEnded, [&](const QString &, bool ok) { result = ok; });
     EncoderChoices choices = host.choices;
     runner.startSnapshot(snapshotRecord("/src/a.mp4", out.filePath("a.bmp"), choices, "00:00:01"));
     ASSERT_TRUE(test::waitUntil([&] { return result.has_value(); }));
@@ -341,7 +339,8 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     QFile log(state.LogPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
-    EXPECT_TRUE(text.startsWith("Ver:20240101000000" + app.filePath("mydvd.dll") + " -y  -i vts://01*100*5000*0x80*0*//media/dvd"));
+    EXPECT_TRUE(text.startsWith("Ver:20240101000000" + app.filePath("mydvd.dll")
+                                + " -y  -i vts://01*100*5000*0x80*0*//media/dvd"));
     EXPECT_TRUE(text.endsWith("frame=3 time=3.00 bitrate=1.0kbits/s"));
 }
 
