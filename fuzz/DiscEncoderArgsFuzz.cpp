@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // mydvd.dll's command line: the option grammar with its vts:// input and the
 // ffmpeg arguments made from it.
 #include "DiscRequest.h"

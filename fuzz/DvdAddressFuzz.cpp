@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vts:// addresses, as the disc encoder reads them from its command line.
 #include "FuzzInput.h"
 #include "dvd/DvdAddress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The file encoder's probe report, made from ffprobe's JSON of a file that
 // may carry any tag and number.
 #include "FuzzInput.h"

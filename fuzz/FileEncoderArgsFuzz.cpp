@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // register.dat's command line: the option grammar and the ffmpeg arguments
 // made from it.
 #include "FfmpegOptions.h"

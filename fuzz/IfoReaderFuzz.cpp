@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A title-set IFO file of a damaged disc, read as the window reads it: by the
 // IFO reader program in a child, whose report the window checks. The input
 // is written as VTS_01_0.IFO and its backup into a VIDEO_TS folder of its own.

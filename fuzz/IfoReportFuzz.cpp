@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The IFO reader program's report, which the window takes from a child that
 // read a damaged disc.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // INI files: every settings and data file of the program, some edited by hand.
 #include "FuzzInput.h"
 #include "platform/IniFile.h"

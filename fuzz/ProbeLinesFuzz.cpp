@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The probe report as the window reads it, line by line, from the file
 // encoder's console.
 #include "FuzzInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // profiles.pop: the profile groups, and the tokens of their size and rate lines.
 #include "FuzzInput.h"
 #include "profiles/BitRates.h"

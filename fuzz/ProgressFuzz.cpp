@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The encoders' progress lines, as the runner reads them from their console.
 #include "FuzzInput.h"
 #include "conversion/Progress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Skin files: a skin may come from anyone.
 #include "FuzzInput.h"
 #include "presentation/SkinFile.h"

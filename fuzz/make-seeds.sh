@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the fuzz targets' seed corpus: one folder per target with small
 # valid inputs, from the shipped data files, a few written here and a DVD
 # authored here. Usage: make-seeds.sh <out> <data/app folder> <ifo-reader>

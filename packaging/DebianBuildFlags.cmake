@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Debian's hardening flags (fortified functions, stack protector, read-only
 # relocations bound at start) for a build that is to be packaged, as
 # dpkg-buildflags gives them to every package built on Debian.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes a program's man page from its --help and --version with help2man, the
 # help of each of its commands (COMMANDS, a comma list) in a section of its own,
 # compressed as Debian keeps man pages (OUTPUT.gz).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the conversion side against its peers in the same run:
 //  - four 30-second clips converted through ConversionRunner and register.dat,
 //    one at a time and two at a time, against the ffmpeg command lines

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the benchmark's sources from ffmpeg's built-in test sources: four
 # 30-second 640x480 clips with sound to convert, and a hundred names, spread
 # over four containers, to probe.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the DVD side against its peers in the same run:
 //  - listing every title of the test DVD (both title sets, both views) against
 //    lsdvd on the same folder;

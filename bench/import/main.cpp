@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures the import of a folder's worth of files against its peer in the
 // same run: five hundred one-second clips in six containers read into the job
 // list by the window's import (ImportQueue, its parallel probes and

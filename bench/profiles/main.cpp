@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures each current format at its default choices: a 30-second 1280x720
 // clip converted through register.dat, as the window's command line asks,
 // against the clip's own length. Each within 2.0.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Makes the benchmark's source from ffmpeg's built-in test sources: one
 # 30-second 1280x720 clip at 25 frames a second with stereo sound.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The peer of the start-up benchmark: the least a Qt Widgets program does
 // before its first window is painted, stamped the way the program stamps it.
 

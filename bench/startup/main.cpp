@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The time from launching the program to its first painted main window,
 // against the same for a bare Qt Widgets window (startup_bare_window). Each
 // start has a home and XDG folders of its own, as a first start would.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes data/app/profiles.pop from the table below.
 
 Each profile index owns four lines of profiles.pop: a label (not read by the

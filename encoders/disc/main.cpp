@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // mydvd.dll: converts a DVD title or chapter. It reads exactly the sectors
 // that the vts:// address names with libdvdread (from a DVD folder, a disc
 // image or a drive), pipes them to ffmpeg with the chosen audio stream and,

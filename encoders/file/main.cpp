@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // register.dat: the file encoder program. It takes the encoder option grammar
 // (options, "-i INPUT", the output path last) and converts with ffmpeg; with
 // "-i INPUT" alone it prints a report of the input's streams, and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ifo-reader: reads one title-set IFO file with libdvdread and prints its
 // contents as an IFO report (with the chains whose sectors are scrambled
 // marked), or with --title-sets prints the number of title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's commands that reach into the other subsystems: adding
 // files, converting, the settings dialog and the web pages.
 #include "ImportProgressLine.h"

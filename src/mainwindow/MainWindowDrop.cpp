@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Paths handed to the main window from outside, dropped on it or given to the
 // program when it starts: each goes to the Add command of its kind.
 #include "MainWindow.h"

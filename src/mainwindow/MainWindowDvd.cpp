@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's DVD commands: adding a disc or IFO files, the title and
 // chapter views, and the track lists of the selected row.
 #include "DiscPathDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's side of the preview: the panel it draws into, the
 // buttons, and what the preview asks of the window.
 #include "MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keys of the main window's commands. The menus name each key beside
 // its command's item, and the key is off wherever that item is.
 #include "MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "MarkerFiles.h"
 
 #include "platform/SafeSave.h"

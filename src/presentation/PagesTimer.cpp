@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "PagesTimer.h"
 
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program does not link libmpv: with everything it pulls in, loading it
 // took longer than all the rest of the start. These functions, the part of
 // libmpv's client API that the players call, load the library on the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A later start of the program hands its paths to the running one.
 #include "app/SingleInstance.h"
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line reads files through the window's import: its parallel
 // probe runs, the window's path classifier, its regular-files rule; a stop
 // signal ends it while the probes run, and the probes die with it.

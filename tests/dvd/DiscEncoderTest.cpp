@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "DiscCopies.h"
 #include "DiscRequest.h"
 #include "DvdFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program started from a folder that lacks one of its data files.
 #include "FakePrompts.h"
 #include "TestSupport.h"

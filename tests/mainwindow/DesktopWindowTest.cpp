@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window on a desktop with a window manager and a notification area
 // (on-a-desktop.sh): how its windows stack, and Run Background when the tray
 // is there and when it has gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A disc added with the window's own button, its tracks chosen in the
 // window's lists and its views switched with the window's button.
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Adding many files from the window: the rows are there at once and fill in
 // while the window keeps answering; Cancel stops the reading; Start waits for
 // the rows; a file already listed is not added twice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's input fields and lists under real keys, clicks and focus
 // changes: the frame-size box, the output folder box, the profile picker
 // and the files added with the window's own dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A shipped translation makes a translated program: every word that the
 // windows and the skins show in English is shown otherwise with its files.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window on a real X display (the test command's Xvfb): native
 // windows, and mpv drawing the preview into the window's panel.
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The conversion as a user runs it from the window: Start and Stop clicked,
 // the window closed while encoders run, the power-off countdown; the real
 // encoder programs and ffmpeg.

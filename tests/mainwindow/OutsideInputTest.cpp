@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window given outside input that is damaged or odd: a DVD whose
 // IFO files crash the DVD library, a relative output folder typed by the
 // user, settings that cannot be saved, a disk that fills up, files too large

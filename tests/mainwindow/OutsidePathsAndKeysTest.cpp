@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Paths dropped on the shown window, the disc dialogs given disc images, and
 // the keys of the commands, on the X display where the window really has the
 // focus.

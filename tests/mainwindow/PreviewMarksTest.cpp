@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The marks and the position shown while a preview plays, set with the
 // window's own buttons and the skin's bar.
 #include "MainWindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The user's choices live in the user's settings folder: the program folder
 // is read, never written, even where it could be (a build folder, root).
 #include "MainWindowFixture.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a test program on an X desktop of its own: Xvfb, the openbox window
 # manager, which stacks and minimises windows as a user's desktop does, and
 # trayer's notification area, whose process id the tests get in TW_TRAY_PID

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bash completion of tarnwick-cli, run in bash against the staged program
 // as bash runs it for a press of Tab.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the installed programs answer on a terminal: --help and --version with
 // no display at all, and man pages that hold every option the help names.
 #include "TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saved files hold their old content or the new one whole, on a disk that
 // fills up and where a link stands in place of the file.
 #include "platform/SafeSave.h"

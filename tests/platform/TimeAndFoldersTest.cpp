@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/AppFolders.h"
 #include "platform/ConversionLog.h"
 #include "platform/DisplayText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/IniFile.h"
 #include "presentation/SkinColor.h"
 #include "presentation/SkinLayoutPlan.h"

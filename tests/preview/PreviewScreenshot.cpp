@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shows a window with the preview panel and plays a file or a DVD title in it,
 // for a person to look at (run under xvfb-run and grab the screen):
 //   preview_screenshot <file.mp4 | VTS_nn_0.IFO> [seconds [audio-id subtitle-id]]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "profiles/ProfilePicker.h"
 #include "jobs/SharedState.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a path given to the window or the command line is, and what a drop of
 // several paths adds.
 #include "sources/DroppedPaths.h"

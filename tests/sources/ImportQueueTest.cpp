@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The import that never waits: rows at once, filled by parallel probes of the
 // real file encoder, duplicates left out, cancel and the full list; what no
 // reader can take, or takes too long over, named with its reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Real files read into their records by the import and the real file encoder.
 #include "TestSupport.h"
 #include "sources/ImportQueue.h"
