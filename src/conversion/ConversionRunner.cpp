@@ -351,7 +351,7 @@ void ConversionRunner::startQueuePosition(int q, int slotIndex)
     connect(slot.process.get(), &ConsoleProcess::ended, this,
             [this, slotIndex](ProcessEnd how) { slotEnded(slotIndex, how); });
     slot.process->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::File), m_curRec.workdir,
-                        m_priority.value_or(ProcessPriority::Idle));
+                        m_priority.value_or(ProcessPriority::Idle), WhenOrphaned::AskedToStop);
 }
 
 void ConversionRunner::slotRead(int slotIndex, const QString &line)
@@ -586,7 +586,7 @@ void ConversionRunner::startDiscRun(int row)
     m_log.append(m_state.VerStamp);
     m_log.append(commandText(m_curRec, EncoderMode::Disc));
     m_discProcess->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::Disc), m_curRec.workdir,
-                         m_priority.value_or(ProcessPriority::Normal));
+                         m_priority.value_or(ProcessPriority::Normal), WhenOrphaned::AskedToStop);
     m_discTimer.start();
 }
 

@@ -124,21 +124,26 @@ std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &wai
 {
     if (jobs.count() > 0)
         return std::nullopt;
-    // A saved list is a few hundred rows of short texts: a far larger file is
-    // not ours, would cost the start its time and every save its size.
-    if (SafeSave::tooLarge(m_path)) {
+    // A file that is not a list this program wrote (cut short, garbage, or far
+    // larger than a few hundred rows of short texts) is kept for the user to
+    // look at, and the next save starts afresh beside it.
+    const auto putAside = [&] {
         const QString aside = SafeSave::setAside(m_path);
         if (setAside)
             *setAside = aside.isEmpty() ? m_path : aside;
         return std::nullopt;
-    }
+    };
+    if (SafeSave::tooLarge(m_path))
+        return putAside();
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    file.close();
     const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toInt() != kFormat)
-        return std::nullopt;
+    if (parsed.error != QJsonParseError::NoError || root.value(QStringLiteral("format")).toInt() != kFormat)
+        return putAside();
 
     QueueContext context;
     context.fileMode = root.value(QStringLiteral("fileMode")).toBool(true);

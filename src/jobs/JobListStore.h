@@ -40,9 +40,10 @@ public:
     // Fills an empty list from the file. A row that was being converted when
     // the list was saved gets waitingStatus; finished, failed and stopped rows
     // keep theirs. Nothing is changed when the file is missing or unreadable.
-    // A file too large to be a saved list is moved aside (SafeSave::setAside)
-    // and its new path put in *setAside (its old one when it could not be
-    // moved), for the user to be told.
+    // A file that is not a saved list (damaged, cut short, or too large to be
+    // one) is moved aside (SafeSave::setAside) and its new path put in
+    // *setAside (its old one when it could not be moved), for the user to be
+    // told.
     std::optional<QueueContext> load(JobList &jobs, const QString &waitingStatus, QString *setAside = nullptr) const;
 
     void remove() const;

@@ -18,12 +18,12 @@ constexpr int kIoprioWhoProcess = 1;
 constexpr int kIoprioClassIdle = 3;
 constexpr int kIoprioClassShift = 13;
 
-void becomeGroupLeader(pid_t parent)
+void becomeGroupLeader(pid_t parent, WhenOrphaned whenOrphaned)
 {
     ::setpgid(0, 0);
     // Should this program die without stopping its children, they go too;
     // one that died before the request was made is not waited for.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::prctl(PR_SET_PDEATHSIG, whenOrphaned == WhenOrphaned::AskedToStop ? SIGTERM : SIGKILL);
     if (::getppid() != parent)
         ::_exit(127);
 }
@@ -39,17 +39,14 @@ void becomeIdle()
 
 }  // namespace
 
-void makeOwnedChild(QProcess &process, ProcessPriority priority)
+void makeOwnedChild(QProcess &process, ProcessPriority priority, WhenOrphaned whenOrphaned)
 {
     const pid_t parent = ::getpid();
-    if (priority == ProcessPriority::Idle) {
-        process.setChildProcessModifier([parent] {
-            becomeGroupLeader(parent);
+    process.setChildProcessModifier([parent, priority, whenOrphaned] {
+        becomeGroupLeader(parent, whenOrphaned);
+        if (priority == ProcessPriority::Idle)
             becomeIdle();
-        });
-    } else {
-        process.setChildProcessModifier([parent] { becomeGroupLeader(parent); });
-    }
+    });
 }
 
 ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
@@ -90,7 +87,7 @@ void ConsoleProcess::waitForStop()
 }
 
 void ConsoleProcess::start(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                           ProcessPriority priority)
+                           ProcessPriority priority, WhenOrphaned whenOrphaned)
 {
     if (m_process.state() != QProcess::NotRunning)
         return;
@@ -102,7 +99,7 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_groupId = 0;
     m_output.clear();
     m_process.setWorkingDirectory(workingFolder);
-    makeOwnedChild(m_process, priority);
+    makeOwnedChild(m_process, priority, whenOrphaned);
     m_process.start(program, arguments, QIODevice::ReadOnly);
     m_groupId = m_process.processId();
 }

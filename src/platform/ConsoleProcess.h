@@ -13,11 +13,16 @@ namespace tw {
 
 enum class ProcessPriority { Normal, Idle };
 
+// What a child gets should this program die without stopping it (killed by
+// SIGKILL, or a crash): it is killed, or, for an encoder that must close its
+// output so that a player opens it, asked to stop as stop() asks.
+enum class WhenOrphaned { Killed, AskedToStop };
+
 // Makes the child that `process` starts lead a process group of its own and
-// die with this program (at idle priority when asked): what every child of
+// end with this program (at idle priority when asked): what every child of
 // the program gets, whether it runs through ConsoleProcess or talks to the
 // program over its own pipes.
-void makeOwnedChild(QProcess &process, ProcessPriority priority);
+void makeOwnedChild(QProcess &process, ProcessPriority priority, WhenOrphaned whenOrphaned = WhenOrphaned::Killed);
 
 // How a child run ended, as the callers need to know it.
 enum class ProcessEnd {
@@ -48,7 +53,7 @@ public:
     ~ConsoleProcess() override;
 
     void start(const QString &program, const QStringList &arguments, const QString &workingFolder,
-               ProcessPriority priority);
+               ProcessPriority priority, WhenOrphaned whenOrphaned = WhenOrphaned::Killed);
     // For a child that answers on its standard output rather than talking on
     // a console: from the next start on, the output is kept as it comes (read
     // it with output() once the child has ended) instead of being reported

@@ -20,17 +20,18 @@ QRect fillRectangle(const QRect &kept, qint64 fraction, int fullWidth, qint64 ma
 const QStringList &SkinBinding::boundNames()
 {
     static const QStringList names{
-        QStringLiteral("profilestext"), QStringLiteral("play_time"), QStringLiteral("hint"),
-        QStringLiteral("play_bar"), QStringLiteral("di"), QStringLiteral("alltime"),
-        QStringLiteral("playpos"), QStringLiteral("convertpos"), QStringLiteral("convertinfo"),
-        QStringLiteral("filename"), QStringLiteral("filesize"), QStringLiteral("filepath"),
-        QStringLiteral("usedtime"), QStringLiteral("resttime"), QStringLiteral("modify_time"),
-        QStringLiteral("begin_time"), QStringLiteral("End_time")};
+        QStringLiteral("profilestext"), QStringLiteral("play_time"),  QStringLiteral("hint"),
+        QStringLiteral("play_bar"),     QStringLiteral("di"),         QStringLiteral("alltime"),
+        QStringLiteral("playpos"),      QStringLiteral("convertpos"), QStringLiteral("convertinfo"),
+        QStringLiteral("filename"),     QStringLiteral("filesize"),   QStringLiteral("filepath"),
+        QStringLiteral("usedtime"),     QStringLiteral("resttime"),   QStringLiteral("modify_time"),
+        QStringLiteral("begin_time"),   QStringLiteral("End_time")};
     return names;
 }
 
 void SkinBinding::BindSkinObjects(SkinForm *form)
 {
+    m_form = form;
     m_objects.clear();
     m_kept.clear();
     if (!form)
@@ -56,7 +57,11 @@ void SkinBinding::BindSkinObjects(SkinForm *form)
 
 SkinObject *SkinBinding::object(const QString &name) const
 {
-    return m_objects.value(name).data();
+    // The objects the window updates on every tick are looked up once; the
+    // rest, such as the buttons whose availability changes, from the form.
+    if (const auto bound = m_objects.constFind(name); bound != m_objects.cend())
+        return bound->data();
+    return m_form ? m_form->object(name) : nullptr;
 }
 
 void SkinBinding::SetSkinText(const QString &name, const QString &text)

@@ -34,7 +34,8 @@ public:
     // the widths are their defaults.
     void setSkinIni(const IniFile *skinIni) { m_skinIni = skinIni; }
 
-    // A bound object, or nothing when the skin lacks it (or none is bound).
+    // The bound form's object of that name, or nothing when the skin lacks
+    // it (or no form is bound).
     SkinObject *object(const QString &name) const;
 
     // Sets a bound text object's text and redraws it; a name the skin lacks
@@ -47,6 +48,7 @@ public:
     QRect keptRect(const QString &name) const { return m_kept.value(name); }
 
 private:
+    QPointer<SkinForm> m_form;
     QHash<QString, QPointer<SkinObject>> m_objects;
     QHash<QString, QRect> m_kept;
     const IniFile *m_skinIni = nullptr;

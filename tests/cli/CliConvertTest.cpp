@@ -302,7 +302,7 @@ QStringList workingFilesIn(const QString &folder)
     return working;
 }
 
-TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
+TEST(CliConvert, AnInterruptOrAKillStopsEveryEncoderAndLeavesNoWorkingFile)
 {
     // 3GPP with AMR audio: the encoders work through working files; H.265
     // in MP4: ffmpeg must be left to write the index.
@@ -310,7 +310,8 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
         int signalNumber;
         int status;
         const char *profile;
-    } cases[] = {{SIGINT, 130, "8"}, {SIGTERM, 143, "8"}, {SIGHUP, 129, "8"}, {SIGTERM, 143, "135"}};
+    } cases[] = {{SIGINT, 130, "8"},    {SIGTERM, 143, "8"}, {SIGHUP, 129, "8"},
+                 {SIGTERM, 143, "135"}, {SIGKILL, 0, "135"}, {SIGKILL, 0, "8"}};
     for (const auto &[signalNumber, status, profile] : cases) {
         SCOPED_TRACE(signalNumber);
         SCOPED_TRACE(profile);
@@ -344,10 +345,17 @@ TEST(CliConvert, AnInterruptStopsEveryEncoderAndLeavesNoWorkingFile)
         ASSERT_FALSE(encoders.isEmpty());
         ::kill(static_cast<pid_t>(convert->processId()), signalNumber);
         ASSERT_TRUE(convert->waitForFinished(ConsoleProcess::kStopGraceMs + 10000));
-        EXPECT_EQ(convert->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(convert->exitCode(), status) << convert->readAllStandardError().toStdString();
+        if (signalNumber == SIGKILL) {
+            // Killed outright, the program stops nothing itself: its encoders
+            // are asked to stop by the kernel and tidy up on their own.
+            EXPECT_EQ(convert->exitStatus(), QProcess::CrashExit);
+        } else {
+            EXPECT_EQ(convert->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(convert->exitCode(), status) << convert->readAllStandardError().toStdString();
+        }
         for (qint64 pid : encoders)
-            EXPECT_TRUE(waitUntil([pid] { return !processAlive(pid); }, 2000)) << "process " << pid << " still runs";
+            EXPECT_TRUE(waitUntil([pid] { return !processAlive(pid); }, ConsoleProcess::kStopGraceMs))
+                << "process " << pid << " still runs";
         EXPECT_EQ(workingFilesIn(out.path()), QStringList{}) << filesIn(out.path()).join(' ').toStdString();
         // What a stopped job leaves, a player opens.
         for (const QString &name : filesIn(out.path()))

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "jobs/JobListStore.h"
 #include "SmallDisk.h"
 #include "TestSupport.h"
 #include "jobs/JobList.h"
-#include "jobs/JobListStore.h"
 #include "platform/SafeSave.h"
 
 #include <QFile>
@@ -41,21 +41,21 @@ TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
         info.filename = QStringLiteral("/v/clip %1.mp4").arg(i);
         info.duration = QStringLiteral("00:00:1%1").arg(i);
         info.frame = QStringLiteral("25 fps");
-        const JobSpan span {i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2)};
+        const JobSpan span{i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2)};
         DiscJob disc;
         disc.audioid = QStringLiteral("0x8%1").arg(i);
         disc.ifopath = QStringLiteral("/dvd/VIDEO_TS/VTS_0%1_0.IFO").arg(i);
         disc.seconds = 3'000'000'000LL + i;
-        ASSERT_TRUE(saved.append({QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:03", "1.00MB",
-                                  QString::fromLatin1(stored.status)},
-                                 info, span, disc));
+        ASSERT_TRUE(saved.append(
+            {QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:03", "1.00MB", QString::fromLatin1(stored.status)},
+            info, span, disc));
         saved.setChecked(i, stored.checked);
         saved.AudioChoice[i] = i + 1;
         saved.SubtitleChoice[i] = i + 2;
         ++i;
     }
-    const QueueContext context {false, {QStringLiteral("/dvd/VIDEO_TS/VTS_01_0.IFO")}, false, 57,
-                                QStringLiteral("/home/u/Videos/Tarnwick")};
+    const QueueContext context{
+        false, {QStringLiteral("/dvd/VIDEO_TS/VTS_01_0.IFO")}, false, 57, QStringLiteral("/home/u/Videos/Tarnwick")};
     QString error;
     ASSERT_TRUE(store.save(saved, context, &error)) << error.toStdString();
     EXPECT_EQ(QFile::permissions(store.path()) & 0x0077, 0) << "readable by its owner only";
@@ -157,6 +157,30 @@ TEST(JobListStore, AFileTooLargeToBeASavedListIsSetAsideAndNamed)
     EXPECT_EQ(setAside, store.path() + ".bad");
     EXPECT_FALSE(QFile::exists(store.path()));
     EXPECT_TRUE(QFile::exists(setAside));
+}
+
+TEST(JobListStore, ADamagedListIsSetAsideWithItsContentAndTheNextSaveStartsAfresh)
+{
+    const QByteArray damaged[] = {"", "{\"format\":", "\x89PNG\r\n", "[]", "{\"format\":99,\"rows\":[]}"};
+    for (const QByteArray &content : damaged) {
+        SCOPED_TRACE(content.toStdString());
+        QTemporaryDir dir;
+        const QString path = test::writeFile(dir, "queue.json", content);
+        const JobListStore store(path);
+        QString setAside;
+        JobList none;
+        EXPECT_FALSE(store.load(none, "W", &setAside));
+        EXPECT_EQ(none.count(), 0);
+        ASSERT_EQ(setAside, path + ".bad");
+        QFile aside(setAside);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), content);
+
+        ASSERT_TRUE(store.save(*listOf(2), {}));
+        JobList restored;
+        EXPECT_TRUE(store.load(restored, "W", &setAside));
+        EXPECT_EQ(restored.count(), 2);
+    }
 }
 
 // A second copy of the program (one that could not reach the first) never

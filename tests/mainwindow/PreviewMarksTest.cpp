@@ -114,7 +114,6 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
 // lights nothing, and a click on it does nothing.
 TEST_F(PreviewMarks, PauseIsOffAndLooksOffWithNothingPlaying)
 {
-    GTEST_SKIP() << "the skin's pause object is still switched on by another path with nothing playing";
     importFiles({test::fixture("long.mp4")});
     clickRow(0);
     SkinObject *pause = view()->object(QStringLiteral("pause"));
