@@ -29,7 +29,10 @@ int OutputGuard::settle(int exitCode) const
     struct stat now { };
     if (::lstat(m_output.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
         return exitCode;
-    if (m_existed && !changed(m_before, now))
+    // An empty file there is the caller's claim on the name, which holds
+    // nothing; left behind by a run that never began writing, it would only
+    // push the next run's output to another name.
+    if (m_existed && !changed(m_before, now) && now.st_size > 0)
         return exitCode;
     if (stopSignal() != 0 && opensAsMedia(findProgram("ffmpeg", "TARNWICK_FFMPEG"), m_output))
         return exitCode;

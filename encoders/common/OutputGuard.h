@@ -11,7 +11,8 @@ namespace tw::encoder {
 // output it made or changed is removed; a run stopped by SIGTERM, SIGINT or
 // SIGHUP keeps it only when ffmpeg can open it (ffmpeg had time to close it:
 // an MP4 has its index), and a file the run never touched (an existing
-// output without -y) is always kept. Only regular files are ever removed.
+// output without -y) is kept unless it is empty: the caller's claim on the
+// name. Only regular files are ever removed.
 class OutputGuard {
 public:
     explicit OutputGuard(std::string output);
