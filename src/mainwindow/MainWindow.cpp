@@ -238,6 +238,13 @@ void MainWindow::buildLayout()
         m_lv->show();
         ApplyAvailability();
     });
+    // An emptied list leaves no row whose times and streams could be shown.
+    const auto clearWhenEmpty = [this] {
+        if (m_jobs.count() == 0)
+            clearRowDetails();
+    };
+    connect(&m_jobs, &QAbstractItemModel::rowsRemoved, this, clearWhenEmpty);
+    connect(&m_jobs, &QAbstractItemModel::modelReset, this, clearWhenEmpty);
 
     m_zm_pop_edit = new QMenu(this);
     m_zm_pop_edit->setObjectName(QStringLiteral("zm_pop_edit"));

@@ -126,6 +126,7 @@ public:
     void AddIfoFiles(const QStringList &paths);
     void bt_chapteClick();
     void lvClick();
+    void clearRowDetails();
     // Whether a disc or IFO files are being read (the wait window is up).
     bool isReadingDisc() const;
     void Settings1Click();

@@ -4,6 +4,7 @@
 #include "ImportProgressLine.h"
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
+#include "presentation/HintFile.h"
 
 #include "conversion/PowerOffCountdown.h"
 #include "conversion/ProfileChoices.h"
@@ -21,6 +22,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
 #include <utility>
@@ -240,6 +242,11 @@ void MainWindow::bt_startClick()
         return;
     }
     m_runner->start();
+    // "Ready" is no longer true once the batch runs; a summary of what an
+    // import left out is kept.
+    if (m_state.bConverting
+        && m_hint->text() == hintLine(m_state.AppFolder + QLatin1String("/language.info"), HintLine::Ready))
+        showHintText(QString());
 }
 
 void MainWindow::Bt_ConvertstopClick()

@@ -206,6 +206,17 @@ void MainWindow::bt_chapteClick()
     ApplyAvailability();
 }
 
+void MainWindow::clearRowDetails()
+{
+    m_preview->setPreviewRow(-1);
+    if (m_skin && m_skin->isSkinned()) {
+        for (const char *name : {"alltime", "begin_time", "End_time", "play_time"})
+            m_skin->binding().SetSkinText(QLatin1String(name), QString());
+    }
+    m_cb_audio->clear();
+    m_cb_subtitle->clear();
+}
+
 void MainWindow::lvClick()
 {
     const QList<int> rows = selectedRows();

@@ -201,6 +201,12 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
     EXPECT_NE(discOf(1).audioid, german.audioid) << "a stream of another title set";
     clickRow(0);
     EXPECT_EQ(shownFor(0), "2 audio, 2 subtitle items; audio 1, subtitle 1 at its time");
+
+    // An emptied list shows no row's streams or times.
+    QTest::mouseClick(button("bt_clear"), Qt::LeftButton);
+    ASSERT_EQ(main().jobs().count(), 0);
+    EXPECT_EQ(audio->count() + subtitle->count(), 0);
+    EXPECT_EQ(skinText("alltime") + skinText("begin_time") + skinText("End_time"), "");
 }
 
 // A saved DVD list whose disc is missing at the next start is named and kept,

@@ -91,14 +91,19 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     ASSERT_TRUE(encodersGone());
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
     // The ends reach the window a moment after the processes are gone.
-    EXPECT_TRUE(test::waitUntil([&] {
-        return main().jobs().cell(0, JobList::Status) == "Stop" && main().jobs().cell(1, JobList::Status) == "Stop";
-    }, 10000)) << main().jobs().cell(0, JobList::Status).toStdString();
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return main().jobs().cell(0, JobList::Status) == "Stop" && main().jobs().cell(1, JobList::Status) == "Stop";
+        },
+        10000))
+        << main().jobs().cell(0, JobList::Status).toStdString();
 
     // One at a time now: the second row waits, and shows that it waits.
     main().state().ThCount = 0;
+    ASSERT_TRUE(skinText("hint").startsWith("Ready.")) << skinText("hint").toStdString();
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
     ASSERT_TRUE(main().state().bConverting);
+    EXPECT_EQ(skinText("hint"), "") << "Ready, while converting";
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
     QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
     ASSERT_TRUE(encodersGone());
