@@ -313,6 +313,7 @@ private:
     SaveFailureNotice m_saveNotice;
     // Files of the program's own that it would not read, to be named once
     // the window is up.
+    QString m_leftOutSummary;  // the last import's, while the hint line may still show it
     QStringList m_setAside;
     BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;

@@ -4,7 +4,6 @@
 #include "ImportProgressLine.h"
 #include "MainWindow.h"
 #include "jobs/HintLine.h"
-#include "presentation/HintFile.h"
 
 #include "conversion/PowerOffCountdown.h"
 #include "conversion/ProfileChoices.h"
@@ -97,6 +96,7 @@ void MainWindow::reportLeftOut()
         m_fileImport->takeLeftOut(), [this](const QString &text) { return langText(QStringLiteral("Add"), text); });
     if (!summary.isEmpty())
         showHintText(summary);
+    m_leftOutSummary = summary;
 }
 
 void MainWindow::fileImportEnded(bool completed)
@@ -242,10 +242,10 @@ void MainWindow::bt_startClick()
         return;
     }
     m_runner->start();
-    // "Ready" is no longer true once the batch runs; a summary of what an
-    // import left out is kept.
-    if (m_state.bConverting
-        && m_hint->text() == hintLine(m_state.AppFolder + QLatin1String("/language.info"), HintLine::Ready))
+    // What the hint line said before ("Ready", the help for what the mouse
+    // was over) is no longer true once the batch runs, and no other line is
+    // shown while it runs; a summary of what an import left out is kept.
+    if (m_state.bConverting && m_hint->text() != m_leftOutSummary)
         showHintText(QString());
 }
 
