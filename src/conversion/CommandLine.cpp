@@ -145,13 +145,14 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
 
     int seconds = 0;
     if (mode == EncoderMode::File) {
-        rec.startopt = QLatin1String(" -ss ") + TimeText(span.begintime);
+        rec.startopt = QLatin1String(" -ss ") + TimeTextMs(span.beginMs());
         seconds = span.endtime - span.begintime;
-        // Lengths are whole seconds: an end mark at the clip's last whole
-        // second means its end, fraction and all. A clip under a second has
-        // no whole second to give.
-        const bool toTheEnd = rec.srcseconds > 0 ? span.endtime >= rec.srcseconds : span.endtime == 0;
-        rec.lengthopt = toTheEnd ? QString() : QLatin1String(" -t ") + TimeText(seconds);
+        // An untrimmed row ends at the clip's last whole second, which means
+        // its end, fraction and all; a clip under a second has no whole
+        // second to give. A mark set in the preview ends at its frame.
+        const bool toTheEnd =
+            span.endms == 0 && (rec.srcseconds > 0 ? span.endtime >= rec.srcseconds : span.endtime == 0);
+        rec.lengthopt = toTheEnd ? QString() : QLatin1String(" -t ") + TimeTextMs(span.endMs() - span.beginMs());
     } else {
         rec.startopt.clear();
         seconds = convert.endtime - convert.begintime;

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -50,7 +52,8 @@ QJsonObject rowObject(const JobList &jobs, int i)
         {QStringLiteral("checked"), row.checked},
         {QStringLiteral("source"), source},
         {QStringLiteral("span"),
-         QJsonArray{span.beginlba, span.endlba, span.begintime, span.endtime, int(span.istitle)}},
+         QJsonArray{span.beginlba, span.endlba, span.begintime, span.endtime, int(span.istitle), int(span.beginms),
+                    int(span.endms)}},
         {QStringLiteral("disc"),
          QJsonObject{{QStringLiteral("audioid"), disc.audioid},
                      {QStringLiteral("subid"), disc.subid},
@@ -74,6 +77,11 @@ QString settledStatus(const QString &status, const QString &waitingStatus)
     if (status == QLatin1String("Play") || status == QLatin1String("play") || status == QLatin1String("Pause"))
         return QStringLiteral("Stop");
     return status;
+}
+
+std::int16_t millisecondsAt(const QJsonArray &array, int i)
+{
+    return static_cast<std::int16_t>(std::clamp(array.at(i).toInt(), 0, 999));
 }
 
 std::int32_t intAt(const QJsonArray &array, int i)
@@ -170,9 +178,16 @@ std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &wai
 
         JobSpan span;
         const QJsonArray spanValues = object.value(QStringLiteral("span")).toArray();
-        if (spanValues.size() == 5)
-            span = {intAt(spanValues, 0), intAt(spanValues, 1), intAt(spanValues, 2), intAt(spanValues, 3),
-                    static_cast<std::uint8_t>(spanValues.at(4).toInt() != 0)};
+        // Lists saved before marks were kept to the frame have no
+        // milliseconds.
+        if (spanValues.size() == 5 || spanValues.size() == 7)
+            span = {intAt(spanValues, 0),
+                    intAt(spanValues, 1),
+                    intAt(spanValues, 2),
+                    intAt(spanValues, 3),
+                    static_cast<std::uint8_t>(spanValues.at(4).toInt() != 0),
+                    millisecondsAt(spanValues, 5),
+                    millisecondsAt(spanValues, 6)};
 
         DiscJob disc;
         const QJsonObject discValues = object.value(QStringLiteral("disc")).toObject();

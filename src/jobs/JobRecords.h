@@ -29,6 +29,13 @@ struct JobSpan {
     std::int32_t begintime = 0;  // file rows: trim start in seconds
     std::int32_t endtime = 0;  // file rows: trim end in seconds
     std::uint8_t istitle = 0;  // 1 for a DVD title row
+    // File rows: the marks to the frame, milliseconds past begintime and
+    // endtime (0 to 999). A mark set in the preview is where its frame is;
+    // whole-second marks and untrimmed rows have none.
+    std::int16_t beginms = 0;
+    std::int16_t endms = 0;
+    qint64 beginMs() const { return begintime * qint64(1000) + beginms; }
+    qint64 endMs() const { return endtime * qint64(1000) + endms; }
     bool operator==(const JobSpan &) const = default;
 };
 

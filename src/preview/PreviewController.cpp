@@ -246,9 +246,12 @@ int PreviewController::filePlaySeconds()
 // not of the whole second the display shows.
 QString PreviewController::filePictureTime() const
 {
-    const qint64 ms = std::max<qint64>(0, std::llround((m_filePosition - m_fileStartSecs) * 1000));
-    const QString whole = TimeText(ms / 1000);
-    return ms % 1000 == 0 ? whole : whole + QStringLiteral(".%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
+    return TimeTextMs(filePositionMs());
+}
+
+qint64 PreviewController::filePositionMs() const
+{
+    return std::max<qint64>(0, std::llround((m_filePosition - m_fileStartSecs) * 1000));
 }
 
 // The timer shows the position once a second; the marks and steps must not
@@ -393,11 +396,16 @@ void PreviewController::setMark(bool end)
         if (lba < 0)
             return;
     }
-    const bool inOrder = end ? seconds > span.begintime && (m_state.bFileMode || lba >= span.beginlba)
-                             : seconds < span.endtime && (m_state.bFileMode || lba <= span.endlba);
+    // A file's mark is the frame on screen, to the millisecond the player
+    // gives; the display shows its whole second.
+    const qint64 ms =
+        m_state.bFileMode && m_state.bPreviewing && m_fileMode ? filePositionMs() : seconds * qint64(1000);
+    const bool inOrder = end ? ms > span.beginMs() && (m_state.bFileMode || lba >= span.beginlba)
+                             : ms < span.endMs() && (m_state.bFileMode || lba <= span.endlba);
     if (!markAllowed(inOrder))
         return;
-    (end ? span.endtime : span.begintime) = seconds;
+    (end ? span.endtime : span.begintime) = static_cast<std::int32_t>(ms / 1000);
+    (end ? span.endms : span.beginms) = static_cast<std::int16_t>(ms % 1000);
     (end ? span.endlba : span.beginlba) = lba;
     if (end)
         emit endTimeChanged(TimeText(seconds));

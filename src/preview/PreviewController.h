@@ -114,6 +114,8 @@ private:
     int filePlaySeconds();
     QString filePictureTime() const;
     void followFilePlayer();
+    // The file player's position from the start of the row's time line.
+    qint64 filePositionMs() const;
     void PlayFile(const QString &path);
     qint64 rowSeconds() const;
     // The begin or end mark at the shown position (disc rows: and the sector

@@ -25,11 +25,13 @@ EncoderChoices mp4Choices()
     return c;
 }
 
-JobSpan fileSpan(int begin, int end)
+JobSpan fileSpan(int begin, int end, std::int16_t beginMs = 0, std::int16_t endMs = 0)
 {
     JobSpan span;
     span.begintime = begin;
     span.endtime = end;
+    span.beginms = beginMs;
+    span.endms = endMs;
     return span;
 }
 
@@ -169,6 +171,14 @@ TEST(CommandLine, OptionPiecesFollowTheChoices)
              EXPECT_EQ(r.lengthopt, " -t 00:02:30");
              EXPECT_EQ(r.jobseconds, 150);
          }},
+        {"marks set on frames convert from frame to frame", [](EncoderChoices &) {}, "stereo",
+         fileSpan(12, 15, 480, 40),
+         [](const EncoderRecord &r) {
+             EXPECT_EQ(r.startopt, " -ss 00:00:12.480");
+             EXPECT_EQ(r.lengthopt, " -t 00:00:02.560");
+         }},
+        {"an end mark on a frame of the last second is no end of clip", [](EncoderChoices &) {}, "stereo",
+         fileSpan(0, 600, 0, 200), [](const EncoderRecord &r) { EXPECT_EQ(r.lengthopt, " -t 00:10:00.200"); }},
         {"device profile takes its own video rate",
          [](EncoderChoices &c) {
              c.profile = 20;

@@ -49,7 +49,41 @@ QStringList streamKinds(const QString &path)
     return QString::fromUtf8(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The length of a file's video stream, in seconds.
+double videoSeconds(const QString &path)
+{
+    QProcess probe;
+    probe.start("ffprobe",
+                {"-v", "error", "-select_streams", "v:0", "-show_entries", "stream=duration", "-of", "csv=p=0", path});
+    probe.waitForFinished(20000);
+    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble();
+}
+
 }  // namespace
+
+// Marks set on frames between whole seconds: the output runs from the one
+// frame to the other, not from second to second.
+TEST(RealBatch, AMarkedPartConvertsFromFrameToFrame)
+{
+    QTemporaryDir out;
+    Host host;
+    host.folder = out.path();
+    SharedState state;
+    state.AppFolder = test::appFolder();
+    state.ThCount = 0;
+    JobList jobs;
+    SourceInfo info;
+    info.filename = test::fixture("long.mp4");
+    info.duration = "00:00:30";
+    const JobSpan span{0, 0, 12, 15, 0, 480, 40};
+    jobs.append({"long", "00:00:30", "00:00:03", "", "Status"}, info, span);
+    ConversionRunner runner(state, jobs, host);
+    runner.start();
+    ASSERT_TRUE(test::waitUntil([&] { return !state.bConverting; }, 120000));
+    ASSERT_EQ(jobs.cell(0, JobList::Status), "Finish");
+    // 2.56 s, give or take the one frame (25 per second) a cut lands in.
+    EXPECT_NEAR(videoSeconds(runner.JobRecs()[0].output), 2.56, 0.041);
+}
 
 // The real file encoder on generated clips, two at a time.
 TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)

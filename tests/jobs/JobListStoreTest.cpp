@@ -41,7 +41,7 @@ TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
         info.filename = QStringLiteral("/v/clip %1.mp4").arg(i);
         info.duration = QStringLiteral("00:00:1%1").arg(i);
         info.frame = QStringLiteral("25 fps");
-        const JobSpan span{i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2)};
+        const JobSpan span{i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2), std::int16_t(i * 111), 999};
         DiscJob disc;
         disc.audioid = QStringLiteral("0x8%1").arg(i);
         disc.ifopath = QStringLiteral("/dvd/VIDEO_TS/VTS_0%1_0.IFO").arg(i);

@@ -54,7 +54,7 @@ TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
 }
 
 // The player's own word on the frame it shows is the measure: the display,
-// the mark and so the conversion agree with it to the second.
+// the mark and so the conversion agree with it, the mark to the millisecond.
 TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
 {
     importFiles({test::fixture("long.mp4")});  // 30 s, its time line starts at 0
@@ -74,6 +74,8 @@ TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
         EXPECT_TRUE(test::waitUntil(agrees, 3000)) << skinText("play_time").toStdString() << " at " << reported;
         clickButton("bt_begin");
         EXPECT_EQ(main().jobs().jobSpan(0).begintime, static_cast<int>(reported + 1e-3));
+        // What converts starts at that very frame.
+        EXPECT_EQ(main().jobs().jobSpan(0).beginMs(), std::llround(reported * 1000));
         EXPECT_EQ(skinText("begin_time"), skinText("play_time"));
     }
     button("bt_playstop")->click();

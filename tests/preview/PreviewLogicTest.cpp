@@ -303,8 +303,9 @@ TEST_F(PreviewLogic, FileMarksGiveTheEncoderItsStartAndLength)
 
     EncoderRecord rec;
     fillOptionPieces(rec, EncoderChoices{}, EncoderMode::File, " stereo", span, {});
-    EXPECT_EQ(rec.startopt, " -ss 00:01:00");
-    EXPECT_EQ(rec.lengthopt, " -t 00:02:30");
+    // The display shows whole seconds; what converts starts at the frame.
+    EXPECT_EQ(rec.startopt, " -ss 00:01:00.200");
+    EXPECT_EQ(rec.lengthopt, " -t 00:02:29.800");
 
     // An end before the begin, or a begin after the end, is refused and not stored.
     fileAt(30.0);
