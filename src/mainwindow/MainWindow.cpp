@@ -756,16 +756,21 @@ void MainWindow::Remove()
     }
 }
 
+bool MainWindow::confirmClearing()
+{
+    const bool clear = m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()));
+    // The question is answered: the hint line no longer asks it.
+    ShowHintLine(HintLine::Ready);
+    return clear;
+}
+
 void MainWindow::Clear()
 {
     if (refusedWhileBusy())
         return;
     if (m_jobs.count() == 0)
         return;
-    const bool clear = m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()));
-    // The question is answered: the hint line no longer asks it.
-    ShowHintLine(HintLine::Ready);
-    if (clear) {
+    if (confirmClearing()) {
         m_jobs.clear();
         m_lv->hide();
     }

@@ -127,6 +127,9 @@ public:
     void bt_chapteClick();
     void lvClick();
     void clearRowDetails();
+    // Asks whether the whole list may go; the hint line asks it only until
+    // it is answered.
+    bool confirmClearing();
     // Whether a disc or IFO files are being read (the wait window is up).
     bool isReadingDisc() const;
     void Settings1Click();

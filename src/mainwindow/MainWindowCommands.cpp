@@ -165,7 +165,7 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
     if (refusedWhileConverting())
         return false;
     const FolderAddition addition = folderAddition(m_jobs.count(), isImportingFiles());
-    if (addition.asksFirst && !asked && !m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString())))
+    if (addition.asksFirst && !asked && !confirmClearing())
         return false;
     if (addition.clearsList)
         m_jobs.clear();

@@ -88,7 +88,7 @@ void MainWindow::addPaths(const QStringList &paths)
         const Availability now =
             computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
         if (!now.isEnabled(plan.commandButton())) {
-            if (!m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()))) {
+            if (!confirmClearing()) {
                 m_fileImport->takeLeftOut();
                 return;
             }

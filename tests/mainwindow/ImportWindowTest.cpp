@@ -144,8 +144,8 @@ TEST_F(ImportWindow, AddFolderAsksBeforeTheListedRowsGo)
         addFolderWithTheButton(folder.path());
         EXPECT_EQ(prompts->questions.size(), 1);
         // The folder's file is read after the answer: wait for its row.
-        test::waitUntil(
-            [&] { return !main().isImportingFiles() && main().jobs().count() == (answer ? 1 : 2); }, 30000);
+        test::waitUntil([&] { return !main().isImportingFiles() && main().jobs().count() == (answer ? 1 : 2); }, 30000);
         EXPECT_EQ(main().jobs().count(), answer ? 1 : 2) << skinText("hint").toStdString();
+        EXPECT_NE(skinText("hint"), prompts->questions.value(0)) << "the answered question stays";
     }
 }
