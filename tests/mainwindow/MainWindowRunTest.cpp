@@ -167,6 +167,13 @@ TEST_F(MainWindowRun, StoppedMp4sArePlayableOrGone)
     EXPECT_EQ(outputs(), (QStringList{"long copy.mp4", "long.mp4"}));
     QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
     ASSERT_TRUE(encodersGone(ConsoleProcess::kStopGraceMs + 10000));
+    // What an encoder killed after its grace left is removed as its end
+    // reaches the window, a moment after the process is gone.
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            return main().jobs().cell(0, JobList::Status) == "Stop" && main().jobs().cell(1, JobList::Status) == "Stop";
+        },
+        10000));
     for (const QString &name : outputs())
         EXPECT_TRUE(test::playable(out.filePath(name))) << name.toStdString();
 }

@@ -338,8 +338,12 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     EXPECT_EQ(shownSeconds(), paused) << "paused";
     QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(main().jobs().count(), 3) << "Remove is off while a preview plays";
+    // On a busy machine the play hint's window may take the focus late.
+    ASSERT_TRUE(test::activate(&main()));
     QTest::keyClick(main().windowHandle(), Qt::Key_S);
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000))
+        << "active: " << (QApplication::activeWindow() == &main())
+        << ", Stop Preview on: " << button("bt_playstop")->isEnabled();
 
     QTest::keyClick(main().windowHandle(), Qt::Key_F2);
     QLineEdit *title = main().findChild<QLineEdit *>("edt_tit");
