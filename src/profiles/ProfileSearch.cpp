@@ -126,6 +126,7 @@ ProfileSearch::ProfileSearch(const QString &profilesPop, const Translate &transl
                 texts << encoder << codecWords(encoder);
             texts += profileLineTokens(lines->frameSizes.value_or(QString()));
         }
+        entry.extension = normalised(ProfileExtension(*name));
         for (const QString &text : std::as_const(texts)) {
             for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
                 entry.words += normalised(word) + u'|';
@@ -144,13 +145,16 @@ QList<FoundProfile> ProfileSearch::find(const QString &query) const
     QList<FoundProfile> found;
     if (terms.isEmpty())
         return found;
+    // Someone who types "mp3" most likely wants an MP3 file, not one of the
+    // videos whose sound is MP3: the profiles of a named extension lead.
+    QList<FoundProfile> others;
     for (const Entry &entry : m_entries) {
         const bool all =
             std::all_of(terms.begin(), terms.end(), [&](const QString &term) { return entry.words.contains(term); });
         if (all)
-            found.append(entry.shown);
+            (terms.contains(entry.extension) ? found : others).append(entry.shown);
     }
-    return found;
+    return found + others;
 }
 
 }  // namespace tw

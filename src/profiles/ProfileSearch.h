@@ -30,13 +30,15 @@ public:
     // the file the codecs are not searched.
     ProfileSearch(const QString &profilesPop, const Translate &translate);
 
-    // In catalog order; nothing for a query without words.
+    // In catalog order, those whose file extension is a word of the query
+    // first; nothing for a query without words.
     QList<FoundProfile> find(const QString &query) const;
 
 private:
     struct Entry {
         FoundProfile shown;
         QString words;  // normalised texts, each ended by '|'
+        QString extension;  // normalised: "mp3"
     };
     QList<Entry> m_entries;
 };

@@ -76,6 +76,21 @@ TEST(ProfileSearch, FindsByNameExtensionDeviceAndCodec)
     }
 }
 
+TEST(ProfileSearch, TheProfilesOfANamedExtensionComeFirst)
+{
+    const ProfileSearch search = shippedSearch();
+    // MP3 sound is also in the Flash videos, AC3 in the AVIs, and so on.
+    const struct {
+        const char *query;
+        int first;
+    } cases[] = {{"mp3", 17}, {"ac3", 16}, {"aac", 15}, {"ipod mp3", 33}, {"avi", 2}};
+    for (const auto &c : cases) {
+        const QList<FoundProfile> found = search.find(QString::fromLatin1(c.query));
+        ASSERT_FALSE(found.isEmpty()) << c.query;
+        EXPECT_EQ(found.first().index, c.first) << c.query;
+    }
+}
+
 TEST(ProfileSearch, ReachesEveryNamedProfileAndTellsItsCategory)
 {
     const ProfileSearch search = shippedSearch();
