@@ -314,9 +314,11 @@ private:
     bool m_restoringKeptList = false;
     bool m_keptListOnDisk = false;
     SaveFailureNotice m_saveNotice;
+    // The last import's summary of left-out files, which the hint line may
+    // still show.
+    QString m_leftOutSummary;
     // Files of the program's own that it would not read, to be named once
     // the window is up.
-    QString m_leftOutSummary;  // the last import's, while the hint line may still show it
     QStringList m_setAside;
     BatchNotifier *m_notifier = nullptr;
     bool m_videoEdition = true;

@@ -21,8 +21,9 @@ constexpr int kIoprioClassShift = 13;
 void becomeGroupLeader(pid_t parent, WhenOrphaned whenOrphaned)
 {
     ::setpgid(0, 0);
-    // Should this program die without stopping its children, they go too;
-    // one that died before the request was made is not waited for.
+    // Should this program die without stopping its children, they go too,
+    // killed or asked to stop; one that died before the request was made is
+    // not waited for.
     ::prctl(PR_SET_PDEATHSIG, whenOrphaned == WhenOrphaned::AskedToStop ? SIGTERM : SIGKILL);
     if (::getppid() != parent)
         ::_exit(127);
