@@ -66,6 +66,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
       m_prompts(std::make_unique<MessageBoxPrompts>(this)),
       m_urlOpener(std::make_unique<DesktopUrlOpener>())
 {
+    m_urlOpener->onFailure([this](const QUrl &url) { showAddressToOpen(url); });
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
@@ -125,6 +126,7 @@ void MainWindow::attachWindows(const AuxWindows &windows)
 void MainWindow::setUrlOpener(std::unique_ptr<UrlOpener> opener)
 {
     m_urlOpener = std::move(opener);
+    m_urlOpener->onFailure([this](const QUrl &url) { showAddressToOpen(url); });
 }
 
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts)

@@ -20,6 +20,7 @@
 #include "sources/TrackChoice.h"
 
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -138,6 +139,8 @@ public:
     void AboutVexlora1Click();
     void bt_webClick();
     void openAddress(const QString &address);
+    // Tells the user that no browser took the address, and gives it.
+    void showAddressToOpen(const QUrl &url);
     // Applies a profile as a click on its picture does.
     void pickProfile(int index);
 

@@ -266,11 +266,15 @@ void MainWindow::Settings1Click()
 void MainWindow::openAddress(const QString &address)
 {
     const auto url = webAddress(address);
-    if (!url || m_urlOpener->openUrl(*url))
-        return;
+    if (url && !m_urlOpener->openUrl(*url))
+        showAddressToOpen(*url);
+}
+
+void MainWindow::showAddressToOpen(const QUrl &url)
+{
     m_prompts->information(langText(QStringLiteral("MessageDlg"),
                                     QStringLiteral("No web browser could be started. The address to open in one:"))
-                           + u'\n' + url->toString());
+                           + u'\n' + url.toString());
 }
 
 void MainWindow::Help1Click()

@@ -3,13 +3,20 @@
 
 #include "UrlOpener.h"
 
+#include <QObject>
+
 namespace tw {
 
-// Opens addresses in the user's default browser. Returns at once; the
-// browser's own start-up never holds up the program.
+// Opens addresses in the user's default browser through the desktop's
+// opener, xdg-open. Returns at once; the browser's own start-up never holds
+// up the program. xdg-open that finds no browser to start says so only by
+// its exit code, which is reported as a failure when it comes.
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool openUrl(const QUrl &url) override;
+
+private:
+    QObject m_runs;  // owns the xdg-open runs still going
 };
 
 }  // namespace tw

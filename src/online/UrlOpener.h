@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace tw {
@@ -12,7 +13,20 @@ namespace tw {
 class UrlOpener {
 public:
     virtual ~UrlOpener() = default;
+    // False when the address cannot be handed on at all; one handed on may
+    // still fail later, as the handler given to onFailure() hears.
     virtual bool openUrl(const QUrl &url) = 0;
+    void onFailure(std::function<void(const QUrl &)> handler) { m_failed = std::move(handler); }
+
+protected:
+    void reportFailure(const QUrl &url) const
+    {
+        if (m_failed)
+            m_failed(url);
+    }
+
+private:
+    std::function<void(const QUrl &)> m_failed;
 };
 
 // True for an absolute http or https address with a host: the only kind the

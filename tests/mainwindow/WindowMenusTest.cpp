@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenu>
+#include <QTemporaryDir>
 
 using namespace tw;
 
@@ -85,17 +86,38 @@ TEST_F(WindowMenus, TheFileMenuOffersTheDiscCommandsWithTheirKeys)
     EXPECT_TRUE(test::waitUntil([&] { return main().jobs().count() != titles; }, 3000));
 }
 
-// Without a browser the address is not lost: the user is told and given it.
+// Without a browser the address is not lost: the user is told and given it,
+// whether the desktop has no opener or its opener finds no browser.
 TEST_F(WindowMenus, AWebLinkWithoutABrowserShowsItsAddress)
 {
+    const struct {
+        const char *desktop;
+        const char *opener;  // the xdg-open script, or none
+        bool told;
+    } cases[] = {
+        {"no opener", nullptr, true},
+        {"an opener that finds no browser", "#!/bin/sh\nexit 3\n", true},
+        {"an opener that opens it", "#!/bin/sh\nexit 0\n", false},
+    };
     const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(home.path()));  // no browser and no opener
-    qunsetenv("BROWSER");
-    QMenu *help = openMenu("help");
-    ASSERT_NE(help, nullptr);
-    choose(help, item(help, "Help1"));
-    qputenv("PATH", path);
-    ASSERT_TRUE(test::waitUntil([&] { return !prompts->informations.isEmpty(); }, 3000));
-    EXPECT_TRUE(prompts->informations.last().contains(QLatin1String("\nhttp")))
-        << prompts->informations.last().toStdString();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.desktop);
+        QTemporaryDir bin;
+        if (c.opener) {
+            const QString script = test::writeFile(bin, "xdg-open", c.opener);
+            ASSERT_TRUE(QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        prompts->informations.clear();
+        qputenv("PATH", QFile::encodeName(bin.path()));
+        qunsetenv("BROWSER");
+        QMenu *help = openMenu("help");
+        ASSERT_NE(help, nullptr);
+        choose(help, item(help, "Help1"));
+        qputenv("PATH", path);
+        EXPECT_EQ(test::waitUntil([&] { return !prompts->informations.isEmpty(); }, 3000), c.told);
+        if (c.told) {
+            EXPECT_TRUE(prompts->informations.last().contains(QLatin1String("\nhttp")))
+                << prompts->informations.last().toStdString();
+        }
+    }
 }
