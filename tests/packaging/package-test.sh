@@ -43,6 +43,13 @@ for needed in ffmpeg libqt6core6 libqt6widgets6 libmpv libdvdread libopencore-am
         *) fail "Depends lacks $needed" ;;
     esac
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for wanted in fonts-noto-cjk xdg-utils; do
+    case "$recommends" in
+        *"$wanted"*) ;;
+        *) fail "Recommends lacks $wanted" ;;
+    esac
+done
 # The summary once, then the text indented by one blank, with no blank first line.
 dpkg-deb -f "$deb" Description >"$work/description"
 sed -n 2p "$work/description" | grep -q '^ [^ .]' || { cat "$work/description" >&2; fail "the Description's text is laid out wrongly"; }
@@ -95,7 +102,7 @@ done
 
 # Installed on this system, from the package alone (its dependencies are here).
 find /usr -name '*tarnwick*' | sort >"$work/before.txt"
-apt-get install -y "$deb" >"$work/install.txt" 2>&1 ||
+apt-get install -y --no-install-recommends "$deb" >"$work/install.txt" 2>&1 ||
     { cat "$work/install.txt" >&2; fail "apt-get cannot install the package"; }
 
 home="$work/home"
