@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 
 namespace tw {
 
@@ -63,6 +64,17 @@ void WaitWindow::FormShow()
         picture->show();
         picture->redraw();
     }
+}
+
+// The hint's OK is a picture of the skin, which no key reaches: Return
+// answers the hint as a click on it does (Space still turns the box).
+void WaitWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_bWaitForDisc && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void WaitWindow::playHintToggled()

@@ -3,9 +3,9 @@
 #include "platform/IniFile.h"
 #include "presentation/PagesTimer.h"
 #include "presentation/SkinView.h"
+#include "presentation/TipsPages.h"
 #include "presentation/TipsWindow.h"
 #include "presentation/WaitWindow.h"
-#include "presentation/TipsPages.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,14 @@ TEST(TipsPages, PagesTurnRoundAndTheLastOneIsRemembered)
         int count, index, direction, page;
     };
     const Case cases[] = {
-        {3, 3, +1, 1}, {3, 1, -1, 3}, {3, 2, +1, 3}, {3, 2, -1, 1},
-        {3, 7, 0, 3},  {3, 0, 0, 1},  {3, -4, +1, 2}, {1, 1, +1, 1},
-        {0, 5, 0, 0},  {0, 0, +1, 0}, {0, 0, -1, 0},
+        {3, 3, +1, 1},  {3, 1, -1, 3}, {3, 2, +1, 3}, {3, 2, -1, 1}, {3, 7, 0, 3},  {3, 0, 0, 1},
+        {3, -4, +1, 2}, {1, 1, +1, 1}, {0, 5, 0, 0},  {0, 0, +1, 0}, {0, 0, -1, 0},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " pages, index " << c.index << ", step " << c.direction);
-        IniFile pages(test::writeFile(dir, "pages.ini",
-                                QStringLiteral("[ini]\ncount=%1\nindex=%2\n").arg(c.count).arg(c.index).toUtf8()));
+        IniFile pages(test::writeFile(
+            dir, "pages.ini", QStringLiteral("[ini]\ncount=%1\nindex=%2\n").arg(c.count).arg(c.index).toUtf8()));
         EXPECT_EQ(TipsPages::step(pages, c.direction), c.page);
         EXPECT_EQ(pages.readInt(QStringLiteral("ini"), QStringLiteral("index"), -99), c.page);
     }
@@ -119,8 +118,8 @@ TEST(TipsWindow, WithoutItsSkinThePagesShowInAPlainWindow)
 TEST(PagesTimer, ShowsTheTipsOnlyWhenTheSwitchIsOn)
 {
     QTemporaryDir dir;
-    for (const auto &[text, on] : {std::pair{QByteArray("[ini]\ncount=1\n"), true},
-                                   std::pair{QByteArray("[ini]\nbshow=0\n"), false}}) {
+    for (const auto &[text, on] :
+         {std::pair{QByteArray("[ini]\ncount=1\n"), true}, std::pair{QByteArray("[ini]\nbshow=0\n"), false}}) {
         auto pages = std::make_unique<IniFile>(test::writeFile(dir, "pages.ini", text));
         bool tipsSwitch = !on;
         PagesTimer timer(pages, tipsSwitch);
@@ -166,15 +165,23 @@ TEST(WaitWindow, EachFormOfTheWaitWindowAndItsHintBox)
     emit wait.skin().clicked(QStringLiteral("close"));
     EXPECT_FALSE(wait.isVisible());
     EXPECT_EQ(wait.result(), QDialog::Accepted);
+
+    // The keyboard answers the hint too, its box having the focus.
+    wait.setResult(QDialog::Rejected);
+    wait.show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(wait.isVisible());
+    EXPECT_EQ(wait.result(), QDialog::Accepted);
 }
 
 TEST(AuxWindows, TheWaitAndTipsWindowsSpeakTheLanguageOfLugIni)
 {
     QTemporaryDir dir;
     const IniFile lug(test::writeFile(dir, "lug.ini",
-                                "[Texts]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
-                                "Not display the message any more=Nicht mehr zeigen\nNext ›=Weiter ›\n"
-                                "Next >=Weiter >\nDon't show this again.=Nie wieder\n"));
+                                      "[Texts]\nBefore the preview starts=Bevor die Vorschau beginnt\n"
+                                      "Not display the message any more=Nicht mehr zeigen\nNext ›=Weiter ›\n"
+                                      "Next >=Weiter >\nDon't show this again.=Nie wieder\n"));
     WaitWindow wait;
     wait.setLangIni(&lug);
     wait.setAppFolder(test::appFolder());
