@@ -319,8 +319,10 @@ TEST(CliConvert, AnInterruptOrAKillStopsEveryEncoderAndLeavesNoWorkingFile)
         const Cli cli;
         QTemporaryDir out;
         const std::unique_ptr<QProcess> convert =
-            cli.start({"convert", "--profile", profile, "--jobs", "2", "--output", out.path(), fixture("long.mp4"),
-                       fixture("long.mp4"), fixture("clip.mp4")});
+            // At normal priority: the encoders' stop is under test, not how
+            // long the tests running beside them starve them.
+            cli.start({"convert", "--profile", profile, "--jobs", "2", "--priority", "normal", "--output", out.path(),
+                       fixture("long.mp4"), fixture("long.mp4"), fixture("clip.mp4")});
         ASSERT_TRUE(convert->waitForStarted());
         QList<qint64> encoders;
         ASSERT_TRUE(waitUntil(
@@ -356,6 +358,20 @@ TEST(CliConvert, AnInterruptOrAKillStopsEveryEncoderAndLeavesNoWorkingFile)
         for (qint64 pid : encoders)
             EXPECT_TRUE(waitUntil([pid] { return !processAlive(pid); }, ConsoleProcess::kStopGraceMs))
                 << "process " << pid << " still runs";
+        // A step started after the last look (a 3GPP job's mux) is not among
+        // them: nothing of ours may still write into the folder. Orphaned
+        // encoders run at idle priority, which a busy machine starves.
+        QString left;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                QProcess pgrep;
+                pgrep.start("pgrep", {"-a", "-f", out.path()});
+                pgrep.waitForFinished();
+                left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
+                return left.isEmpty();
+            },
+            30000))
+            << left.toStdString();
         EXPECT_EQ(workingFilesIn(out.path()), QStringList{}) << filesIn(out.path()).join(' ').toStdString();
         // What a stopped job leaves, a player opens.
         for (const QString &name : filesIn(out.path()))

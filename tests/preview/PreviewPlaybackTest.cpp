@@ -2,10 +2,10 @@
 #include "PreviewFakes.h"
 #include "TestSupport.h"
 #include "conversion/ConversionRunner.h"
+#include "platform/TimeText.h"
 #include "preview/DvdPlayStream.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
-#include "platform/TimeText.h"
 #include "sources/TitleReader.h"
 
 #include <QElapsedTimer>
@@ -23,8 +23,7 @@ namespace {
 
 QString discIfo(int titleSet)
 {
-    return fixturesFolder()
-        + QStringLiteral("/dvd/disc/VIDEO_TS/VTS_%1_0.IFO").arg(titleSet, 2, 10, QLatin1Char('0'));
+    return fixturesFolder() + QStringLiteral("/dvd/disc/VIDEO_TS/VTS_%1_0.IFO").arg(titleSet, 2, 10, QLatin1Char('0'));
 }
 
 double durationOf(const QString &path)
@@ -82,7 +81,7 @@ public:
 
 private:
     struct NoActions : CompletionActions {
-        void openFolder(const QString &) override {}
+        void openFolder(const QString &) override { }
         void powerOff() override { ADD_FAILURE() << "a test must never power off"; }
     } nothing;
 };
@@ -94,9 +93,9 @@ struct Playback : ::testing::Test {
     EncoderHost host;
     MpvDiscPlayer disc;
     MpvFilePlayer file;
-    PreviewController preview {state, jobs, host, disc, file};
-    ConversionRunner runner {state, jobs, host};
-    TitleReader reader {jobs, state};
+    PreviewController preview{state, jobs, host, disc, file};
+    ConversionRunner runner{state, jobs, host};
+    TitleReader reader{jobs, state};
 
     Playback()
     {
@@ -144,7 +143,7 @@ TEST(DvdPlayStream, ServesExactlyTheRangeAndFindsItsVobus)
         row = jobs.row(r).title.trimmed() == "Chapter_03" ? r : -1;
     ASSERT_GE(row, 0);
     const DiscJob &convert = jobs.ConvertInfos()[row];
-    const JobSpan whole {convert.beginlba, convert.endlba, 0, 0, 0};
+    const JobSpan whole{convert.beginlba, convert.endlba, 0, 0, 0};
 
     auto index = std::make_shared<DvdNavIndex>();
     DvdPlayStream stream(index);
@@ -229,14 +228,15 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
     ASSERT_TRUE(waitForShown(SecondsOf(preview.playTimeText()) + 4));
     preview.markEnd();
 
+    // The marks are where the frames on screen were, to the millisecond.
     const JobSpan span = jobs.JobSpans()[0];
-    const int length = span.endtime - span.begintime;
+    const double length = (span.endMs() - span.beginMs()) / 1000.0;
     EXPECT_GE(span.begintime, 10);
     EXPECT_GE(length, 4);
     EncoderRecord rec;
     fillOptionPieces(rec, mp4Choices(), EncoderMode::File, " stereo", span, {});
-    EXPECT_EQ(rec.startopt, " -ss " + TimeText(span.begintime));
-    EXPECT_EQ(rec.lengthopt, " -t " + TimeText(length));
+    EXPECT_EQ(rec.startopt, " -ss " + TimeTextMs(span.beginMs()));
+    EXPECT_EQ(rec.lengthopt, " -t " + TimeTextMs(span.endMs() - span.beginMs()));
 
     ASSERT_TRUE(waitUntil([&] { return host.picturesDone == 2; }, 30000));
     EXPECT_TRUE(host.prompter.warnings.isEmpty()) << host.prompter.warnings.join('|').toStdString();
@@ -247,7 +247,7 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
     rec.input = fixture("long.mp4");
     rec.output = out.path() + "/part.mp4";
     ASSERT_EQ(runEncoder(rec, EncoderMode::File), 0);
-    EXPECT_NEAR(durationOf(rec.output), length, 1.0);
+    EXPECT_NEAR(durationOf(rec.output), length, 0.1);
 }
 
 TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
@@ -302,8 +302,7 @@ TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
     DvdPlayStream stream(index);
     ASSERT_TRUE(stream.open(discInputText(convert, {convert.beginlba, convert.endlba, 0, 0, 0})));
     QByteArray buffer(1 << 20, '\0');
-    while (stream.read(buffer.data(), buffer.size()) > 0) {
-    }
+    while (stream.read(buffer.data(), buffer.size()) > 0) { }
     const double start = index->startSeconds().value_or(0);
 
     preview.play();
