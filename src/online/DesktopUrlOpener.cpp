@@ -7,6 +7,12 @@
 
 namespace tw {
 
+DesktopUrlOpener::~DesktopUrlOpener()
+{
+    for (QProcess *run : m_runs.findChildren<QProcess *>())
+        run->disconnect();
+}
+
 bool DesktopUrlOpener::openUrl(const QUrl &url)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));

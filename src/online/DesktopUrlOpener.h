@@ -13,6 +13,9 @@ namespace tw {
 // its exit code, which is reported as a failure when it comes.
 class DesktopUrlOpener : public UrlOpener {
 public:
+    // A run still going (xdg-open waiting on the browser it started) is
+    // ended without being taken for a failure.
+    ~DesktopUrlOpener() override;
     bool openUrl(const QUrl &url) override;
 
 private:

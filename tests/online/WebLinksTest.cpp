@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TestSupport.h"
 #include "RecordingOpener.h"
+#include "TestSupport.h"
 #include "online/WebAddresses.h"
 #include "platform/IniFile.h"
 
@@ -17,9 +17,12 @@ struct OpenCase {
     const char *expectOpened;  // nullptr: nothing opens
 };
 
-void PrintTo(const OpenCase &c, std::ostream *os) { *os << '"' << c.address << '"'; }
+void PrintTo(const OpenCase &c, std::ostream *os)
+{
+    *os << '"' << c.address << '"';
+}
 
-class OpenWebPage : public ::testing::TestWithParam<OpenCase> {};
+class OpenWebPage : public ::testing::TestWithParam<OpenCase> { };
 
 TEST_P(OpenWebPage, OpensOnlyHttpAndHttpsAddresses)
 {
@@ -40,14 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"http://www.example/?a=1&b=2", "http://www.example/?a=1&b=2"},
                       OpenCase{"HTTPS://Www.Example/x", "https://www.example/x"},
                       OpenCase{"  https://www.example/  ", "https://www.example/"},
-                      OpenCase{"file:///etc/passwd", nullptr},
-                      OpenCase{"/usr/bin/xterm", nullptr},
-                      OpenCase{"javascript:alert(1)", nullptr},
-                      OpenCase{"ftp://files.example/", nullptr},
-                      OpenCase{"mailto:someone@example.org", nullptr},
-                      OpenCase{"www.example.org", nullptr},
-                      OpenCase{"http:///no-host", nullptr},
-                      OpenCase{"", nullptr}));
+                      OpenCase{"file:///etc/passwd", nullptr}, OpenCase{"/usr/bin/xterm", nullptr},
+                      OpenCase{"javascript:alert(1)", nullptr}, OpenCase{"ftp://files.example/", nullptr},
+                      OpenCase{"mailto:someone@example.org", nullptr}, OpenCase{"www.example.org", nullptr},
+                      OpenCase{"http:///no-host", nullptr}, OpenCase{"", nullptr}));
 
 TEST(WebAddresses, BuiltInAddressesAreHttpsAndFollowTheVersionSwitch)
 {
@@ -79,13 +78,14 @@ TEST(WebAddresses, BuiltInAddressesAreHttpsAndFollowTheVersionSwitch)
 TEST(WebAddresses, KeysOfTheDataFilesWin)
 {
     QTemporaryDir dir;
-    const IniFile skin(test::writeFile(dir, "Skin.ini", "[webhelp]\nweb=https://h.example/guide\n"
-                                     "[Support]\nweb=https://s.example/contact\n"
-                                     "[About]\nweb=https://a.example/about\n"
-                                     "[website]\nweb=https://w.example/\n"
-                                     "[Tarnwick]\nTarnwick=https://p.example/dvd\n"
-                                     "[PRLOG]\nweb=https://l.example\n"
-                                     "[First]\nweb=https://u.example/r?id=1\n"));
+    const IniFile skin(test::writeFile(dir, "Skin.ini",
+                                       "[webhelp]\nweb=https://h.example/guide\n"
+                                       "[Support]\nweb=https://s.example/contact\n"
+                                       "[About]\nweb=https://a.example/about\n"
+                                       "[website]\nweb=https://w.example/\n"
+                                       "[Tarnwick]\nTarnwick=https://p.example/dvd\n"
+                                       "[PRLOG]\nweb=https://l.example\n"
+                                       "[First]\nweb=https://u.example/r?id=1\n"));
     EXPECT_EQ(WebAddresses::help(&skin), QLatin1String("https://h.example/guide"));
     EXPECT_EQ(WebAddresses::firstRunHelp(&skin), QLatin1String("https://h.example/guide"));
     EXPECT_EQ(WebAddresses::support(&skin), QLatin1String("https://s.example/contact"));
