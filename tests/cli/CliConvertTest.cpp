@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -331,13 +332,21 @@ TEST(CliConvert, AnInterruptOrAKillStopsEveryEncoderAndLeavesNoWorkingFile)
                     if (!encoders.contains(pid))
                         encoders << pid;
                 }
-                if (amr)
-                    return workingFilesIn(out.path()).size() >= 2;
-                const QStringList outputs = filesIn(out.path());
-                return outputs.size() >= 2 && QFileInfo(out.filePath(outputs[0])).size() > 0
-                    && QFileInfo(out.filePath(outputs[1])).size() > 0;
+                // Both jobs under way: each has written into its output or,
+                // for 3GPP, into a working file of its own. A kill in the
+                // moment an encoder starts, before it can take a stop, is not
+                // what this tests.
+                const QStringList files = filesIn(out.path());
+                int busy = 0;
+                for (const QString &output : files) {
+                    const bool started = QFileInfo(out.filePath(output)).size() > 0
+                        || (amr && std::any_of(files.begin(), files.end(), [&](const QString &name) {
+                                             return isWorkingFileOf(name, output);
+                                         }));
+                    busy += started && !workingFilesIn(out.path()).contains(output) ? 1 : 0;
+                }
+                return busy >= 2;
             },
-            // Encoders run at idle priority: on a busy machine they start slowly.
             180000))
             << filesIn(out.path()).join(' ').toStdString();
         for (qint64 pid : descendantsOf(convert->processId())) {
