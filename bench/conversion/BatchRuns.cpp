@@ -19,11 +19,11 @@ namespace {
 // shown, nothing asked and nothing done at the end.
 class Host : public RunnerHost, public UserPrompts, public CompletionActions {
 public:
-    explicit Host(QString folder) : m_folder(std::move(folder)) {}
+    explicit Host(QString folder) : m_folder(std::move(folder)) { }
 
     std::optional<QString> ShowHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return *this; }
-    void ApplyAvailability() override {}
+    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int) override
     {
         EncoderChoices c;
@@ -40,8 +40,8 @@ public:
     void warning(const QString &text) override { report(text); }
     void information(const QString &text) override { report(text); }
     bool confirm(const QString &) override { return false; }
-    void openFolder(const QString &) override {}
-    void powerOff() override {}
+    void openFolder(const QString &) override { }
+    void powerOff() override { }
 
 private:
     static void report(const QString &text) { std::fprintf(stderr, "runner: %s\n", qPrintable(text)); }
@@ -93,9 +93,8 @@ QList<QStringList> recordFfmpegCommands(const Batch &batch, const QString &ffmpe
     QFile script(standIn);
     if (!script.open(QIODevice::WriteOnly))
         return {};
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1/'$$\nexec '%2' \"$@\"\n")
-                     .arg(records, ffmpeg)
-                     .toUtf8());
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\0' \"$@\" > '%1/'$$\nexec '%2' \"$@\"\n").arg(records, ffmpeg).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

@@ -21,7 +21,7 @@ void becomeIdle()
 {
     constexpr int kIoprioWhoProcess = 1, kIoprioClassIdle = 3, kIoprioClassShift = 13;
     ::setpriority(PRIO_PROCESS, 0, 19);
-    sched_param param {};
+    sched_param param{};
     ::sched_setscheduler(0, SCHED_IDLE, &param);
     ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
 }
@@ -37,8 +37,7 @@ QStringList directArguments(QStringList args, const QString &outFolder)
 
 }  // namespace
 
-bool runDirectBatch(const QString &ffmpeg, const QList<QStringList> &commands, int atOnce,
-                    const QString &outFolder)
+bool runDirectBatch(const QString &ffmpeg, const QList<QStringList> &commands, int atOnce, const QString &outFolder)
 {
     QEventLoop loop;
     qsizetype next = 0;

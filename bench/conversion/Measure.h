@@ -18,22 +18,21 @@ struct Cost {
 
 inline double childCpuMs()
 {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
     const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Nothing when the work reports failure.
-template <typename Work>
-std::optional<Cost> measured(Work &&work)
+template <typename Work> std::optional<Cost> measured(Work &&work)
 {
     const double cpuBefore = childCpuMs();
     QElapsedTimer timer;
     timer.start();
     if (!work())
         return std::nullopt;
-    return Cost {timer.nsecsElapsed() / 1e6, childCpuMs() - cpuBefore};
+    return Cost{timer.nsecsElapsed() / 1e6, childCpuMs() - cpuBefore};
 }
 
 inline double median(std::vector<double> values)

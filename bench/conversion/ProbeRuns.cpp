@@ -28,9 +28,9 @@ bool probeWithFfprobe(const QString &ffprobe, const QStringList &files)
 {
     for (const QString &file : files) {
         QProcess p;
-        p.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"),
-                          QStringLiteral("json"), QStringLiteral("-show_format"), QStringLiteral("-show_streams"),
-                          file});
+        p.start(ffprobe,
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-print_format"), QStringLiteral("json"),
+                 QStringLiteral("-show_format"), QStringLiteral("-show_streams"), file});
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0
             || !p.readAllStandardOutput().contains("\"duration\"")) {

@@ -39,12 +39,13 @@ QStringList filesIn(const QString &folder)
 // `between` untimed before each, and prints the ratio of their median wall
 // times, with the spread of the runs and the ratio of the CPU time their
 // programs used; false when a run failed or the wall time ratio is over the limit.
-bool compare(const char *label, int runs, double limit, const std::function<bool()> &ours,
-             const std::function<bool()> &peer, const std::function<void()> &between = [] {})
+bool compare(
+    const char *label, int runs, double limit, const std::function<bool()> &ours, const std::function<bool()> &peer,
+    const std::function<void()> &between = [] {})
 {
     std::vector<double> wall[2], cpu[2];
     for (int run = 0; run < runs; ++run) {
-        for (int side : run % 2 ? std::array {1, 0} : std::array {0, 1}) {
+        for (int side : run % 2 ? std::array{1, 0} : std::array{0, 1}) {
             between();
             const std::optional<Cost> cost = measured(side == 0 ? ours : peer);
             if (!cost) {
@@ -60,10 +61,9 @@ bool compare(const char *label, int runs, double limit, const std::function<bool
         return QStringLiteral("%1..%2").arg(*low, 0, 'f', 0).arg(*high, 0, 'f', 0).toStdString();
     };
     const double ratio = median(wall[0]) / median(wall[1]);
-    std::printf("%s = %.3f (%s %.2f; wall ms, median of %d: %.0f [%s] against %.0f [%s]; CPU time ratio %.3f)\n",
-                label, ratio, ratio <= limit ? "within" : "OVER", limit, runs, median(wall[0]),
-                spread(wall[0]).c_str(), median(wall[1]), spread(wall[1]).c_str(),
-                median(cpu[0]) / median(cpu[1]));
+    std::printf("%s = %.3f (%s %.2f; wall ms, median of %d: %.0f [%s] against %.0f [%s]; CPU time ratio %.3f)\n", label,
+                ratio, ratio <= limit ? "within" : "OVER", limit, runs, median(wall[0]), spread(wall[0]).c_str(),
+                median(wall[1]), spread(wall[1]).c_str(), median(cpu[0]) / median(cpu[1]));
     std::fflush(stdout);
     return ratio <= limit;
 }
@@ -80,9 +80,8 @@ int main(int argc, char **argv)
     const QString &ffmpeg = tools->ffmpeg;
     const QString &ffprobe = tools->ffprobe;
 
-    const Batch batch {QStringLiteral(TW_BENCH_APP_DIR), filesIn(kMedia + QStringLiteral("/clips")), 30};
-    const QList<QStringList> commands
-        = recordFfmpegCommands(batch, ffmpeg, work.filePath(QStringLiteral("record")));
+    const Batch batch{QStringLiteral(TW_BENCH_APP_DIR), filesIn(kMedia + QStringLiteral("/clips")), 30};
+    const QList<QStringList> commands = recordFfmpegCommands(batch, ffmpeg, work.filePath(QStringLiteral("record")));
     if (commands.isEmpty()) {
         std::fprintf(stderr, "could not learn the ffmpeg command lines of register.dat\n");
         return 1;

@@ -23,7 +23,7 @@ namespace {
 
 qint64 monotonicNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
@@ -62,7 +62,7 @@ std::optional<Start> startOnce(const QString &program, const QString &platform)
     if (!home.isValid())
         return std::nullopt;
     const QString stampFile = home.filePath(QStringLiteral("first-paint"));
-    const QList<std::pair<QByteArray, QString>> own {
+    const QList<std::pair<QByteArray, QString>> own{
         {"HOME", home.path()},
         {"XDG_CONFIG_HOME", home.filePath(QStringLiteral("config"))},
         {"XDG_DATA_HOME", home.filePath(QStringLiteral("data"))},
@@ -108,14 +108,14 @@ std::optional<Start> startOnce(const QString &program, const QString &platform)
     constexpr qint64 kGiveUpNs = 30LL * 1000000000;
     while (monotonicNs() - launched < kGiveUpNs) {
         if (const auto stamp = stampIn(stampFile)) {
-            start = Start {(*stamp - launched) / 1e6, cpuMsOf(pid)};
+            start = Start{(*stamp - launched) / 1e6, cpuMsOf(pid)};
             break;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid)
             return std::nullopt;
         // Looking often enough to miss little, seldom enough to take no
         // noticeable CPU from the program being measured.
-        const timespec pause {0, 2000000};
+        const timespec pause{0, 2000000};
         nanosleep(&pause, nullptr);
     }
     kill(pid, SIGKILL);

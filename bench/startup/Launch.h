@@ -10,7 +10,7 @@ namespace tw::bench {
 // by TARNWICK_FIRST_PAINT_FILE when its window is first painted.
 struct Start {
     double wallMs = 0;  // from the launch to the stamp
-    double cpuMs = 0;   // the CPU time its threads had used by then
+    double cpuMs = 0;  // the CPU time its threads had used by then
 };
 
 // Launches program with a home and XDG folders of its own, made for this

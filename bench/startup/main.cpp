@@ -37,16 +37,16 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
     // On the X display when there is one, as a user starts it; otherwise
     // without any, which leaves out the window system's share.
-    const QString platform = qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen")
-                                                                     : QStringLiteral("xcb");
-    Side ours {"tarnwick", QDir(QStringLiteral(TW_BENCH_APP_DIR)).filePath(QStringLiteral("tarnwick")), {}, {}};
-    Side bare {"bare Qt window", QStringLiteral(TW_BENCH_BARE_WINDOW), {}, {}};
+    const QString platform =
+        qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+    Side ours{"tarnwick", QDir(QStringLiteral(TW_BENCH_APP_DIR)).filePath(QStringLiteral("tarnwick")), {}, {}};
+    Side bare{"bare Qt window", QStringLiteral(TW_BENCH_BARE_WINDOW), {}, {}};
     std::printf("%d starts of each on QT_QPA_PLATFORM=%s\n", rounds, qPrintable(platform));
 
     for (int round = 0; round < rounds; ++round) {
         // Taking turns which goes first spreads the effect of whatever else
         // the machine does evenly over both.
-        for (Side *side : round % 2 ? std::vector<Side *> {&bare, &ours} : std::vector<Side *> {&ours, &bare}) {
+        for (Side *side : round % 2 ? std::vector<Side *>{&bare, &ours} : std::vector<Side *>{&ours, &bare}) {
             const auto start = tw::bench::startOnce(side->program, platform);
             if (!start) {
                 std::printf("%s: no first paint within 30 s\n", side->name);
@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     const bool ratioOver = ratio > kRatioLimit;
     const bool wallOver = median(ours.wall) > kWallLimitMs;
     std::printf("start-up tarnwick/bare window   wall ratio %5.2f%s   %6.1f ms%s   (CPU ratio %5.2f)\n", ratio,
-                ratioOver ? "  OVER THE LIMIT 2" : "", median(ours.wall),
-                wallOver ? "  OVER THE LIMIT 350 ms" : "", cpuRatio);
+                ratioOver ? "  OVER THE LIMIT 2" : "", median(ours.wall), wallOver ? "  OVER THE LIMIT 350 ms" : "",
+                cpuRatio);
     return ratioOver || wallOver ? 1 : 0;
 }

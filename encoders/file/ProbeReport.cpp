@@ -128,8 +128,9 @@ std::string audioLine(const QJsonObject &stream)
             layout = channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " channels";
     }
     return ": Audio: " + fieldText(stream.value(QLatin1String("codec_name")).toString()) + ", "
-        + (rate && *rate > 0 && *rate < 1e9 ? std::to_string(static_cast<long long>(*rate)) + " Hz" : std::string("N/A")) + ", "
-        + layout + ", " + fieldText(stream.value(QLatin1String("sample_fmt")).toString()) + ", "
+        + (rate && *rate > 0 && *rate < 1e9 ? std::to_string(static_cast<long long>(*rate)) + " Hz"
+                                            : std::string("N/A"))
+        + ", " + layout + ", " + fieldText(stream.value(QLatin1String("sample_fmt")).toString()) + ", "
         + kbps(bitRateOf(stream)) + " ";
 }
 

@@ -12,7 +12,7 @@ void writeFirstPaintStamp()
     const QString path = qEnvironmentVariable("TARNWICK_FIRST_PAINT_FILE");
     if (path.isEmpty())
         return;
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

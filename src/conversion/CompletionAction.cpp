@@ -3,8 +3,8 @@
 
 namespace tw {
 
-void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir,
-                         int finishedJobs, const std::function<bool()> &confirmPowerOff)
+void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir, int finishedJobs,
+                         const std::function<bool()> &confirmPowerOff)
 {
     if (finishSelcet == 1)
         actions.openFolder(outputDir);

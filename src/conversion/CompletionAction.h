@@ -20,7 +20,7 @@ public:
 // off (the user would come back to nothing and no way to see why), and the
 // power-off happens only when confirmPowerOff (the countdown the user can
 // cancel) agrees.
-void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir,
-                         int finishedJobs, const std::function<bool()> &confirmPowerOff);
+void runCompletionAction(CompletionActions &actions, int finishSelcet, const QString &outputDir, int finishedJobs,
+                         const std::function<bool()> &confirmPowerOff);
 
 }  // namespace tw

@@ -11,7 +11,7 @@ namespace tw {
 // (modulo 256) and nothing added between the texts.
 class ConversionLog {
 public:
-    explicit ConversionLog(QString path) : m_path(std::move(path)) {}
+    explicit ConversionLog(QString path) : m_path(std::move(path)) { }
 
     const QString &path() const { return m_path; }
     bool enabled() const;

@@ -9,16 +9,16 @@ namespace tw {
 // The parameters of one encoder run. The option pieces carry their own blanks
 // exactly as they are joined into the command line; an empty piece adds nothing.
 struct EncoderRecord {
-    QString input;       // file mode: the source path; disc mode: the vts:// address
-    QString output;      // full path of the output file
-    QString encoder;     // full path of the encoder program, filled when the run starts
-    QString workdir;     // the program folder
+    QString input;  // file mode: the source path; disc mode: the vts:// address
+    QString output;  // full path of the output file
+    QString encoder;  // full path of the encoder program, filled when the run starts
+    QString workdir;  // the program folder
     QString probeexe;
     QString spare;
-    QString vrateopt;    // frame rate and video bit rate
-    QString arateopt;    // audio bit rate
+    QString vrateopt;  // frame rate and video bit rate
+    QString arateopt;  // audio bit rate
     std::int32_t srcseconds = 0;
-    QString formatopt;   // the profile's format options, or the VCD/SVCD/DVD target
+    QString formatopt;  // the profile's format options, or the VCD/SVCD/DVD target
     QString sizeopt;
     QString srateopt;
     QString chanopt;

@@ -370,17 +370,7 @@ TEST(CliConvert, AnInterruptOrAKillStopsEveryEncoderAndLeavesNoWorkingFile)
         // A step started after the last look (a 3GPP job's mux) is not among
         // them: nothing of ours may still write into the folder. Orphaned
         // encoders run at idle priority, which a busy machine starves.
-        QString left;
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                QProcess pgrep;
-                pgrep.start("pgrep", {"-a", "-f", out.path()});
-                pgrep.waitForFinished();
-                left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
-                return left.isEmpty();
-            },
-            30000))
-            << left.toStdString();
+        EXPECT_EQ(processesNamingAfter(out.path()), QString());
         EXPECT_EQ(workingFilesIn(out.path()), QStringList{}) << filesIn(out.path()).join(' ').toStdString();
         // What a stopped job leaves, a player opens.
         for (const QString &name : filesIn(out.path()))

@@ -167,17 +167,7 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     // No ffmpeg of ours may keep writing once the encoders are gone. One that
     // was killed stays listed until it is reaped, which under load takes a
     // while: what counts is that it goes, not how soon.
-    QString left;
-    const bool gone = test::waitUntil(
-        [&] {
-            QProcess pgrep;
-            pgrep.start("pgrep", {"-a", "-f", out.path()});
-            pgrep.waitForFinished();
-            left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
-            return left.isEmpty();
-        },
-        30000);
-    EXPECT_TRUE(gone) << left.toStdString();
+    EXPECT_EQ(test::processesNamingAfter(out.path()), QString());
     // The working files of the stopped runs went with them; their partial
     // outputs stay, as the stop question says.
     const QStringList files = QDir(out.path()).entryList(QDir::Files);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -85,6 +86,21 @@ bool processAlive(qint64 pid)
     // The state follows the command name in parentheses: "pid (comm) S ...".
     const qsizetype close = text.lastIndexOf(')');
     return close >= 0 && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+QString processesNamingAfter(const QString &path, int timeoutMs)
+{
+    QString left;
+    waitUntil(
+        [&] {
+            QProcess pgrep;
+            pgrep.start(QStringLiteral("pgrep"), {QStringLiteral("-a"), QStringLiteral("-f"), path});
+            pgrep.waitForFinished();
+            left = QString::fromUtf8(pgrep.readAllStandardOutput()).trimmed();
+            return left.isEmpty();
+        },
+        timeoutMs);
+    return left;
 }
 
 bool childProgramRunning(const QByteArray &name)

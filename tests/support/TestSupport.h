@@ -47,5 +47,8 @@ bool childProgramRunning(const QByteArray &name);
 // The id of a living child of that process running the program of that
 // name; 0 when it has none.
 qint64 childProgramOf(qint64 parent, const QByteArray &name);
+// Waits until no process has the path in its command line (an encoder or an
+// ffmpeg writing into that folder); what still runs when the time is up.
+QString processesNamingAfter(const QString &path, int timeoutMs = 30000);
 
 }  // namespace tw::test
