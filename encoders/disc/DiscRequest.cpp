@@ -4,6 +4,7 @@
 #include "AmrConversion.h"
 #include "FfmpegRun.h"
 #include "Invocation.h"
+#include "dvd/DiscTracks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +57,14 @@ std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QStrin
             address = parseDvdAddress(value);
             if (!address)
                 return fail(QStringLiteral("not a disc address: %1").arg(value));
+            continue;
+        }
+        if (word == kDiscAudioOption || word == kDiscSubtitleOption) {
+            const bool audio = word == kDiscAudioOption;
+            if (value != (audio ? kAllAudioValue : kSubtitleTrackValue))
+                return fail(QStringLiteral("%1 takes \"%2\", not %3")
+                                .arg(word, audio ? kAllAudioValue : kSubtitleTrackValue, value));
+            (audio ? request.allAudio : request.subtitleTrack) = true;
             continue;
         }
         const encoder::Option modern = encoder::modernised({word.toStdString(), value.toStdString()});
@@ -139,35 +148,92 @@ bool hasFlag(const DiscRequest &request, const char *flag)
     return request.options.contains(QLatin1String(flag));
 }
 
+QString paletteText(const DiscPlan &plan)
+{
+    QStringList colours;
+    for (std::uint32_t rgb : plan.palette)
+        colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
+    return colours.join(QLatin1Char(','));
+}
+
+// The subtitle stream that goes into the picture; -1 for none.
+int burnedSubtitle(const DiscRequest &request)
+{
+    return request.subtitleTrack ? -1 : dvdStreamId(request.address.subId);
+}
+
+// The subtitle stream that goes into the file as a stream; -1 for none.
+int subtitleStream(const DiscRequest &request)
+{
+    return request.subtitleTrack ? dvdStreamId(request.address.subId) : -1;
+}
+
+QList<DiscStream> soundStreams(const DiscRequest &request, const DiscPlan &plan)
+{
+    if (!plan.audio.isEmpty())
+        return plan.audio;
+    const int audioId = dvdStreamId(request.address.audioId);
+    return audioId >= 0 ? QList<DiscStream>{DiscStream{audioId, {}, {}}} : QList<DiscStream>{};
+}
+
 QStringList inputArguments(const DiscRequest &request, const DiscPlan &plan, bool withSilence)
 {
     QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                      QStringLiteral("error"),        QStringLiteral("-nostats"),
                      QStringLiteral("-progress"),    QStringLiteral("pipe:%1").arg(encoder::kProgressFd)};
-    if (dvdStreamId(request.address.subId) >= 0) {
-        QStringList colours;
-        for (std::uint32_t rgb : plan.palette)
-            colours.append(QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')));
-        args << QStringLiteral("-palette") << colours.join(QLatin1Char(','));
-    }
+    // The subpictures are decoded with the title's colours, whether they
+    // are burned in or encoded anew as a stream.
+    if (dvdStreamId(request.address.subId) >= 0)
+        args << QStringLiteral("-palette") << paletteText(plan);
     args << QStringLiteral("-f") << QStringLiteral("mpeg") << QStringLiteral("-i") << QStringLiteral("pipe:0");
     if (withSilence)
         args << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i") << QStringLiteral("anullsrc");
     return args;
 }
 
-// The output's chapters and the tags of its audio stream.
-QStringList tagArguments(const DiscPlan &plan, int chaptersInput, bool withAudio)
+void appendTags(QStringList &args, const QString &stream, const DiscStream &tags)
+{
+    if (!tags.language.isEmpty())
+        args << QStringLiteral("-metadata:") + stream << QStringLiteral("language=") + tags.language;
+    // Matroska keeps a stream's title, MP4 and MOV its handler's name.
+    if (!tags.title.isEmpty())
+        args << QStringLiteral("-metadata:") + stream << QStringLiteral("title=") + tags.title
+             << QStringLiteral("-metadata:") + stream << QStringLiteral("handler_name=") + tags.title;
+}
+
+// The output's chapters and the tags of its streams: with several sound
+// tracks the first is the one a player starts with; a subtitle stream was
+// chosen to be seen.
+QStringList tagArguments(const DiscPlan &plan, const QList<DiscStream> &sound, int chaptersInput, bool withSubtitle)
 {
     QStringList args;
     if (!plan.chaptersFile.isEmpty())
         args << QStringLiteral("-map_chapters") << QString::number(chaptersInput);
-    if (withAudio && !plan.audioLanguage.isEmpty())
-        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("language=") + plan.audioLanguage;
-    // Matroska keeps a stream's title, MP4 and MOV its handler's name.
-    if (withAudio && !plan.audioTitle.isEmpty())
-        args << QStringLiteral("-metadata:s:a:0") << QStringLiteral("title=") + plan.audioTitle
-             << QStringLiteral("-metadata:s:a:0") << QStringLiteral("handler_name=") + plan.audioTitle;
+    // Once any stream's disposition is given ffmpeg sets none by itself.
+    if (sound.size() > 1 || withSubtitle)
+        args << QStringLiteral("-disposition:v:0") << QStringLiteral("default");
+    for (qsizetype i = 0; i < sound.size(); ++i) {
+        appendTags(args, QStringLiteral("s:a:%1").arg(i), sound.at(i));
+        if (sound.size() > 1)
+            args << QStringLiteral("-disposition:a:%1").arg(i)
+                 << (i == 0 ? QStringLiteral("default") : QStringLiteral("0"));
+    }
+    if (withSubtitle) {
+        appendTags(args, QStringLiteral("s:s:0"), plan.subtitle);
+        args << QStringLiteral("-disposition:s:0") << QStringLiteral("default");
+    }
+    return args;
+}
+
+// A DVD subtitle is copied as the bitmaps it is: decoded and encoded again
+// as a DVD subtitle with the title's own colours, which the file then
+// carries, on the canvas of the title's pictures whatever the output's
+// frame size (placed after the caller's options, whose -s would set it).
+QStringList subtitleArguments(const DiscPlan &plan)
+{
+    QStringList args{QStringLiteral("-c:s"), QStringLiteral("dvdsub"), QStringLiteral("-palette"), paletteText(plan)};
+    if (!plan.subtitleCanvas.isEmpty())
+        args << QStringLiteral("-s:s") << plan.subtitleCanvas;
     return args;
 }
 
@@ -178,7 +244,7 @@ QStringList videoArguments(const DiscRequest &request, const DiscPlan &plan,
 {
     QStringList args;
     QList<OptionWord> words = optionWords(request.options);
-    const int subId = dvdStreamId(request.address.subId);
+    const int subId = burnedSubtitle(request);
     if (subId >= 0) {
         // ffmpeg takes either a stream's -vf or the complex graph that makes
         // it: the caller's filters join the graph.
@@ -275,22 +341,30 @@ int amrBitRate(const DiscRequest &request)
 
 QStringList ffmpegArguments(const DiscRequest &request, const DiscPlan &plan)
 {
-    const int audioId = dvdStreamId(request.address.audioId);
-    const bool silence = plan.silentAudio && audioId < 0;
+    const QList<DiscStream> sound = soundStreams(request, plan);
+    const bool silence = plan.silentAudio && sound.isEmpty();
     QStringList args = inputArguments(request, plan, silence);
     if (!plan.chaptersFile.isEmpty())
         args << QStringLiteral("-f") << QStringLiteral("ffmetadata") << QStringLiteral("-i")
              << QStringLiteral("file:") + plan.chaptersFile;
-    const QStringList video = videoArguments(request, plan, [](const OptionWord &) { return true; });
+    const int subtitle = subtitleStream(request);
+    // A subtitle asked for as a stream is not one that -sn leaves out.
+    const QStringList video = videoArguments(request, plan, [subtitle](const OptionWord &word) {
+        return subtitle < 0 || word.name != QLatin1String("-sn");
+    });
     // The maps come first, then the caller's options.
     const qsizetype mapsEnd = video.indexOf(QStringLiteral("-map")) + 2;
     args << video.mid(0, mapsEnd);
-    if (audioId >= 0)
-        args << QStringLiteral("-map") << ffmpegStreamSpecifier(audioId);
-    else if (silence)
+    for (const DiscStream &stream : sound)
+        args << QStringLiteral("-map") << ffmpegStreamSpecifier(stream.id);
+    if (silence)
         args << QStringLiteral("-map") << QStringLiteral("1:a:0") << QStringLiteral("-shortest");
-    args << tagArguments(plan, silence ? 2 : 1, audioId >= 0 && !hasFlag(request, "-an"));
+    if (subtitle >= 0)
+        args << QStringLiteral("-map") << ffmpegStreamSpecifier(subtitle);
+    args << tagArguments(plan, hasFlag(request, "-an") ? QList<DiscStream>{} : sound, silence ? 2 : 1, subtitle >= 0);
     args << video.mid(mapsEnd);
+    if (subtitle >= 0)
+        args << subtitleArguments(plan);
     // "file:" keeps a name with a colon or a leading dash a plain local file.
     args << QStringLiteral("file:") + request.output;
     return args;

@@ -4,6 +4,7 @@
 #include "PictureRules.h"
 #include "dvd/DvdAddress.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -21,6 +22,10 @@ struct DiscRequest {
     DvdAddress address;
     QStringList options;  // in ffmpeg's spelling, in the order given
     QString output;  // absolute path
+    // "-dvd_audio all" and "-dvd_subtitle track" (DiscTracks.h), taken out
+    // of the options.
+    bool allAudio = false;
+    bool subtitleTrack = false;
 };
 
 // The request, or an error text for the console.
@@ -30,6 +35,14 @@ std::optional<DiscRequest> parseDiscRequest(const QStringList &arguments, QStrin
 // it reads: MPEG audio 0xC0..0xC7 is the PES stream 0x1C0.., the private
 // stream 1 sub-streams (AC3, DTS, LPCM, subpictures) keep their ids.
 QString ffmpegStreamSpecifier(int dvdId);
+
+// A stream of the title set with what the output says of it: its ISO 639-2
+// language and its title, empty when unknown.
+struct DiscStream {
+    int id = -1;
+    QString language;
+    QString title;
+};
 
 // What the run adds to the request once the title is known.
 struct DiscPlan {
@@ -44,9 +57,13 @@ struct DiscPlan {
     // An ffmetadata file of chapter marks to write into the output; empty
     // for none.
     QString chaptersFile;
-    // The chosen audio stream's ISO 639-2 language and title; empty for none.
-    QString audioLanguage;
-    QString audioTitle;
+    // The sound streams to convert, the first the default; none: the
+    // address's audio stream, untagged.
+    QList<DiscStream> audio;
+    // The subtitle put in as a stream of its own (id -1: none), on a canvas
+    // of the title set's frame size ("720x576").
+    DiscStream subtitle;
+    QString subtitleCanvas;
 };
 
 // How the output's sound is made.

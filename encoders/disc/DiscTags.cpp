@@ -60,14 +60,28 @@ QString languageCode(const QString &description)
 
 QString streamTitle(const QString &description)
 {
-    return description.section(u' ', 0, 2);
+    QStringList words;
+    for (const QString &word : description.split(u' ', Qt::SkipEmptyParts)) {
+        if (word.startsWith(u'('))
+            break;
+        if (!word.endsWith(QLatin1String("Hz")))
+            words.append(word);
+    }
+    return words.join(u' ');
+}
+
+int streamIdOf(const QString &description)
+{
+    const qsizetype open = description.lastIndexOf(u'(');
+    if (open < 0 || !description.endsWith(u')'))
+        return -1;
+    return dvdStreamId(description.mid(open + 1).chopped(1));
 }
 
 QString descriptionOf(const QStringList &descriptions, int id)
 {
     for (const QString &description : descriptions) {
-        const qsizetype open = description.lastIndexOf(u'(');
-        if (open >= 0 && description.endsWith(u')') && dvdStreamId(description.mid(open + 1).chopped(1)) == id)
+        if (id >= 0 && streamIdOf(description) == id)
             return description;
     }
     return {};

@@ -32,8 +32,12 @@ bool holdsChapters(const QString &format);
 QString languageCode(const QString &description);
 
 // A stream's title: the description without its rate and id ("German AC3
-// 2ch").
+// 2ch", "English").
 QString streamTitle(const QString &description);
+
+// The stream id that an IFO stream description ends in ("(0x80)"); -1 for
+// none.
+int streamIdOf(const QString &description);
 
 // The description of stream `id` among an IFO's descriptions; empty when
 // none ends in that id.

@@ -14,6 +14,7 @@
 #include "ProgressReport.h"
 #include "RangeStream.h"
 #include "Terminal.h"
+#include "dvd/DiscTracks.h"
 #include "dvd/DvdDisc.h"
 #include "dvd/DvdPackets.h"
 #include "dvd/DvdSectorReader.h"
@@ -22,6 +23,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <atomic>
@@ -99,6 +101,51 @@ constexpr qint64 kVobuSearchSectors = 2048;
 // VOBU; a few VOBUs tell.
 constexpr qint64 kScrambleSearchSectors = 256;
 
+disc::DiscStream streamOf(const QStringList &descriptions, int id)
+{
+    const QString description = disc::descriptionOf(descriptions, id);
+    return {id, disc::languageCode(description), disc::streamTitle(description)};
+}
+
+// The sound and subtitle streams of the output with their languages and
+// titles; the reason when what the request asks for cannot be made.
+std::optional<QString> planStreams(const disc::DiscRequest &request, const std::optional<IfoContents> &ifo,
+                                   disc::DiscPlan &plan)
+{
+    const DvdAddress &address = request.address;
+    const QString format = disc::outputFormat(request);
+    const bool amr = disc::discAudio(request) != disc::DiscAudio::Ffmpeg;
+    if (request.allAudio && (!holdsDiscTracks(format) || amr))
+        return QStringLiteral("a %1 output cannot hold every audio track; a Matroska profile can").arg(format);
+    if (request.subtitleTrack && (!holdsDiscTracks(format) || amr))
+        return QStringLiteral("a %1 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in")
+            .arg(format);
+    if (request.allAudio && !ifo)
+        return QStringLiteral("the IFO file of title set %1 cannot be read: its audio tracks are unknown")
+            .arg(address.titleSet);
+    if (!ifo)
+        return std::nullopt;
+
+    const int chosen = dvdStreamId(address.audioId);
+    if (chosen >= 0)
+        plan.audio.append(streamOf(ifo->audioDescs, chosen));
+    if (request.allAudio) {
+        for (const QString &description : ifo->audioDescs) {
+            const int id = disc::streamIdOf(description);
+            if (id >= 0 && id != chosen)
+                plan.audio.append(streamOf(ifo->audioDescs, id));
+        }
+    }
+    const int subId = dvdStreamId(address.subId);
+    if (request.subtitleTrack && subId >= 0) {
+        plan.subtitle = streamOf(ifo->subPicDescs, subId);
+        const QString size = ifo->videoDesc.section(u' ', 1, 1);
+        if (QRegularExpression(QStringLiteral("^\\d+x\\d+$")).match(size).hasMatch())
+            plan.subtitleCanvas = size;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> words(const QStringList &list)
 {
     std::vector<std::string> result;
@@ -145,8 +192,9 @@ int convert(const disc::DiscRequest &request)
     const int subId = dvdStreamId(address.subId);
     if (subId >= 0) {
         if (!ifo) {
-            say(QStringLiteral("the IFO file of title set %1 cannot be read: subtitle stream %2 cannot be burned in")
-                    .arg(address.titleSet, address.subId));
+            say(QStringLiteral("the IFO file of title set %1 cannot be read: subtitle stream %2 cannot be %3")
+                    .arg(address.titleSet, address.subId,
+                         request.subtitleTrack ? QStringLiteral("put in as a track") : QStringLiteral("burned in")));
             return 1;
         }
         if (disc::descriptionOf(ifo->subPicDescs, subId).isEmpty()) {
@@ -181,10 +229,9 @@ int convert(const disc::DiscRequest &request)
         if (!marks.isEmpty() && chapters.open() && chapters.write(metadata) == metadata.size() && chapters.flush())
             plan.chaptersFile = chapters.fileName();
     }
-    if (ifo) {
-        const QString audioDescription = disc::descriptionOf(ifo->audioDescs, dvdStreamId(address.audioId));
-        plan.audioLanguage = disc::languageCode(audioDescription);
-        plan.audioTitle = disc::streamTitle(audioDescription);
+    if (const std::optional<QString> refusal = planStreams(request, ifo, plan)) {
+        say(*refusal);
+        return 1;
     }
 
     std::atomic<bool> readFailed{false};

@@ -11,6 +11,7 @@
 #include "conversion/WorkingFiles.h"
 
 #include "conversion/ConversionRunner.h"
+#include "dvd/DiscTracks.h"
 #include "platform/AppFolders.h"
 #include "platform/ConversionLog.h"
 #include "platform/TimeText.h"
@@ -61,8 +62,11 @@ const QString kHelp =
                    "                       of tarnwick-cli list)\n"
                    "  --chapter A[-B]      with --title: its chapters A to B as one output\n"
                    "  --chapters           DVD titles each followed by their chapters, all converted\n"
-                   "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json)\n"
+                   "  --audio ID           the audio stream of DVD jobs, e.g. 0x81 (see: list --json);\n"
+                   "                       all: every audio stream (Matroska profiles)\n"
                    "  --subtitle ID        the subtitle burned into DVD jobs, e.g. 0x20, or none\n"
+                   "  --subtitle-track ID  the subtitle put into DVD jobs as a track that a player\n"
+                   "                       switches on and off (Matroska profiles)\n"
                    "  --from HH:MM:SS      convert video files from this time on\n"
                    "  --to HH:MM:SS        convert video files up to this time\n"
                    "  -h, --help           this text\n"
@@ -84,6 +88,7 @@ struct Request {
     bool chapters = false;
     std::optional<QString> audio;
     std::optional<QString> subtitle;
+    bool subtitleTrack = false;  // the subtitle as a stream, not burned in
     std::optional<int> from;
     std::optional<int> to;
     std::optional<DiscPick> pick;
@@ -198,8 +203,16 @@ std::optional<int> readRequest(CommandParser &command, Request &request)
         return command.usage(QStringLiteral("--from must be before --to"));
     if (isSet("audio"))
         request.audio = value("audio").toLower();
+    if (isSet("subtitle") && isSet("subtitle-track"))
+        return command.usage(QStringLiteral("--subtitle burns a subtitle in, --subtitle-track adds one: not both"));
     if (isSet("subtitle"))
         request.subtitle = value("subtitle").toLower();
+    if (isSet("subtitle-track")) {
+        request.subtitle = value("subtitle-track").toLower();
+        request.subtitleTrack = true;
+        if (*request.subtitle == QLatin1String("none"))
+            return command.usage(QStringLiteral("--subtitle-track takes a subtitle stream id, e.g. 0x20"));
+    }
     request.chapters = isSet("chapters");
     if (const auto wrong = readPicks(command, request))
         return wrong;
@@ -243,12 +256,14 @@ bool chooseTracks(SourceRows &rows, const Request &request)
             + printable(discs.ConvertInfos().at(row).ifopath);
         if (request.audio) {
             const QStringList audio = rows.audioStreams(row);
-            const int item = itemWithId(audio, *request.audio);
+            const bool all = *request.audio == kAllAudioValue;
+            const int item = all ? static_cast<int>(audio.size()) : itemWithId(audio, *request.audio);
             if (item < 0) {
                 complain(QStringLiteral("%1 has no audio stream %2 (it has: %3)")
                              .arg(name, printable(*request.audio), streamIds(audio)));
                 ok = false;
             } else {
+                // One stream is all there is: it is chosen already.
                 rows.tracks().chooseAudio(row, item);
             }
         }
@@ -260,8 +275,10 @@ bool chooseTracks(SourceRows &rows, const Request &request)
                              .arg(name, printable(*request.subtitle), streamIds(subtitles)));
                 ok = false;
             } else {
-                // Item 0 of the window's list is "No Subtitle".
-                rows.tracks().chooseSubtitle(row, item + 1);
+                // The window's list: "No Subtitle", each stream burned in,
+                // then each as a track.
+                const int offset = request.subtitleTrack ? static_cast<int>(subtitles.size()) : 0;
+                rows.tracks().chooseSubtitle(row, item + 1 + (item >= 0 ? offset : 0));
             }
         }
     }
@@ -408,7 +425,7 @@ int convertCommand(const QStringList &arguments)
     CommandParser command(QStringLiteral("convert"), kHelp);
     QCommandLineParser &p = command.parser();
     for (const char *name : {"profile", "output", "jobs", "size", "video-quality", "audio-quality", "channels", "audio",
-                             "subtitle", "from", "to", "title", "chapter", "name", "priority"})
+                             "subtitle", "subtitle-track", "from", "to", "title", "chapter", "name", "priority"})
         p.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"chapters", "skip-existing", "defaults"})
         p.addOption({QString::fromLatin1(name), QString()});
@@ -451,7 +468,14 @@ int convertCommand(const QStringList &arguments)
     if ((request.from || request.to) && rows.discs().count() > 0)
         return command.usage(QStringLiteral("--from and --to apply to video files, not to DVD titles"));
     if ((request.audio || request.subtitle) && rows.discs().count() == 0)
-        return command.usage(QStringLiteral("--audio and --subtitle apply to DVD titles; no path gave any"));
+        return command.usage(
+            QStringLiteral("--audio, --subtitle and --subtitle-track apply to DVD titles; no path gave any"));
+    rows.tracks().TracksOffered = offersDiscTracks(stored.choices());
+    if ((request.audio == kAllAudioValue || request.subtitleTrack) && !rows.tracks().TracksOffered)
+        return command.usage(QStringLiteral("--audio all and --subtitle-track need a Matroska profile; profile %1 "
+                                            "makes %2 files")
+                                 .arg(request.profile)
+                                 .arg(containerOf(stored.choices().formatOptions, stored.choices().extension)));
     if (!chooseTracks(rows, request))
         return kUsage;
     allWell = markFileRows(rows.files(), request) && allWell;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "CommandLine.h"
 
+#include "dvd/DiscTracks.h"
+#include "dvd/DvdAddress.h"
 #include "dvd/DvdDisc.h"
 #include "platform/TimeText.h"
 #include "profiles/BitRates.h"
@@ -42,10 +44,11 @@ QList<Segment> segments(const EncoderRecord &rec, EncoderMode mode)
     const auto piece = [](const QString &text) { return Segment{text, false}; };
     const auto path = [](const QString &text) { return Segment{text, true}; };
     if (mode == EncoderMode::Disc) {
-        return {path(rec.encoder),   piece(" -y "),        piece(" -i "),      path(rec.input),
-                piece(rec.vrateopt), piece(rec.arateopt),  piece(rec.chanopt), piece(rec.aspectopt),
-                piece(rec.startopt), piece(rec.lengthopt), piece(rec.sizeopt), piece(" "),
-                piece(rec.srateopt), piece(rec.formatopt), piece(" -sn "),     path(rec.output)};
+        return {path(rec.encoder),   piece(" -y "),        piece(" -i "),        path(rec.input),
+                piece(rec.vrateopt), piece(rec.arateopt),  piece(rec.chanopt),   piece(rec.aspectopt),
+                piece(rec.startopt), piece(rec.lengthopt), piece(rec.sizeopt),   piece(" "),
+                piece(rec.srateopt), piece(rec.formatopt), piece(rec.tracksopt), piece(" -sn "),
+                path(rec.output)};
     }
     return {path(rec.encoder),   piece(" -y "),       piece(rec.startopt), piece(" -i "),        path(rec.input),
             piece(rec.vrateopt), piece(rec.arateopt), piece(rec.chanopt),  piece(rec.aspectopt), piece(rec.lengthopt),
@@ -71,6 +74,11 @@ QString safeFileName(QString name)
 bool isDiscTargetProfile(int profile)
 {
     return profile >= 112 && profile <= 114;
+}
+
+bool offersDiscTracks(const EncoderChoices &choices)
+{
+    return holdsDiscTracks(containerOf(choices.formatOptions, choices.extension));
 }
 
 bool isAmrExtension(const QString &extension)
@@ -158,6 +166,13 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
         seconds = convert.endtime - convert.begintime;
         rec.lengthopt = QLatin1String(" -t ") + TimeText(seconds);
     }
+    // Asked for whatever the profile: the disc encoder refuses a container
+    // that cannot hold them rather than leave them out.
+    rec.tracksopt.clear();
+    if (mode == EncoderMode::Disc && convert.allaudio && dvdStreamId(convert.audioid) >= 0)
+        rec.tracksopt += u' ' + kDiscAudioOption + u' ' + kAllAudioValue;
+    if (mode == EncoderMode::Disc && convert.subtrack && dvdStreamId(convert.subid) >= 0)
+        rec.tracksopt += u' ' + kDiscSubtitleOption + u' ' + kSubtitleTrackValue;
     rec.jobseconds = seconds;
 
     if (target) {

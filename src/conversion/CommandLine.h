@@ -28,6 +28,9 @@ enum class EncoderMode { File, Disc };
 
 bool isDiscTargetProfile(int profile);  // the VCD, SVCD and DVD profiles
 bool isAmrExtension(const QString &extension);
+// Whether DVD rows may take every audio stream and the subtitle as a stream
+// (a Matroska profile).
+bool offersDiscTracks(const EncoderChoices &choices);
 
 // Fills the option pieces of a record from the choices. sourceChannels is the
 // source's channel text ("5.1", "stereo"); the spans give the range to convert,

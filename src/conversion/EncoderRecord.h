@@ -25,6 +25,7 @@ struct EncoderRecord {
     QString aspectopt;
     QString startopt;
     QString lengthopt;
+    QString tracksopt;  // disc mode: every audio stream, the subtitle as a stream
     std::int32_t jobseconds = 0;  // length to convert; the divisor of the progress
 };
 

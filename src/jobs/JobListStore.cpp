@@ -57,6 +57,8 @@ QJsonObject rowObject(const JobList &jobs, int i)
         {QStringLiteral("disc"),
          QJsonObject{{QStringLiteral("audioid"), disc.audioid},
                      {QStringLiteral("subid"), disc.subid},
+                     {QStringLiteral("allaudio"), disc.allaudio},
+                     {QStringLiteral("subtrack"), disc.subtrack},
                      {QStringLiteral("beginlba"), disc.beginlba},
                      {QStringLiteral("endlba"), disc.endlba},
                      {QStringLiteral("ifopath"), disc.ifopath},
@@ -193,6 +195,8 @@ std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &wai
         const QJsonObject discValues = object.value(QStringLiteral("disc")).toObject();
         disc.audioid = discValues.value(QStringLiteral("audioid")).toString(disc.audioid);
         disc.subid = discValues.value(QStringLiteral("subid")).toString(disc.subid);
+        disc.allaudio = discValues.value(QStringLiteral("allaudio")).toBool();
+        disc.subtrack = discValues.value(QStringLiteral("subtrack")).toBool();
         disc.beginlba = discValues.value(QStringLiteral("beginlba")).toInt();
         disc.endlba = discValues.value(QStringLiteral("endlba")).toInt();
         disc.ifopath = discValues.value(QStringLiteral("ifopath")).toString();

@@ -43,6 +43,10 @@ struct JobSpan {
 struct DiscJob {
     QString audioid = QStringLiteral("0");  // id text of the chosen audio stream, "0" none
     QString subid = QStringLiteral("0");  // id text of the chosen subtitle stream, "0" none
+    // Every audio stream of the title set, audioid first (Matroska only).
+    bool allaudio = false;
+    // The subtitle as a stream of its own, not burned in (Matroska only).
+    bool subtrack = false;
     std::int32_t beginlba = 0;
     std::int32_t endlba = 0;
     QString ifopath;

@@ -84,6 +84,8 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_discRead = std::make_unique<DiscRead>(m_titles, ifoReaderPath());
     connect(m_discRead.get(), &DiscRead::finished, this, &MainWindow::discReadEnded);
     m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
+    m_tracks.AllAudioText = langText(QStringLiteral("Add"), QStringLiteral("All audio tracks"));
+    m_tracks.SubtitleTrackText = langText(QStringLiteral("Add"), QStringLiteral("%1(as a track)"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
     buildLayout();
@@ -204,6 +206,7 @@ void MainWindow::buildLayout()
                                     QStringLiteral("The program file cannot be found, please install again."))
                            + u'\n' + QDir::toNativeSeparators(path));
     });
+    connect(&m_selection, &ProfileSelection::profileApplied, this, &MainWindow::offerDiscTracks);
     connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int category) {
         m_profileName->setText(name);
         if (m_skin && m_skin->isSkinned())

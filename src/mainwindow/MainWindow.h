@@ -127,6 +127,9 @@ public:
     void AddIfoFiles(const QStringList &paths);
     void bt_chapteClick();
     void lvClick();
+    void showTrackLists(const TrackChoice::Lists &lists);
+    // The track lists offer what the applied profile's container holds.
+    void offerDiscTracks();
     void clearRowDetails();
     // Asks whether the whole list may go; the hint line asks it only until
     // it is answered.

@@ -217,6 +217,28 @@ void MainWindow::clearRowDetails()
     m_cb_subtitle->clear();
 }
 
+void MainWindow::showTrackLists(const TrackChoice::Lists &lists)
+{
+    const QSignalBlocker audioBlock(m_cb_audio);
+    const QSignalBlocker subtitleBlock(m_cb_subtitle);
+    m_cb_audio->clear();
+    m_cb_audio->addItems(lists.audioItems);
+    m_cb_audio->setCurrentIndex(lists.audioIndex);
+    m_cb_subtitle->clear();
+    m_cb_subtitle->addItems(lists.subtitleItems);
+    m_cb_subtitle->setCurrentIndex(lists.subtitleIndex);
+}
+
+void MainWindow::offerDiscTracks()
+{
+    m_tracks.TracksOffered = offersDiscTracks(choicesFor(-1));
+    const QList<int> rows = selectedRows();
+    if (m_state.bFileMode || rows.isEmpty())
+        return;
+    if (const std::optional<TrackChoice::Lists> lists = m_tracks.ShowRowTracks(rows.first()))
+        showTrackLists(*lists);
+}
+
 void MainWindow::lvClick()
 {
     const QList<int> rows = selectedRows();
@@ -234,14 +256,7 @@ void MainWindow::lvClick()
         }
     }
     if (click.tracks) {
-        const QSignalBlocker audioBlock(m_cb_audio);
-        const QSignalBlocker subtitleBlock(m_cb_subtitle);
-        m_cb_audio->clear();
-        m_cb_audio->addItems(click.tracks->audioItems);
-        m_cb_audio->setCurrentIndex(click.tracks->audioIndex);
-        m_cb_subtitle->clear();
-        m_cb_subtitle->addItems(click.tracks->subtitleItems);
-        m_cb_subtitle->setCurrentIndex(click.tracks->subtitleIndex);
+        showTrackLists(*click.tracks);
     } else if (m_state.bFileMode) {
         // The lists name a disc title's streams; a file row has none to offer.
         m_cb_audio->clear();

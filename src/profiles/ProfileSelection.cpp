@@ -140,6 +140,7 @@ bool ProfileSelection::ApplyProfile(int k)
     AppliedProfile = k;
     m_lists.notifyChanged();
     announceBitRate();
+    emit profileApplied(k);
     return true;
 }
 

@@ -56,6 +56,8 @@ public:
     QString formatOptions(int videoQuality) const;
 
 signals:
+    // Profile k is the applied one now, its options and lists in place.
+    void profileApplied(int k);
     // ShowPickedProfile: the applied profile's name with the badge of a category.
     void profileShown(const QString &name, int category);
     // The kbit/s every job is now estimated at (a profile applied, choices settled).

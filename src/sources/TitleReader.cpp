@@ -4,8 +4,10 @@
 #include "TrackChoice.h"
 #include "platform/TimeText.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace tw {
 
@@ -88,6 +90,64 @@ TitleRange titleSectors(const QList<IfoCell> &cells)
     if (cells.size() > 1)
         range.end = std::max(range.end, cells.at(cells.size() - 2).lastSector);
     return range;
+}
+
+// A chain the titles view would list were it not a copy of another.
+struct ListedTitle {
+    int chain = 0;
+    IfoLength length;
+    QList<IfoCell> cells;
+    TitleRange range;
+    int converted = 0;  // whole seconds of what converts
+    // Cells are told apart by their sectors alone: a program chain plays the
+    // cells of its title set's VOBs, so two chains playing one cell carry the
+    // same first and last sector. A range merely inside another chain's cell
+    // is not counted: well-authored discs never cut a cell so, and a false
+    // match would hide a title, where a missed one only lists a copy.
+    QSet<quint64> cellKeys;
+
+    // Of two titles playing the same cells the one kept is the one a user
+    // would pick: the longer converting, the larger, the earlier chain.
+    std::tuple<int, qint64, int> rank() const { return {converted, span(range.begin, range.end), -chain}; }
+};
+
+quint64 cellKey(const IfoCell &cell)
+{
+    return (quint64(cell.firstSector) << 32) | cell.lastSector;
+}
+
+QList<ListedTitle> listedTitles(const IfoFile &ifo)
+{
+    QList<ListedTitle> titles;
+    for (int chain = 0; chain < ifo.ifoGetNumPGCI(); ++chain) {
+        ListedTitle title;
+        title.chain = chain;
+        title.cells = cellsOf(ifo, chain, ifo.ifoGetPGCIInfo(chain, title.length));
+        if (title.length.totalSeconds() < kMinTitleSeconds || title.cells.isEmpty())
+            continue;
+        title.range = titleSectors(title.cells);
+        if (span(title.range.begin, title.range.end) < kMinSectors)
+            continue;
+        // Whole seconds cut down, as every length of the list; the start moves
+        // on to the next VOBU, a fraction of a second later still.
+        title.converted = static_cast<int>(std::max(0.0, title.length.exactSeconds() - title.range.skipped));
+        for (const IfoCell &cell : std::as_const(title.cells))
+            title.cellKeys.insert(cellKey(cell));
+        titles.append(std::move(title));
+    }
+    return titles;
+}
+
+// Fake titles and extras that replay part of the feature play only cells of
+// a longer title of their title set, in any order; sector numbers of
+// different title sets name different VOB files, so only the same set counts.
+bool isCopy(const ListedTitle &title, const QList<ListedTitle> &titles)
+{
+    return std::any_of(titles.cbegin(), titles.cend(), [&title](const ListedTitle &other) {
+        return other.rank() > title.rank()
+            && std::all_of(title.cellKeys.cbegin(), title.cellKeys.cend(),
+                           [&other](quint64 key) { return other.cellKeys.contains(key); });
+    });
 }
 
 int titleNumberOf(const QList<IfoTitle> &titles, int chain)
@@ -183,59 +243,34 @@ void TitleReader::readTitles(TitleSetRows &entry)
     if (!ifo || ifo->ifoGetNumPGCI() > kMaxTitleChains)
         return;
 
-    for (int chain = 0; chain < ifo->ifoGetNumPGCI() && !m_jobs.isFull(); ++chain) {
-        IfoLength length;
-        const QList<IfoCell> cells = cellsOf(*ifo, chain, ifo->ifoGetPGCIInfo(chain, length));
-        const int seconds = length.totalSeconds();
-        if (seconds < kMinTitleSeconds || cells.isEmpty())
+    const QList<ListedTitle> titles = listedTitles(*ifo);
+    for (const ListedTitle &title : titles) {
+        if (m_jobs.isFull())
+            break;
+        if (isCopy(title, titles))
             continue;
 
         DiscJob convert = convertBase(entry);
-        const auto [begin, end, skipped] = titleSectors(cells);
-        convert.beginlba = static_cast<std::int32_t>(begin);
-        convert.endlba = static_cast<std::int32_t>(end);
-        convert.chain = chain;
-
-        // Duplicates are titles of the same title set over the same sectors;
-        // sector numbers of different title sets name different VOB files.
-        bool replacesAbove = false;
-        const int above = m_jobs.count() - 1;
-        if (above >= entry.firstrow && above >= 0) {
-            const DiscJob &prev = m_jobs.ConvertInfos().at(above);
-            if (prev.endlba == convert.endlba) {
-                if (prev.beginlba == convert.beginlba
-                    || static_cast<std::uint32_t>(convert.beginlba) <= static_cast<std::uint32_t>(prev.beginlba))
-                    continue;
-                replacesAbove = true;
-            }
-        }
-        if (span(begin, end) < kMinSectors)
-            continue;
-        if (replacesAbove) {
-            m_jobs.removeRows({above});
-            entry.rowTitles.removeLast();
-        }
-
-        // Whole seconds cut down, as every length of the list; the start moves
-        // on to the next VOBU, a fraction of a second later still.
-        const int converted = static_cast<int>(std::max(0.0, length.exactSeconds() - skipped));
-        convert.seconds = converted;
+        convert.beginlba = static_cast<std::int32_t>(title.range.begin);
+        convert.endlba = static_cast<std::int32_t>(title.range.end);
+        convert.chain = title.chain;
+        convert.seconds = title.converted;
         convert.begintime = 0;
-        convert.endtime = converted;
+        convert.endtime = title.converted;
 
         JobSpan jobSpan;
         jobSpan.istitle = 1;
         jobSpan.begintime = 0;
-        jobSpan.endtime = converted;
+        jobSpan.endtime = title.converted;
         jobSpan.beginlba = convert.beginlba;
-        jobSpan.endlba = static_cast<std::int32_t>(cells.last().lastSector);
+        jobSpan.endlba = static_cast<std::int32_t>(title.cells.last().lastSector);
 
-        SourceInfo info = infoBase(*ifo, converted);
+        SourceInfo info = infoBase(*ifo, title.converted);
         info.videoformat = firstWord(ifo->ifoGetVideoDesc());
         info.audioformat = firstWord(ifo->ifoGetAudioDesc(1));
 
-        appendRow(entry, chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), converted, info, jobSpan,
-                  convert, ifo->contents().chains.at(chain).scrambled);
+        appendRow(entry, title.chain, numbered(QStringLiteral("Title_"), m_jobs.count() + 1), title.converted, info,
+                  jobSpan, convert, ifo->contents().chains.at(title.chain).scrambled);
     }
     entry.lastrow = m_jobs.count();
 }

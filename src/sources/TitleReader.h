@@ -18,6 +18,8 @@ namespace tw {
 struct StreamChoice {
     QString audioid;
     QString subid;
+    bool allaudio = false;
+    bool subtrack = false;
     bool operator==(const StreamChoice &) const = default;
 };
 
@@ -46,10 +48,12 @@ struct TitleSetRows {
 using TitleSetList = QList<TitleSetRows>;
 
 // Turns title-set IFO files into job-list rows, in one of two views: one
-// row per title (short and duplicate titles left out), or each title
-// followed by its chapters. Every row records the sectors the disc encoder
-// reads. Switching the view rebuilds the rows from the IFO files and gives
-// back the ticks the user set in that view.
+// row per title, or each title followed by its chapters. The titles view
+// leaves out short titles and those that play only cells a longer title of
+// their title set plays too (fake titles, extras replaying the feature); the
+// chapters view keeps those copies. Every row records the sectors the disc
+// encoder reads. Switching the view rebuilds the rows from the IFO files and
+// gives back the ticks the user set in that view.
 class TitleReader {
 public:
     TitleReader(JobList &jobs, SharedState &state, IfoOpener opener = ifoOpen);

@@ -39,14 +39,27 @@ std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
         return std::nullopt;
     const TitleSetRows &entry = m_reader.IfoList.at(at);
     Lists lists;
-    for (int j = 0; j < entry.audiodesc.size() && j < kSubtitleSlots; ++j) {
+    const int audioCount = std::min<int>(entry.audiodesc.size(), kSubtitleSlots - 1);
+    for (int j = 0; j < audioCount; ++j) {
         lists.audioItems.append(TrackLabel(entry.audiodesc.at(j)));
         TrackTexts[j] = entry.audiodesc.at(j);
     }
+    if (offersAllAudio(row)) {
+        lists.audioItems.append(AllAudioText);
+        TrackTexts[audioCount] = AllAudioText;
+    }
     lists.subtitleItems.append(NoSubtitleText);
-    for (int j = 0; j < entry.subdesc.size() && kSubtitleSlots + 1 + j < static_cast<int>(TrackTexts.size()); ++j) {
+    // Each stream twice at most: burned in, and as a stream.
+    const int subtitleCount = std::min<int>(entry.subdesc.size(), (TrackTexts.size() - kSubtitleSlots - 1) / 2);
+    for (int j = 0; j < subtitleCount; ++j) {
         lists.subtitleItems.append(TrackLabel(entry.subdesc.at(j)));
         TrackTexts[kSubtitleSlots + 1 + j] = entry.subdesc.at(j);
+    }
+    if (offersSubtitleTracks(row)) {
+        for (int j = 0; j < subtitleCount; ++j) {
+            lists.subtitleItems.append(SubtitleTrackText.arg(TrackLabel(entry.subdesc.at(j))));
+            TrackTexts[kSubtitleSlots + 1 + subtitleCount + j] = entry.subdesc.at(j);
+        }
     }
     // The lists show what the row converts, whatever view or position the
     // row had when the choice was made.
@@ -70,8 +83,25 @@ void TrackChoice::syncChoiceItems(int row)
         }
         return -1;
     };
-    m_jobs.AudioChoice[row] = std::max(itemOf(entry.audiodesc, convert.audioid), 0);
-    m_jobs.SubtitleChoice[row] = itemOf(entry.subdesc, convert.subid) + 1;
+    m_jobs.AudioChoice[row] = convert.allaudio ? static_cast<int>(entry.audiodesc.size())
+                                               : std::max(itemOf(entry.audiodesc, convert.audioid), 0);
+    const int subtitle = itemOf(entry.subdesc, convert.subid) + 1;
+    m_jobs.SubtitleChoice[row] =
+        convert.subtrack && subtitle > 0 ? subtitle + static_cast<int>(entry.subdesc.size()) : subtitle;
+}
+
+bool TrackChoice::offersAllAudio(int row) const
+{
+    const int at = m_reader.EntryOfRow(row);
+    return at >= 0 && m_reader.IfoList.at(at).audiodesc.size() > 1
+        && (TracksOffered || m_jobs.ConvertInfos().at(row).allaudio);
+}
+
+bool TrackChoice::offersSubtitleTracks(int row) const
+{
+    const int at = m_reader.EntryOfRow(row);
+    return at >= 0 && !m_reader.IfoList.at(at).subdesc.isEmpty()
+        && (TracksOffered || m_jobs.ConvertInfos().at(row).subtrack);
 }
 
 void TrackChoice::rememberChoices()
@@ -82,7 +112,7 @@ void TrackChoice::rememberChoices()
             continue;
         TitleSetRows &entry = m_reader.IfoList[at];
         const DiscJob &convert = m_jobs.ConvertInfos().at(row);
-        const StreamChoice choice{convert.audioid, convert.subid};
+        const StreamChoice choice{convert.audioid, convert.subid, convert.allaudio, convert.subtrack};
         const std::pair<int, int> key{convert.chain, convert.cell};
         // A title chosen anew speaks for its chapters too; the chapter rows
         // that follow it in this view say otherwise where they differ.
@@ -112,6 +142,8 @@ int TrackChoice::ToggleTitleView()
         if (known != entry.choices.cend()) {
             convert.audioid = known->audioid;
             convert.subid = known->subid;
+            convert.allaudio = known->allaudio;
+            convert.subtrack = known->subtrack;
         }
         syncChoiceItems(row);
     }
@@ -121,20 +153,35 @@ int TrackChoice::ToggleTitleView()
 void TrackChoice::chooseAudio(int row, int item)
 {
     const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
-    if (at < 0 || item < 0 || item >= m_reader.IfoList.at(at).audiodesc.size())
+    if (at < 0 || item < 0)
         return;
+    const QStringList &streams = m_reader.IfoList.at(at).audiodesc;
+    DiscJob &convert = m_jobs.convertInfo(row);
+    if (item == streams.size() && offersAllAudio(row)) {
+        convert.allaudio = true;
+    } else if (item < streams.size()) {
+        convert.allaudio = false;
+        convert.audioid = TrackId(streams.at(item));
+    } else {
+        return;
+    }
     m_jobs.AudioChoice[row] = item;
-    m_jobs.convertInfo(row).audioid = TrackId(m_reader.IfoList.at(at).audiodesc.at(item));
 }
 
 void TrackChoice::chooseSubtitle(int row, int item)
 {
     const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
-    if (at < 0 || item < 0 || item > m_reader.IfoList.at(at).subdesc.size())
+    if (at < 0 || item < 0)
         return;
+    const QStringList &streams = m_reader.IfoList.at(at).subdesc;
+    const int count = static_cast<int>(streams.size());
+    const bool asTrack = item > count;
+    if (item > (offersSubtitleTracks(row) ? 2 * count : count))
+        return;
+    DiscJob &convert = m_jobs.convertInfo(row);
+    convert.subtrack = asTrack;
+    convert.subid = item == 0 ? QStringLiteral("0") : TrackId(streams.at(asTrack ? item - count - 1 : item - 1));
     m_jobs.SubtitleChoice[row] = item;
-    m_jobs.convertInfo(row).subid =
-        item == 0 ? QStringLiteral("0") : TrackId(m_reader.IfoList.at(at).subdesc.at(item - 1));
 }
 
 TrackChoice::Click TrackChoice::lvClick(int selectedRow)

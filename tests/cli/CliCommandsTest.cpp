@@ -248,6 +248,10 @@ TEST(CliUsage, WrongUsageEndsWithTwoBeforeAnythingIsConverted)
         {"convert", "--profile", "4", "--name", "one", clip, fixture("clip.avi")},
         {"convert", "--profile", "4", "--name", "three", dvdFixture("disc")},
         {"convert", "--profile", "4", "--priority", "high", clip},
+        {"convert", "--profile", "4", "--audio", "all", dvdFixture("disc/VIDEO_TS/VTS_01_0.IFO")},
+        {"convert", "--profile", "4", "--subtitle-track", "0x20", dvdFixture("disc/VIDEO_TS/VTS_01_0.IFO")},
+        {"convert", "--profile", "125", "--subtitle-track", "none", dvdFixture("disc/VIDEO_TS/VTS_01_0.IFO")},
+        {"convert", "--profile", "125", "--subtitle-track", "0x20", "--subtitle", "0x20", dvdFixture("disc")},
     };
     for (QStringList args : cases) {
         if (args.value(0) == "convert")

@@ -4,6 +4,7 @@
 #include "EncoderRun.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,48 @@ TEST(CliDisc, AnEncryptedDiscIsSaidToNeedLibdvdcss)
     EXPECT_EQ(list.exitCode, 1);
     EXPECT_TRUE(list.err.contains("encrypted")) << list.err.toStdString();
     EXPECT_TRUE(list.err.contains("libdvd-pkg")) << list.err.toStdString();
+}
+
+// A disc whose second title replays two cells of the first and whose third
+// all of them in another order, as fake titles do: the titles list has the
+// first only, the chapters list all three.
+TEST(CliDisc, ATitleReplayingPartOfAnotherIsListedOnlyWithTheChapters)
+{
+    const Cli cli;
+    const Cli::Result titles = cli.run({"list", dvdFixture("copies")});
+    ASSERT_EQ(titles.exitCode, 0) << titles.err.toStdString();
+    ASSERT_EQ(titles.lines().size(), 1) << titles.out.toStdString();
+    const QStringList fields = titles.lines().first().split('\t');
+    EXPECT_EQ(fields.value(0), "Title_01");
+    EXPECT_EQ(fields.value(3), "1");
+
+    const Cli::Result chapters = cli.run({"list", "--chapters", dvdFixture("copies")});
+    ASSERT_EQ(chapters.exitCode, 0) << chapters.err.toStdString();
+    QStringList discTitles;
+    for (const QString &line : chapters.lines()) {
+        if (line.startsWith("Title_"))
+            discTitles.append(line.split('\t').value(3));
+    }
+    EXPECT_EQ(discTitles, (QStringList{"1", "2", "3"})) << chapters.out.toStdString();
+}
+
+// A Matroska profile takes every audio track and the subtitle as a track
+// from the command line as from the window's lists.
+TEST(CliDisc, AMatroskaProfileTakesEveryAudioTrackAndASubtitleTrack)
+{
+    QTemporaryDir out;
+    const Cli cli;
+    const Cli::Result run =
+        cli.run({"convert", "--defaults", "--profile", "125", "--size", "320x240", "--title", "2", "--audio", "all",
+                 "--subtitle-track", "0x20", "--output", out.path(), dvdFixture("disc")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList made = QDir(out.path()).entryList({"*.mkv"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    QStringList kinds;
+    for (const QJsonValue &stream : ffprobe(QDir(out.path()).filePath(made.first())).value("streams").toArray())
+        kinds << stream.toObject().value("codec_type").toString() + ' '
+                + stream.toObject().value("tags").toObject().value("language").toString();
+    EXPECT_EQ(kinds, (QStringList{"video ", "audio eng", "audio ger", "subtitle eng"}));
 }
 
 }  // namespace

@@ -240,6 +240,25 @@ TEST(CommandLine, DiscModeAddressAndLayout)
               "/opt/tw/mydvd.dll -y  -i \"vts://03*1234*56789*0x81*0x20*//media/My Film\" -r 25 -b 1598000"
               " -ab 128000 -ac 6  -aspect 1.3333 -t 00:01:35 -s 640x480  -ar 48000  -f mp4 -vcodec mpeg4"
               " -acodec aac  -sn /out/Title_1.mp4");
+
+    // Every audio stream and the subtitle as a stream are asked of the disc
+    // encoder as chosen, whatever the container: it refuses one that cannot
+    // hold them rather than the choice being dropped here.
+    convert.allaudio = true;
+    convert.subtrack = true;
+    fillOptionPieces(rec, choices, EncoderMode::Disc, " 5.1", span, convert);
+    const QStringList args = commandArguments(rec, EncoderMode::Disc);
+    EXPECT_EQ(args.mid(args.size() - 6),
+              (QStringList{"-dvd_audio", "all", "-dvd_subtitle", "track", "-sn", "/out/Title_1.mp4"}));
+    EXPECT_FALSE(offersDiscTracks(choices));
+    choices.extension = ".mkv";
+    choices.formatOptions = " -f matroska -vcodec libx264 -acodec aac ";
+    EXPECT_TRUE(offersDiscTracks(choices));
+    choices.formatOptions = " -f webm -vcodec libvpx-vp9 ";
+    EXPECT_FALSE(offersDiscTracks(choices));
+    convert.subid = "0";
+    fillOptionPieces(rec, choices, EncoderMode::Disc, " 5.1", span, convert);
+    EXPECT_EQ(rec.tracksopt, " -dvd_audio all");
 }
 
 TEST(CommandLine, SnapshotRecordLeavesTheFormatOptionsAlone)

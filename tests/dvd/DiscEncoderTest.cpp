@@ -117,6 +117,32 @@ TEST(DiscRequest, TakesEveryOptionTheFileEncoderTakes)
     }
 }
 
+// The encoder's own words for every audio track and a subtitle stream are
+// taken out of what ffmpeg gets; any other value of them is wrong usage.
+TEST(DiscRequest, TakesItsOwnWordsForTracks)
+{
+    QString error;
+    const QStringList head{"-i", "vts://01*0*10*0x80*0x20*//d", "-ac", "2"};
+    const std::optional<disc::DiscRequest> both = disc::parseDiscRequest(
+        head + QStringList{"-dvd_audio", "all", "-dvd_subtitle", "track", "-sn", "o.mkv"}, &error);
+    ASSERT_TRUE(both) << qPrintable(error);
+    EXPECT_TRUE(both->allAudio);
+    EXPECT_TRUE(both->subtitleTrack);
+    EXPECT_EQ(both->options, (QStringList{"-ac", "2", "-sn"}));
+    const QString line = disc::ffmpegArguments(*both, {}).join(' ');
+    EXPECT_FALSE(line.contains("overlay")) << qPrintable(line);
+    EXPECT_FALSE(line.contains("-sn")) << qPrintable(line);
+    EXPECT_TRUE(line.contains("-map 0:i:0x80 -map 0:i:0x20")) << qPrintable(line);
+
+    const std::optional<disc::DiscRequest> neither = disc::parseDiscRequest(head + QStringList{"o.mkv"}, &error);
+    ASSERT_TRUE(neither);
+    EXPECT_FALSE(neither->allAudio || neither->subtitleTrack);
+
+    for (const QStringList &bad :
+         {QStringList{"-dvd_audio", "first"}, QStringList{"-dvd_subtitle", "burn"}, QStringList{"-dvd_audio", "track"}})
+        EXPECT_FALSE(disc::parseDiscRequest(head + bad + QStringList{"o.mkv"}, &error)) << qPrintable(bad.join(' '));
+}
+
 TEST(DiscRequest, ALengthIsRoundedUpToTheNextSecondAndAnAbsurdOneLeftAsGiven)
 {
     const struct {
@@ -274,9 +300,10 @@ TEST_F(DiscConversion, AChapterStartsAtItsOwnFirstPicture)
     }
 }
 
-// The IFO declares the subtitle stream: it is burned in wherever it shows,
-// however far into the range its first picture comes.
-TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
+// The IFO declares the subtitle stream: it is burned in, or put in as a
+// stream, wherever it shows, however far into the range its first picture
+// comes.
+TEST_F(DiscConversion, TakesASubtitleWhoseFirstPictureComesLate)
 {
     const std::optional<IfoFile> late = ifoOpen(dvdFixture("late/VIDEO_TS/VTS_01_0.IFO"));
     ASSERT_TRUE(late);
@@ -313,12 +340,110 @@ TEST_F(DiscConversion, BurnsInASubtitleWhoseFirstPictureComesLate)
     for (double at : {62.0, 80.0, 93.0})
         EXPECT_GT(meanDifference(lowerPicture(plainFile, at), lowerPicture(burnedFile, at)), 20) << at;
 
+    // As a stream of its own the subtitle shows where it did burned in.
+    const EncoderRun track = mydvd(options
+                                       + QStringList{"-f", "matroska", "-dvd_subtitle", "track", "-i",
+                                                     input.arg("0x20", dvdFixture("late")), out.filePath("track.mkv")},
+                                   300000);
+    ASSERT_EQ(track.exitCode, 0) << qPrintable(track.console);
+    const QString trackFile = out.filePath("track.mkv");
+    EXPECT_LT(meanDifference(lowerPicture(plainFile, 30), lowerPictureWithSubtitle(trackFile, 30, "720x576")), 8);
+    for (double at : {62.0, 93.0})
+        EXPECT_GT(meanDifference(lowerPicture(plainFile, at), lowerPictureWithSubtitle(trackFile, at, "720x576")), 20)
+            << at;
+
     // A stream that the title set does not have cannot be burned in: the run
     // fails and says why, last.
     const EncoderRun missing = convert("0x21", "missing.mp4");
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.console.trimmed().endsWith("title set 01 has no subtitle stream 0x21"))
         << qPrintable(missing.console);
+}
+
+// Matroska keeps every sound track, tagged, the chosen one first and the
+// default, and the subtitle as a stream with the title's colours, which a
+// player shows as it would have been burned in.
+TEST_F(DiscConversion, PutsEveryAudioTrackAndTheSubtitleAsStreamsIntoMatroska)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    const QStringList matroska{"-f", "matroska", "-vcodec", "mpeg4", "-acodec", "aac"};
+    const auto convert = [&](const char *sub, const QStringList &extra, const QString &name) {
+        QStringList args = command(address(t1[0], t1[2], "0x81", sub), name);
+        for (const QString &word : matroska + extra)
+            args.insert(args.size() - 1, word);
+        return mydvd(args);
+    };
+    const EncoderRun tracks =
+        convert("0x20", {"-dvd_audio", "all", "-dvd_subtitle", "track"}, QStringLiteral("tracks.mkv"));
+    ASSERT_EQ(tracks.exitCode, 0) << qPrintable(tracks.console);
+    const QString file = out.filePath("tracks.mkv");
+    const QJsonArray streams = ffprobe(file).value("streams").toArray();
+    ASSERT_EQ(streams.size(), 4);
+    const struct {
+        const char *type;
+        const char *codec;
+        QStringList languages;
+        const char *title;
+        int isDefault;
+    } expected[] = {
+        {"video", "mpeg4", {}, "", 1},
+        {"audio", "aac", {"ger", "deu"}, "German AC3 2ch", 1},
+        {"audio", "aac", {"eng"}, "English AC3 2ch", 0},
+        {"subtitle", "dvd_subtitle", {"eng"}, "English", 1},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject stream = streams.at(i).toObject();
+        const QJsonObject tags = stream.value("tags").toObject();
+        EXPECT_EQ(stream.value("codec_type").toString(), expected[i].type) << i;
+        EXPECT_EQ(stream.value("codec_name").toString(), expected[i].codec) << i;
+        if (!expected[i].languages.isEmpty()) {
+            EXPECT_TRUE(expected[i].languages.contains(tags.value("language").toString())) << i;
+        }
+        if (*expected[i].title) {
+            EXPECT_EQ(tags.value("title").toString(), expected[i].title) << i;
+        }
+        EXPECT_EQ(stream.value("disposition").toObject().value("default").toInt(), expected[i].isDefault) << i;
+    }
+    EXPECT_EQ(streams.at(3).toObject().value("width").toInt(), 720);
+    EXPECT_EQ(streams.at(3).toObject().value("height").toInt(), 576);
+    EXPECT_NEAR(toneOf(file, 0), 1000, 30);
+    EXPECT_NEAR(toneOf(file, 1), 440, 30);
+    EXPECT_EQ(chapterStarts(file).size(), 3);
+
+    const EncoderRun burned = convert("0x20", {}, QStringLiteral("burned.mkv"));
+    ASSERT_EQ(burned.exitCode, 0) << qPrintable(burned.console);
+    const EncoderRun plain = convert("0", {}, QStringLiteral("plain.mkv"));
+    ASSERT_EQ(plain.exitCode, 0) << qPrintable(plain.console);
+    for (double at : {1.0, 7.0}) {
+        const QByteArray shown = lowerPictureWithSubtitle(file, at, "720x576");
+        EXPECT_LT(meanDifference(shown, lowerPicture(out.filePath("burned.mkv"), at)), 8) << at;
+        EXPECT_GT(meanDifference(shown, lowerPicture(out.filePath("plain.mkv"), at)), 20) << at;
+        // The picture itself carries no subtitle.
+        EXPECT_LT(meanDifference(lowerPicture(file, at), lowerPicture(out.filePath("plain.mkv"), at)), 8) << at;
+    }
+}
+
+// What a container cannot hold is refused, never left out.
+TEST_F(DiscConversion, RefusesTracksAContainerCannotHold)
+{
+    const QList<IfoCell> &t1 = set1.chains[0].cells;
+    const struct {
+        QStringList words;
+        const char *says;
+    } cases[] = {
+        {{"-dvd_audio", "all"}, "a mp4 output cannot hold every audio track; a Matroska profile can"},
+        {{"-dvd_subtitle", "track"},
+         "a mp4 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in"},
+    };
+    for (const auto &c : cases) {
+        QStringList args = command(address(t1[0], t1[2], "0x80", "0x20"), "refused.mp4");
+        for (const QString &word : c.words)
+            args.insert(args.size() - 1, word);
+        const EncoderRun run = mydvd(args);
+        EXPECT_EQ(run.exitCode, 1) << c.says;
+        EXPECT_TRUE(run.console.trimmed().endsWith(QString::fromUtf8(c.says))) << qPrintable(run.console);
+        EXPECT_FALSE(QFile::exists(out.filePath("refused.mp4")));
+    }
 }
 
 // Without libdvdcss an encrypted disc reads as it is stored, scrambled: the

@@ -177,6 +177,44 @@ TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
     EXPECT_EQ(reader.LongestRow(), 0);
 }
 
+// A disc authored with a title that plays two cells of the feature and one
+// that plays all of them in another order: only the feature has a row in the
+// titles view, every title in the chapters view, and the disc's number still
+// finds a title left out.
+TEST_F(ReaderOnFixtures, ATitleReplayingPartOfTheFeatureIsListedOnlyWithTheChapters)
+{
+    const QString ifo = dvdFixture("copies/VIDEO_TS/VTS_01_0.IFO");
+    const std::optional<IfoFile> opened = ifoOpen(ifo);
+    ASSERT_TRUE(opened);
+    const QList<IfoChain> &chains = opened->contents().chains;
+    ASSERT_EQ(chains.size(), 3);
+    const QList<IfoCell> &cells = chains[0].cells;
+    ASSERT_EQ(cells.size(), 5);
+    ASSERT_EQ(chains[1].cells, cells.mid(3));
+    ASSERT_EQ(chains[2].cells, (QList<IfoCell>{cells[3], cells[0], cells[1], cells[2], cells[4]}));
+
+    ASSERT_TRUE(reader.ReadIfo(ifo));
+    ASSERT_EQ(jobs.count(), 1);
+    EXPECT_EQ(jobs.ConvertInfos()[0].chain, 0);
+    EXPECT_EQ(reader.IfoList[0].rowTitles, QList<int>{1});
+    EXPECT_EQ(captions(), QStringList{"Title_01"});
+
+    reader.ToggleTitleView();
+    QList<int> titleChains;
+    for (int r = 0; r < jobs.count(); ++r) {
+        if (jobs.JobSpans()[r].istitle)
+            titleChains.append(jobs.ConvertInfos()[r].chain);
+    }
+    EXPECT_EQ(titleChains, (QList<int>{0, 1, 2}));
+
+    reader.StartDisc();
+    ASSERT_EQ(reader.ReadDiscTitle(ifo, 2), TitleReader::PickOutcome::Read);
+    ASSERT_EQ(jobs.count(), 1);
+    EXPECT_EQ(reader.IfoList[0].rowTitles, QList<int>{2});
+    EXPECT_EQ(jobs.ConvertInfos()[0].seconds, 10);
+    EXPECT_EQ(captions(), QStringList{"Title_02"});
+}
+
 TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
 {
     readBoth();
@@ -239,11 +277,21 @@ struct ReaderRules : ::testing::Test {
             out.append({c.beginlba, c.endlba});
         return out;
     }
+    // The chains of the title rows, by the IFO file of each.
+    QList<QList<int>> titleChains(const QStringList &ifoPaths) const
+    {
+        QList<QList<int>> out(ifoPaths.size());
+        for (int r = 0; r < jobs.count(); ++r) {
+            if (jobs.JobSpans()[r].istitle)
+                out[ifoPaths.indexOf(jobs.ConvertInfos()[r].ifopath)].append(jobs.ConvertInfos()[r].chain);
+        }
+        return out;
+    }
 };
 
 }  // namespace
 
-TEST_F(ReaderRules, DuplicateAndSameEndTitles)
+TEST_F(ReaderRules, TitleRangesAndCopies)
 {
     struct Case {
         const char *name;
@@ -254,18 +302,18 @@ TEST_F(ReaderRules, DuplicateAndSameEndTitles)
         {"identical ranges: the first stays",
          {fakeChain(20, {{0, 5000, 20}}), fakeChain(20, {{0, 5000, 20}})},
          {{300, 5000}}},
-        {"same end, later start: the later one takes the place of the first",
+        {"same end, later start, a cell of its own: both stay",
          {fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}}), fakeChain(20, {{6000, 9000, 20}})},
-         {{6300, 9000}}},
-        {"same end, earlier start: the second is left out",
+         {{300, 9000}, {6300, 9000}}},
+        {"same end, earlier start, a cell of its own: both stay",
          {fakeChain(20, {{6000, 9000, 20}}), fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}})},
-         {{6300, 9000}}},
+         {{6300, 9000}, {300, 9000}}},
         {"same end, later start but too short: the first stays",
          {fakeChain(30, {{0, 5000, 20}, {5001, 9000, 10}}), fakeChain(20, {{8000, 9000, 20}})},
          {{300, 9000}}},
-        {"a title between breaks no duplicate",
+        {"a title between hides no copy",
          {fakeChain(20, {{0, 5000, 20}}), fakeChain(20, {{0, 8000, 20}}), fakeChain(20, {{0, 5000, 20}})},
-         {{300, 5000}, {300, 8000}, {300, 5000}}},
+         {{300, 5000}, {300, 8000}}},
         {"under 5 seconds, no cells, under 1000 sectors",
          {fakeChain(4, {{0, 5000, 4}}), fakeChain(30, {}), fakeChain(20, {{0, 1299, 20}}),
           fakeChain(20, {{0, 1300, 20}})},
@@ -285,6 +333,78 @@ TEST_F(ReaderRules, DuplicateAndSameEndTitles)
     }
     // The JobSpans end is the last cell's own last sector.
     EXPECT_EQ(jobs.JobSpans()[0].endlba, 200);
+}
+
+// Fake titles and extras that replay part of the feature: a title that plays
+// only cells a longer title of its title set plays too has no row in the
+// titles view, and every title keeps its row in the chapters view.
+TEST_F(ReaderRules, TitlesPlayingOnlyCellsOfALongerTitleAreLeftOut)
+{
+    const FakeCell one{0, 4999, 10}, two{5000, 9999, 10}, three{10000, 14999, 10}, own{20000, 24999, 10};
+    // Converts 29 s, from 300 sectors into its first cell.
+    const IfoChain feature = fakeChain(30, {one, two, three});
+    // A title of all three converts from the long cell on, past the intros: 8 s.
+    const FakeCell intro1{30000, 31999, 8}, intro2{32000, 33999, 8}, body{34000, 38999, 9};
+    struct Case {
+        const char *name;
+        QList<QList<IfoChain>> titleSets;
+        QList<QList<int>> listed;  // the chains with a row, by title set
+    };
+    const Case cases[] = {
+        {"a subset of the cells", {{feature, fakeChain(20, {two, three})}}, {{0}}},
+        {"the same cells in another order, as long but fewer sectors",
+         {{feature, fakeChain(30, {two, one, three})}},
+         {{0}}},
+        {"some of the cells and one of its own", {{feature, fakeChain(20, {two, own})}}, {{0, 1}}},
+        {"identical titles: the earlier stays", {{feature, feature}}, {{0}}},
+        {"the longer title later in chain order", {{fakeChain(20, {two, three}), feature}}, {{1}}},
+        {"a copy of a copy", {{fakeChain(10, {three}), fakeChain(20, {two, three}), feature}}, {{2}}},
+        {"a range inside a cell is no cell of it", {{feature, fakeChain(10, {{5000, 7999, 10}})}}, {{0, 1}}},
+        {"a longer title that converts shorter",
+         {{fakeChain(25, {intro1, intro2, body}), fakeChain(16, {intro1, intro2})}},
+         {{0, 1}}},
+        {"title sets apart", {{fakeChain(20, {two, three})}, {feature}, {feature}}, {{0}, {0}, {0}}},
+    };
+    for (const Case &c : cases) {
+        jobs.clear();
+        reader.IfoList.clear();
+        reader.bTitlesOnly = true;
+        QStringList paths;
+        for (qsizetype set = 0; set < c.titleSets.size(); ++set) {
+            paths.append(QStringLiteral("VTS_%1_0.IFO").arg(set + 1, 2, 10, QLatin1Char('0')));
+            fakes.files[paths.last()] = fakeIfo(c.titleSets[set]);
+            ASSERT_TRUE(reader.ReadIfo(paths.last())) << c.name;
+        }
+        EXPECT_EQ(titleChains(paths), c.listed) << c.name;
+        for (int r = 0; r < jobs.count(); ++r)
+            EXPECT_EQ(jobs.row(r).title, QStringLiteral("Title_%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << c.name;
+
+        reader.ToggleTitleView();
+        QList<QList<int>> every;
+        for (const QList<IfoChain> &set : c.titleSets) {
+            every.append(QList<int>());
+            for (int chain = 0; chain < set.size(); ++chain)
+                every.last().append(chain);
+        }
+        EXPECT_EQ(titleChains(paths), every) << c.name;
+    }
+}
+
+// The row selected first is the title that converts the longest, wherever
+// the titles left out above it put its row, in either view.
+TEST_F(ReaderRules, TheLongestTitleIsSelectedPastTheTitlesLeftOut)
+{
+    const FakeCell one{0, 4999, 10}, two{5000, 9999, 10}, three{10000, 14999, 10};
+    fakes.files[QStringLiteral("a")] =
+        fakeIfo({fakeChain(20, {two, three}), fakeChain(12, {{20000, 25999, 12}}), fakeChain(30, {one, two, three})});
+    const TitleReader::AddResult added = reader.AddIfoFiles({QStringLiteral("a")});
+    ASSERT_EQ(titleChains({QStringLiteral("a")}), (QList<QList<int>>{{1, 2}}));
+    EXPECT_EQ(added.selectRow, 1);
+    EXPECT_EQ(reader.FinishDisc(), 1);
+    // Chain 0 and chain 1 with their chapters above it.
+    EXPECT_EQ(reader.ToggleTitleView(), 5);
+    EXPECT_EQ(jobs.ConvertInfos()[5].chain, 2);
+    EXPECT_EQ(reader.ToggleTitleView(), 1);
 }
 
 TEST_F(ReaderRules, TitlesOfDifferentTitleSetsAreNeverDuplicates)

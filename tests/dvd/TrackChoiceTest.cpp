@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DvdFixtures.h"
 #include "sources/TrackChoice.h"
+#include "DvdFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +34,16 @@ struct Tracks : ::testing::Test {
     JobList jobs;
     SharedState state;
     FakeIfoFiles fakes;
-    TitleReader reader {jobs, state, fakes.opener()};
-    TrackChoice choice {jobs, state, reader};
+    TitleReader reader{jobs, state, fakes.opener()};
+    TrackChoice choice{jobs, state, reader};
 
     void SetUp() override
     {
         // Three audio and two subpicture streams, then a title set with one
         // audio stream and none.
-        fakes.files[QStringLiteral("VTS_01_0.IFO")] =
-            fakeIfo({fakeChain(20, {{0, 3000, 20}}), fakeChain(20, {{4000, 8000, 20}}), fakeChain(20, {{9000, 12000, 20}})},
-                    3, 2);
+        fakes.files[QStringLiteral("VTS_01_0.IFO")] = fakeIfo(
+            {fakeChain(20, {{0, 3000, 20}}), fakeChain(20, {{4000, 8000, 20}}), fakeChain(20, {{9000, 12000, 20}})}, 3,
+            2);
         fakes.files[QStringLiteral("VTS_02_0.IFO")] = fakeIfo({fakeChain(20, {{0, 3000, 20}})}, 1, 0);
         reader.AddIfoFiles({QStringLiteral("VTS_01_0.IFO"), QStringLiteral("VTS_02_0.IFO")});
         ASSERT_EQ(jobs.count(), 4);
@@ -56,10 +56,10 @@ TEST_F(Tracks, ListsTheStreamsOfTheRowsIfo)
 {
     const std::optional<TrackChoice::Lists> first = choice.ShowRowTracks(1);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->audioItems, (QStringList {"English AC3 6ch 48000Hz ", "German AC3 6ch 48000Hz ",
-                                               "French AC3 6ch 48000Hz "}));
+    EXPECT_EQ(first->audioItems,
+              (QStringList{"English AC3 6ch 48000Hz ", "German AC3 6ch 48000Hz ", "French AC3 6ch 48000Hz "}));
     EXPECT_EQ(first->audioIndex, 0);
-    EXPECT_EQ(first->subtitleItems, (QStringList {"No Subtitle", "English ", "German "}));
+    EXPECT_EQ(first->subtitleItems, (QStringList{"No Subtitle", "English ", "German "}));
     EXPECT_EQ(first->subtitleIndex, 0);
     EXPECT_EQ(choice.TrackTexts[2], "French AC3 6ch 48000Hz (0x82)");
     EXPECT_EQ(choice.TrackTexts[100], "");
@@ -67,8 +67,8 @@ TEST_F(Tracks, ListsTheStreamsOfTheRowsIfo)
 
     const std::optional<TrackChoice::Lists> other = choice.ShowRowTracks(3);
     ASSERT_TRUE(other);
-    EXPECT_EQ(other->audioItems, QStringList {"English AC3 6ch 48000Hz "});
-    EXPECT_EQ(other->subtitleItems, QStringList {"No Subtitle"});
+    EXPECT_EQ(other->audioItems, QStringList{"English AC3 6ch 48000Hz "});
+    EXPECT_EQ(other->subtitleItems, QStringList{"No Subtitle"});
 
     EXPECT_FALSE(choice.ShowRowTracks(4));
 }
@@ -108,7 +108,7 @@ TEST_F(Tracks, TheListClick)
     EXPECT_EQ(click.beginTime, "00:00:00");
     EXPECT_EQ(click.endTime, "00:00:18");
     ASSERT_TRUE(click.tracks);
-    EXPECT_EQ(reader.TitleChecks, (QList<bool> {true, false, true, true}));
+    EXPECT_EQ(reader.TitleChecks, (QList<bool>{true, false, true, true}));
 
     EXPECT_EQ(choice.lvClick(-1).previewRow, -1);
     EXPECT_TRUE(choice.lvClick(-1).handled);
@@ -126,4 +126,61 @@ TEST_F(Tracks, TheListClick)
     choice.chooseAudio(0, 2);
     EXPECT_EQ(jobs.ConvertInfos()[0].audioid, "0x80");
     EXPECT_EQ(jobs.AudioChoice[0], 0);
+}
+
+// A Matroska profile offers every audio track and each subtitle as a stream;
+// a row keeps what it took under one when the profile changes, and its lists
+// still say so.
+TEST_F(Tracks, AMatroskaProfileOffersEveryAudioTrackAndSubtitleStreams)
+{
+    choice.TracksOffered = true;
+    const std::optional<TrackChoice::Lists> offered = choice.ShowRowTracks(1);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->audioItems.last(), "All audio tracks");
+    EXPECT_EQ(offered->subtitleItems,
+              (QStringList{"No Subtitle", "English ", "German ", "English (as a track)", "German (as a track)"}));
+    // A title set with one audio stream and no subtitle has nothing more.
+    EXPECT_EQ(choice.ShowRowTracks(3)->audioItems, QStringList{"English AC3 6ch 48000Hz "});
+    EXPECT_EQ(choice.ShowRowTracks(3)->subtitleItems, QStringList{"No Subtitle"});
+
+    choice.ShowRowTracks(1);
+    choice.chooseAudio(1, 1);
+    choice.chooseAudio(1, 3);
+    choice.chooseSubtitle(1, 4);
+    const DiscJob &taken = jobs.ConvertInfos()[1];
+    EXPECT_TRUE(taken.allaudio);
+    EXPECT_EQ(taken.audioid, "0x81");  // the first of the tracks
+    EXPECT_TRUE(taken.subtrack);
+    EXPECT_EQ(taken.subid, "0x21");
+
+    choice.TracksOffered = false;
+    const std::optional<TrackChoice::Lists> kept = choice.ShowRowTracks(1);
+    EXPECT_EQ(kept->audioIndex, 3);
+    EXPECT_EQ(kept->audioItems.size(), 4);
+    EXPECT_EQ(kept->subtitleIndex, 4);
+    EXPECT_EQ(kept->subtitleItems.at(4), "German (as a track)");
+    EXPECT_EQ(choice.ShowRowTracks(2)->audioItems.size(), 3);
+    // Not offered, not taken.
+    choice.chooseAudio(2, 3);
+    choice.chooseSubtitle(2, 3);
+    EXPECT_FALSE(jobs.ConvertInfos()[2].allaudio);
+    EXPECT_FALSE(jobs.ConvertInfos()[2].subtrack);
+
+    // Back to one stream burned in.
+    choice.chooseAudio(1, 0);
+    choice.chooseSubtitle(1, 1);
+    EXPECT_FALSE(taken.allaudio);
+    EXPECT_EQ(taken.audioid, "0x80");
+    EXPECT_FALSE(taken.subtrack);
+    EXPECT_EQ(taken.subid, "0x20");
+
+    // The other view keeps the choices.
+    choice.TracksOffered = true;
+    choice.chooseAudio(1, 3);
+    choice.chooseSubtitle(1, 3);
+    choice.ToggleTitleView();
+    choice.ToggleTitleView();
+    EXPECT_TRUE(jobs.ConvertInfos()[1].allaudio);
+    EXPECT_TRUE(jobs.ConvertInfos()[1].subtrack);
+    EXPECT_EQ(jobs.ConvertInfos()[1].subid, "0x20");
 }

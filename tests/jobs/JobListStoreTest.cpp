@@ -44,6 +44,8 @@ TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
         const JobSpan span{i * 10, i * 10 + 5, i, i + 3, std::uint8_t(i % 2), std::int16_t(i * 111), 999};
         DiscJob disc;
         disc.audioid = QStringLiteral("0x8%1").arg(i);
+        disc.allaudio = i % 2 == 0;
+        disc.subtrack = i % 3 == 0;
         disc.ifopath = QStringLiteral("/dvd/VIDEO_TS/VTS_0%1_0.IFO").arg(i);
         disc.seconds = 3'000'000'000LL + i;
         ASSERT_TRUE(saved.append(

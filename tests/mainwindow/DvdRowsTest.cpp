@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A disc added with the window's own button, its tracks chosen in the
 // window's lists and its views switched with the window's button.
+#include "EncoderRun.h"
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
 #include "conversion/ConversionLog.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QPushButton>
 
 using namespace tw;
@@ -125,6 +127,55 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     clickRow(0);
     EXPECT_EQ(audio->count(), 0);
     EXPECT_EQ(subtitle->count(), 0);
+}
+
+// A Matroska profile adds "All audio tracks" and each subtitle as a track to
+// the lists of the row shown; what a row took stays in its lists under
+// another profile, and the conversion is made as the lists say.
+TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
+{
+    addDiscWithTheButton();
+    ASSERT_GT(main().jobs().count(), 0);
+    main().pickProfile(1);
+    clickRow(0);
+    QComboBox *audio = main().cb_audio();
+    auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
+    ASSERT_EQ(audio->count(), 2);
+    ASSERT_EQ(subtitle->count(), 2);
+
+    main().pickProfile(125);
+    ASSERT_EQ(audio->count(), 3);
+    EXPECT_EQ(audio->itemText(2), "All audio tracks");
+    ASSERT_EQ(subtitle->count(), 3);
+    EXPECT_EQ(subtitle->itemText(2), "English (as a track)");
+    chooseWithKeys(audio, 1);
+    chooseWithKeys(audio, 2);
+    chooseWithKeys(subtitle, 2);
+    const DiscJob chosen = main().jobs().ConvertInfos()[0];
+    EXPECT_TRUE(chosen.allaudio);
+    EXPECT_TRUE(chosen.subtrack);
+
+    main().pickProfile(1);
+    EXPECT_EQ(audio->currentText(), "All audio tracks");
+    EXPECT_EQ(subtitle->currentText(), "English (as a track)");
+    main().pickProfile(125);
+
+    main().jobs().setAllChecked(false);
+    main().jobs().setChecked(0, true);
+    main().state().bShowLogDlg = false;
+    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
+    const QStringList made = QDir(main().state().OutputDir).entryList({"*.mkv"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    QStringList kinds;
+    for (const QJsonValue &stream :
+         test::ffprobe(QDir(main().state().OutputDir).filePath(made.first())).value("streams").toArray())
+        kinds << stream.toObject().value("codec_type").toString() + ' '
+                + stream.toObject().value("tags").toObject().value("language").toString();
+    // The German stream chosen before "All audio tracks" comes first.
+    EXPECT_EQ(kinds, (QStringList{"video ", "audio ger", "audio eng", "subtitle eng"}));
 }
 
 // The track lists speak for the row they stand beside: its own title set's

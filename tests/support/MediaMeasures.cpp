@@ -16,9 +16,12 @@ QByteArray ffmpegOut(const QStringList &args)
     return p.readAllStandardOutput();
 }
 
-double toneOf(const QString &file)
+double toneOf(const QString &file, int stream)
 {
-    const QByteArray pcm = ffmpegOut({"-i", file, "-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
+    QStringList args{"-i", file};
+    if (stream >= 0)
+        args << "-map" << QStringLiteral("0:a:%1").arg(stream);
+    const QByteArray pcm = ffmpegOut(args + QStringList{"-ac", "1", "-ar", "48000", "-f", "s16le", "-"});
     const qsizetype n = pcm.size() / 2;
     if (n < 48000)
         return 0;
@@ -36,6 +39,15 @@ QByteArray lowerPicture(const QString &file, double at)
 {
     return ffmpegOut({"-ss", QString::number(at), "-i", file, "-frames:v", "1", "-vf",
                       "crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+}
+
+QByteArray lowerPictureWithSubtitle(const QString &file, double at, const QString &canvas)
+{
+    const QString size = QString(canvas).replace(u'x', u':');
+    // Seeking the output, not the input, keeps the subtitle shown at `at`.
+    return ffmpegOut({"-i", file, "-ss", QString::number(at), "-frames:v", "1", "-filter_complex",
+                      "[0:v]scale=" + size + "[v];[v][0:s:0]overlay,crop=iw:ih/4:0:ih*3/4,scale=80:15", "-pix_fmt",
+                      "gray", "-f", "rawvideo", "-"});
 }
 
 double meanDifference(const QByteArray &a, const QByteArray &b)
