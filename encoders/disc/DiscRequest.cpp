@@ -210,11 +210,12 @@ QStringList tagArguments(const DiscPlan &plan, const QList<DiscStream> &sound, i
     if (!plan.chaptersFile.isEmpty())
         args << QStringLiteral("-map_chapters") << QString::number(chaptersInput);
     // Once any stream's disposition is given ffmpeg sets none by itself.
-    if (sound.size() > 1 || withSubtitle)
+    const bool dispositions = sound.size() > 1 || withSubtitle;
+    if (dispositions)
         args << QStringLiteral("-disposition:v:0") << QStringLiteral("default");
     for (qsizetype i = 0; i < sound.size(); ++i) {
         appendTags(args, QStringLiteral("s:a:%1").arg(i), sound.at(i));
-        if (sound.size() > 1)
+        if (dispositions)
             args << QStringLiteral("-disposition:a:%1").arg(i)
                  << (i == 0 ? QStringLiteral("default") : QStringLiteral("0"));
     }

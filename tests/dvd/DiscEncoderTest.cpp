@@ -347,6 +347,8 @@ TEST_F(DiscConversion, TakesASubtitleWhoseFirstPictureComesLate)
                                    300000);
     ASSERT_EQ(track.exitCode, 0) << qPrintable(track.console);
     const QString trackFile = out.filePath("track.mkv");
+    // The one sound track stays on beside the subtitle.
+    EXPECT_EQ(streamOf(ffprobe(trackFile), "audio").value("disposition").toObject().value("default").toInt(), 1);
     EXPECT_LT(meanDifference(lowerPicture(plainFile, 30), lowerPictureWithSubtitle(trackFile, 30, "720x576")), 8);
     for (double at : {62.0, 93.0})
         EXPECT_GT(meanDifference(lowerPicture(plainFile, at), lowerPictureWithSubtitle(trackFile, at, "720x576")), 20)
