@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ProfileChoices.h"
 
+#include "jobs/SharedState.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
-#include "jobs/SharedState.h"
 
 namespace tw {
 
-EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection,
-                              const SettingsLists &lists)
+EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection, const SettingsLists &lists)
 {
     EncoderChoices c;
     c.profile = state.CurProfile;

@@ -11,7 +11,6 @@ struct SharedState;
 
 // The choices the next command line takes: the current profile as applied,
 // and what the settings lists select.
-EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection,
-                              const SettingsLists &lists);
+EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection, const SettingsLists &lists);
 
 }  // namespace tw

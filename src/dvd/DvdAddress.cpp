@@ -12,8 +12,8 @@ const QLatin1String kScheme("vts://");
 QString DvdAddress::toText() const
 {
     return kScheme + titleSet + QLatin1Char('*') + QString::number(firstSector) + QLatin1Char('*')
-        + QString::number(lastSector) + QLatin1Char('*') + audioId + QLatin1Char('*') + subId
-        + QLatin1String("*/") + root;
+        + QString::number(lastSector) + QLatin1Char('*') + audioId + QLatin1Char('*') + subId + QLatin1String("*/")
+        + root;
 }
 
 int dvdStreamId(const QString &idText)

@@ -16,7 +16,7 @@ struct DvdAddress {
     std::uint32_t firstSector = 0;
     std::uint32_t lastSector = 0;
     QString audioId = QStringLiteral("0");  // "0x80"; "0" for no audio
-    QString subId = QStringLiteral("0");    // "0x20"; "0" for no subtitle
+    QString subId = QStringLiteral("0");  // "0x20"; "0" for no subtitle
     QString root;
 
     QString toText() const;

@@ -39,7 +39,10 @@ bool DvdSectorReader::open(const QString &root, int titleSet, std::uint32_t firs
     m_titleSetSectors = DVDFileSize(m_file);
     if (m_titleSetSectors <= 0 || first > last || first >= m_titleSetSectors) {
         m_error = QStringLiteral("sectors %1 to %2 lie outside title set %3 (%4 sectors)")
-                      .arg(first).arg(last).arg(titleSet).arg(m_titleSetSectors);
+                      .arg(first)
+                      .arg(last)
+                      .arg(titleSet)
+                      .arg(m_titleSetSectors);
         return false;
     }
     m_first = first;
@@ -68,8 +71,8 @@ bool DvdSectorReader::seek(qint64 pos)
 bool DvdSectorReader::fill(std::uint32_t sector)
 {
     const std::uint32_t count = std::min<std::uint32_t>(kReadAheadSectors, m_last - sector + 1);
-    const ssize_t got = DVDReadBlocks(m_file, static_cast<int>(sector), count,
-                                      reinterpret_cast<unsigned char *>(m_buffer.data()));
+    const ssize_t got =
+        DVDReadBlocks(m_file, static_cast<int>(sector), count, reinterpret_cast<unsigned char *>(m_buffer.data()));
     if (got <= 0) {
         m_error = QStringLiteral("cannot read sector %1").arg(sector);
         m_bufferSectors = 0;

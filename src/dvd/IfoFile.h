@@ -14,7 +14,7 @@ namespace tw {
 // track choice use. Out-of-range indexes give empty results, never a crash.
 class IfoFile {
 public:
-    explicit IfoFile(IfoContents contents) : m_contents(std::move(contents)) {}
+    explicit IfoFile(IfoContents contents) : m_contents(std::move(contents)) { }
 
     int ifoGetNumPGCI() const { return static_cast<int>(m_contents.chains.size()); }
     int ifoGetNumAudio() const { return static_cast<int>(m_contents.audioDescs.size()); }

@@ -13,18 +13,18 @@ namespace tw {
 struct SharedState {
     bool bConverting = false;
     bool bPreviewing = false;
-    bool bFileMode = true;     // the job list holds video files, not DVD titles
+    bool bFileMode = true;  // the job list holds video files, not DVD titles
     int CurJob = 0;
     int CurProfile = -1;
     int CurCategory = -1;
     QString OutputDir;
-    int ThCount = 0;           // highest parallel encoder slot, 0..10
-    int FinishSelcet = 0;      // 0 nothing, 1 open the output folder, 2 power off
+    int ThCount = 0;  // highest parallel encoder slot, 0..10
+    int FinishSelcet = 0;  // 0 nothing, 1 open the output folder, 2 power off
     QString VerStamp;
-    QString ExeName;           // empty until the first show has run
+    QString ExeName;  // empty until the first show has run
     QString LogPath;
     bool bShowLogDlg = false;
-    bool bShowPages = true;    // show the tips window at start-up
+    bool bShowPages = true;  // show the tips window at start-up
 
     // The program's folder: where the encoders and data files lie, and the
     // working folder of every encoder run.

@@ -24,8 +24,7 @@ public:
 
     // server: scheme, host and port of the log server. Every outcome,
     // including a log file that cannot be read, arrives through finished().
-    void start(const QUrl &server, const QString &logPath, const QString &email,
-               int timeoutMs = defaultTimeoutMs);
+    void start(const QUrl &server, const QString &logPath, const QString &email, int timeoutMs = defaultTimeoutMs);
     // Ends a running post without a finished() report.
     void cancel();
     bool isRunning() const { return m_reply != nullptr || m_pendingFailure; }

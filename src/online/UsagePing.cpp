@@ -40,8 +40,7 @@ void UsagePing::StartupOnlineTasks()
 void UsagePing::FirstRunActions()
 {
     const IniFile *skin = m_setup.skinIni;
-    if (skin && skin->readInt(QStringLiteral("webhelp"), QStringLiteral("open"), 0) != 0
-        && m_setup.opener)
+    if (skin && skin->readInt(QStringLiteral("webhelp"), QStringLiteral("open"), 0) != 0 && m_setup.opener)
         openWebPage(*m_setup.opener, WebAddresses::firstRunHelp(skin));
     m_markers.writeReportMarker(MarkerFiles::installTimeText(m_clock()));
     StartPing();

@@ -23,15 +23,42 @@ bool contactPagesEdition(const IniFile *skinIni)
 
 }  // namespace
 
-QString homePage() { return QStringLiteral("https://www.tarnwick.example/"); }
-QString helpGuide() { return QStringLiteral("https://help.tarnwick.example/Guide/index.html"); }
-QString supportSite() { return QStringLiteral("https://support.tarnwick.example/"); }
-QString supportContact() { return QStringLiteral("https://support.tarnwick.example/contactus.html"); }
-QString supportPage() { return QStringLiteral("https://support.tarnwick.example/support.html"); }
-QString companyContact() { return QStringLiteral("https://www.tarnwick.example/contactus.html"); }
-QString aboutPage() { return QStringLiteral("https://www.tarnwick.example/about.html"); }
-QString productPage() { return QStringLiteral("https://www.tarnwick.example/download.html"); }
-QString logServer() { return QStringLiteral("https://logs.tarnwick.example"); }
+QString homePage()
+{
+    return QStringLiteral("https://www.tarnwick.example/");
+}
+QString helpGuide()
+{
+    return QStringLiteral("https://help.tarnwick.example/Guide/index.html");
+}
+QString supportSite()
+{
+    return QStringLiteral("https://support.tarnwick.example/");
+}
+QString supportContact()
+{
+    return QStringLiteral("https://support.tarnwick.example/contactus.html");
+}
+QString supportPage()
+{
+    return QStringLiteral("https://support.tarnwick.example/support.html");
+}
+QString companyContact()
+{
+    return QStringLiteral("https://www.tarnwick.example/contactus.html");
+}
+QString aboutPage()
+{
+    return QStringLiteral("https://www.tarnwick.example/about.html");
+}
+QString productPage()
+{
+    return QStringLiteral("https://www.tarnwick.example/download.html");
+}
+QString logServer()
+{
+    return QStringLiteral("https://logs.tarnwick.example");
+}
 
 QString help(const IniFile *skinIni)
 {
@@ -40,14 +67,12 @@ QString help(const IniFile *skinIni)
 
 QString support(const IniFile *skinIni)
 {
-    return lookup(skinIni, "Support", "web",
-                  contactPagesEdition(skinIni) ? supportContact() : supportPage());
+    return lookup(skinIni, "Support", "web", contactPagesEdition(skinIni) ? supportContact() : supportPage());
 }
 
 QString about(const IniFile *skinIni)
 {
-    return lookup(skinIni, "About", "web",
-                  contactPagesEdition(skinIni) ? companyContact() : aboutPage());
+    return lookup(skinIni, "About", "web", contactPagesEdition(skinIni) ? companyContact() : aboutPage());
 }
 
 QString website(const IniFile *skinIni)

@@ -25,14 +25,14 @@ QString logServer();
 
 // The address each feature opens or calls: the key of the data file when it
 // is set, else the built-in address. A missing file (nullptr) reads as empty.
-QString help(const IniFile *skinIni);          // Skin.ini [webhelp] web
-QString support(const IniFile *skinIni);       // Skin.ini [Support] web
-QString about(const IniFile *skinIni);         // Skin.ini [About] web
-QString website(const IniFile *skinIni);       // Skin.ini [website] web
+QString help(const IniFile *skinIni);  // Skin.ini [webhelp] web
+QString support(const IniFile *skinIni);  // Skin.ini [Support] web
+QString about(const IniFile *skinIni);  // Skin.ini [About] web
+QString website(const IniFile *skinIni);  // Skin.ini [website] web
 QString firstRunHelp(const IniFile *skinIni);  // Skin.ini [webhelp] web, home page by default
-QString product(const IniFile *skinIni);       // Skin.ini [Tarnwick] Tarnwick
-QString logServer(const IniFile *skinIni);     // Skin.ini [PRLOG] web
-QString usageReport(const IniFile *langIni);   // lug.ini [First] web
+QString product(const IniFile *skinIni);  // Skin.ini [Tarnwick] Tarnwick
+QString logServer(const IniFile *skinIni);  // Skin.ini [PRLOG] web
+QString usageReport(const IniFile *langIni);  // lug.ini [First] web
 
 }  // namespace WebAddresses
 

@@ -48,9 +48,18 @@ bool ensurePrivateFolder(const QString &path)
     return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
-QString settingsFolder() { return ourFolder("XDG_CONFIG_HOME", ".config"); }
-QString markersFolder() { return ourFolder("XDG_DATA_HOME", ".local/share"); }
-QString stateFolder() { return ourFolder("XDG_STATE_HOME", ".local/state"); }
+QString settingsFolder()
+{
+    return ourFolder("XDG_CONFIG_HOME", ".config");
+}
+QString markersFolder()
+{
+    return ourFolder("XDG_DATA_HOME", ".local/share");
+}
+QString stateFolder()
+{
+    return ourFolder("XDG_STATE_HOME", ".local/state");
+}
 
 QString appFolder()
 {

@@ -20,7 +20,9 @@ constexpr int kExpireMs = -1;  // the server's own time-out
 
 }  // namespace
 
-BatchNotifier::BatchNotifier(QObject *parent) : QObject(parent) {}
+BatchNotifier::BatchNotifier(QObject *parent) : QObject(parent)
+{
+}
 
 void BatchNotifier::notifyBatchEnd(const QString &summary, const QString &body, const QString &openLabel,
                                    const QString &outputFolder)
@@ -38,10 +40,9 @@ void BatchNotifier::notifyBatchEnd(const QString &summary, const QString &body, 
     m_folder = outputFolder;
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
-    const QStringList actions = outputFolder.isEmpty() ? QStringList()
-                                                       : QStringList {kOpenAction, openLabel};
+    const QStringList actions = outputFolder.isEmpty() ? QStringList() : QStringList{kOpenAction, openLabel};
     call << QStringLiteral("Tarnwick") << m_lastId << QStringLiteral("tarnwick") << summary << body << actions
-         << QVariantMap {{QStringLiteral("desktop-entry"), QStringLiteral("tarnwick")}} << kExpireMs;
+         << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tarnwick")}} << kExpireMs;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         const QDBusPendingReply<uint> reply = *finished;

@@ -9,7 +9,8 @@
 namespace tw {
 
 HoverHints::HoverHints(QWidget *window, std::function<void(int)> showHint, QObject *parent)
-    : QObject(parent), m_showHint(std::move(showHint))
+    : QObject(parent),
+      m_showHint(std::move(showHint))
 {
     for (const QString &name : SkinDispatch::hintedButtons()) {
         if (QWidget *button = window->findChild<QWidget *>(name))

@@ -6,7 +6,9 @@
 namespace tw {
 
 PagesTimer::PagesTimer(const std::unique_ptr<IniFile> &pagesIni, bool &tipsSwitch, QObject *parent)
-    : QObject(parent), m_pagesIni(pagesIni), m_tipsSwitch(tipsSwitch)
+    : QObject(parent),
+      m_pagesIni(pagesIni),
+      m_tipsSwitch(tipsSwitch)
 {
     m_timer.setObjectName(QStringLiteral("pages_timer"));
     m_timer.setInterval(kIntervalMs);

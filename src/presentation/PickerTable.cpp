@@ -19,8 +19,8 @@ QList<Control> buildControls()
     struct AudioRow {
         int number, picture;
     };
-    for (const AudioRow row : {AudioRow{19, 15}, AudioRow{21, 17}, AudioRow{22, 18}, AudioRow{23, 19},
-                               AudioRow{24, 20}, AudioRow{25, 21}, AudioRow{20, 0}, AudioRow{26, 0}})
+    for (const AudioRow row : {AudioRow{19, 15}, AudioRow{21, 17}, AudioRow{22, 18}, AudioRow{23, 19}, AudioRow{24, 20},
+                               AudioRow{25, 21}, AudioRow{20, 0}, AudioRow{26, 0}})
         list.append({row.number, QStringLiteral("pl_audio1"), row.picture, row.picture != 0});
 
     // The other panels show the pictures of their own numbers, as the
@@ -165,8 +165,7 @@ QString categoryPicture(int number, bool highlighted)
     const Category *c = category(number);
     if (!c)
         return {};
-    return (highlighted ? QStringLiteral("images/main/move/") : QStringLiteral("images/main/general/")) +
-           c->fileName;
+    return (highlighted ? QStringLiteral("images/main/move/") : QStringLiteral("images/main/general/")) + c->fileName;
 }
 
 QString badgePicture(int number)

@@ -17,25 +17,25 @@ constexpr int kDownArrow = 134;
 constexpr int kPictureHeight = 48;
 
 struct Category {
-    int number;          // 1..14
+    int number;  // 1..14
     QString imageControl;
     QString panel;
-    QString fileName;    // in images/main/general and images/main/move
-    QString title;       // English; lug.ini [Texts] translates it
+    QString fileName;  // in images/main/general and images/main/move
+    QString title;  // English; lug.ini [Texts] translates it
 };
 
 struct Control {
-    int number;          // N of btim_N
+    int number;  // N of btim_N
     QString panel;
-    int picture;         // 0: the control shows no picture
-    bool highlights;     // has a hover highlight
+    int picture;  // 0: the control shows no picture
+    bool highlights;  // has a hover highlight
     QString name() const { return QStringLiteral("btim_%1").arg(number); }
 };
 
 struct SubMenu {
-    QString panel;       // pl_avi, pl_mpeg, pl_mp4, pl_mkv
-    int marker;          // 2, 3, 4, 5
-    int firstPicture;    // 102, 110, 118, 125
+    QString panel;  // pl_avi, pl_mpeg, pl_mp4, pl_mkv
+    int marker;  // 2, 3, 4, 5
+    int firstPicture;  // 102, 110, 118, 125
 };
 
 const QList<Category> &categories();
@@ -59,10 +59,10 @@ const SubMenu *subMenuOf(const QString &panel);
 const SubMenu *subMenuWithMarker(int picture);
 
 // Relative paths below the app folder.
-QString normalPicture(int picture);       // images/sub/general/P.bmp, up.bmp, down.bmp
-QString highlightPicture(int picture);    // images/sub/move/...
+QString normalPicture(int picture);  // images/sub/general/P.bmp, up.bmp, down.bmp
+QString highlightPicture(int picture);  // images/sub/move/...
 QString categoryPicture(int category, bool highlighted);
-QString badgePicture(int category);       // images/main/C.bmp
+QString badgePicture(int category);  // images/main/C.bmp
 
 }  // namespace PickerTable
 

@@ -3,7 +3,6 @@
 
 #include "platform/IniFile.h"
 
-
 namespace tw {
 
 QString uiLanguageCode(const IniFile *langIni)

@@ -21,7 +21,7 @@ struct SkinCaption {
     int pixelSize = 12;
     bool bold = false;
     QColor color = Qt::black;
-    QColor hoverColor;     // invalid: color
+    QColor hoverColor;  // invalid: color
     QColor disabledColor;  // invalid: color
 };
 

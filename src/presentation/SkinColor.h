@@ -19,6 +19,6 @@ std::optional<QColor> parseSkinColor(const QString &text);
 // The colour of a key (the default text when it is missing); nothing when the
 // value names no colour, so the caller keeps what it has.
 std::optional<QColor> readSkinColor(const IniFile &ini, const QString &section, const QString &key,
-                     const QString &defaultText);
+                                    const QString &defaultText);
 
 }  // namespace tw

@@ -18,10 +18,8 @@ struct MenuEntry {
 
 // Skin objects that open a popup menu at the anchor Skin.ini gives for it.
 constexpr MenuEntry kMenus[] = {
-    {"help", "zm_pop_help", "help"},
-    {"file", "zm_popup_file", "file"},
-    {"register", "zm_pop_tools", "Tools"},
-    {"settings", "zm_pop_edit", "Edit"},
+    {"help", "zm_pop_help", "help"},           {"file", "zm_popup_file", "file"},
+    {"register", "zm_pop_tools", "Tools"},     {"settings", "zm_pop_edit", "Edit"},
     {"purchase", "zm_pop_actions", "actions"},
 };
 
@@ -87,22 +85,18 @@ const QHash<QString, int> &objectHints()
 const QHash<QString, int> &buttonHints()
 {
     static const QHash<QString, int> table = {
-        {QStringLiteral("bt_dvdopen"), HintLine::AddDisc},
-        {QStringLiteral("bt_ifo"), HintLine::AddIfo},
-        {QStringLiteral("bt_remove"), HintLine::Remove},
-        {QStringLiteral("bt_clear"), HintLine::Clear},
-        {QStringLiteral("bt_chapte"), HintLine::ChapterView},
-        {QStringLiteral("bt_play"), HintLine::Play},
-        {QStringLiteral("bt_playstop"), HintLine::StopPreview},
-        {QStringLiteral("bt_cut"), HintLine::Marks},
+        {QStringLiteral("bt_dvdopen"), HintLine::AddDisc},      {QStringLiteral("bt_ifo"), HintLine::AddIfo},
+        {QStringLiteral("bt_remove"), HintLine::Remove},        {QStringLiteral("bt_clear"), HintLine::Clear},
+        {QStringLiteral("bt_chapte"), HintLine::ChapterView},   {QStringLiteral("bt_play"), HintLine::Play},
+        {QStringLiteral("bt_playstop"), HintLine::StopPreview}, {QStringLiteral("bt_cut"), HintLine::Marks},
         {QStringLiteral("bt_open"), HintLine::AddFiles},
     };
     return table;
 }
 
 constexpr int kIdleHint = HintLine::Ready;
-constexpr const char *kIdleButtons[] = {"bt_dvdopen", "bt_open", "bt_ifo", "bt_remove", "bt_clear",
-                                        "bt_set", "bt_chapte", "bt_play", "bt_playstop", "bt_cut"};
+constexpr const char *kIdleButtons[] = {"bt_dvdopen", "bt_open",   "bt_ifo",  "bt_remove",   "bt_clear",
+                                        "bt_set",     "bt_chapte", "bt_play", "bt_playstop", "bt_cut"};
 
 }  // namespace
 
@@ -135,7 +129,8 @@ SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, c
     }
     for (const MenuEntry &entry : kMenus) {
         if (object == QLatin1String(entry.object)) {
-            action.menu = MenuRequest{QLatin1String(entry.menu), menuAnchor(skinIni, QLatin1String(entry.anchorSection))};
+            action.menu =
+                MenuRequest{QLatin1String(entry.menu), menuAnchor(skinIni, QLatin1String(entry.anchorSection))};
             return action;
         }
     }

@@ -50,9 +50,9 @@ struct MenuRequest {
 struct SkinClickState {
     bool bPreviewing = false;
     bool bConverting = false;
-    bool bTitlesOnly = true;          // the job list shows whole titles, not chapters
+    bool bTitlesOnly = true;  // the job list shows whole titles, not chapters
     bool waitWindowShowing = false;
-    QString exeName;                  // the program's file name
+    QString exeName;  // the program's file name
 };
 
 struct SkinClickAction {

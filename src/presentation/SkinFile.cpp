@@ -192,14 +192,14 @@ private:
         }
         if (!m_form->titleBar.isEmpty() && !m_form->object(m_form->titleBar)) {
             m_faultLine = m_form->line;
-            throw Fault{QStringLiteral("title bar \"%1\" is not an object of form \"%2\"")
-                            .arg(m_form->titleBar, m_form->name)};
+            throw Fault{
+                QStringLiteral("title bar \"%1\" is not an object of form \"%2\"").arg(m_form->titleBar, m_form->name)};
         }
         for (const SkinObjectDef &o : m_form->objects) {
             if (!o.parent.isEmpty() && !m_form->object(o.parent)) {
                 m_faultLine = o.line;
-                throw Fault{QStringLiteral("parent \"%1\" is not an object of form \"%2\"")
-                                .arg(o.parent, m_form->name)};
+                throw Fault{
+                    QStringLiteral("parent \"%1\" is not an object of form \"%2\"").arg(o.parent, m_form->name)};
             }
         }
     }
@@ -216,8 +216,8 @@ private:
         o.kind = kind;
         o.name = words.at(1);
         o.line = m_line;
-        o.rect = QRect(toInt(words.at(2), "LEFT"), toInt(words.at(3), "TOP"),
-                       toInt(words.at(4), "WIDTH"), toInt(words.at(5), "HEIGHT"));
+        o.rect = QRect(toInt(words.at(2), "LEFT"), toInt(words.at(3), "TOP"), toInt(words.at(4), "WIDTH"),
+                       toInt(words.at(5), "HEIGHT"));
         if (o.rect.width() < 0 || o.rect.height() < 0)
             throw Fault{QStringLiteral("width and height must not be negative")};
         if (kind == SkinObjectKind::Text || kind == SkinObjectKind::Button)
@@ -362,9 +362,7 @@ SkinParseResult parseSkinText(const QString &text, const QString &path)
         doc.folder = QFileInfo(path).absolutePath();
         return doc;
     } catch (const Fault &fault) {
-        const int line = parser.m_faultLine < 0   ? 0
-                         : parser.m_faultLine > 0 ? parser.m_faultLine
-                                                  : parser.m_line;
+        const int line = parser.m_faultLine < 0 ? 0 : parser.m_faultLine > 0 ? parser.m_faultLine : parser.m_line;
         return SkinError{path, line, fault.message};
     }
 }

@@ -18,7 +18,7 @@ namespace tw {
 enum class SkinObjectKind { Text, Button, Fill, ScrollBar, Picture };
 
 struct SkinFontDef {
-    QString family;      // empty: the application's font
+    QString family;  // empty: the application's font
     int pointSize = 9;
     bool bold = false;
 };
@@ -27,25 +27,25 @@ struct SkinObjectDef {
     SkinObjectKind kind = SkinObjectKind::Fill;
     QString name;
     QRect rect;
-    SkinAnchor anchor;         // how it follows a larger window
+    SkinAnchor anchor;  // how it follows a larger window
     int line = 0;  // where it is defined, for messages
 
     bool visible = true;
-    QString parent;            // drawn only while this object is visible
-    QString text;              // text objects and captions of buttons
+    QString parent;  // drawn only while this object is visible
+    QString text;  // text objects and captions of buttons
     SkinFontDef font;
-    QColor color;              // text colour, or the fill of a fill rectangle
-    QColor hoverColor;         // text colour under the pointer (buttons)
+    QColor color;  // text colour, or the fill of a fill rectangle
+    QColor hoverColor;  // text colour under the pointer (buttons)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor background;         // fill behind the object
+    QColor background;  // fill behind the object
     QColor hoverBackground;
     QColor pressedBackground;
     QColor border;
     int radius = 0;
-    QString picture;           // normal picture (buttons, pictures, fills)
+    QString picture;  // normal picture (buttons, pictures, fills)
     QString hoverPicture;
     QString pressedPicture;
-    QColor thumbColor;         // scroll bars
+    QColor thumbColor;  // scroll bars
     int minimum = 0;
     int maximum = 100;
 };
@@ -53,10 +53,10 @@ struct SkinObjectDef {
 struct SkinFormDef {
     QString name;
     QSize size;
-    QColor color;              // background colour under the picture
-    QString background;        // background picture
+    QColor color;  // background colour under the picture
+    QString background;  // background picture
     bool stretchBackground = false;  // scaled to the window, else drawn at its size
-    QString titleBar;          // the object that stands for the window's title bar
+    QString titleBar;  // the object that stands for the window's title bar
     QList<SkinObjectDef> objects;
     int line = 0;
 
@@ -67,8 +67,8 @@ struct SkinFormDef {
 };
 
 struct SkinDocument {
-    QString path;              // the skin file
-    QString folder;            // pictures are relative to it
+    QString path;  // the skin file
+    QString folder;  // pictures are relative to it
     QList<SkinFormDef> forms;
 
     const SkinFormDef *form(const QString &name) const;
@@ -78,7 +78,7 @@ struct SkinDocument {
 
 struct SkinError {
     QString path;
-    int line = 0;              // 0: the file as a whole
+    int line = 0;  // 0: the file as a whole
     QString message;
 
     // "path:line: message", the form a person can find the fault by.

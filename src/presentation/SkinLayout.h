@@ -3,11 +3,11 @@
 
 #include "SkinLayoutPlan.h"
 
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QPoint>
-#include <QSize>
 #include <QPointer>
+#include <QSize>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>

@@ -76,7 +76,8 @@ const QStringList &skinMenuNames()
 
 SkinAnchor readSkinAnchor(const IniFile &skinIni, const QString &section)
 {
-    return parseSkinAnchor(skinIni.readString(section, QStringLiteral("anchor"), QString())).anchor.value_or(SkinAnchor{});
+    return parseSkinAnchor(skinIni.readString(section, QStringLiteral("anchor"), QString()))
+        .anchor.value_or(SkinAnchor{});
 }
 
 SkinLayoutPlan readSkinLayout(const IniFile &ini)
@@ -108,8 +109,8 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
         button.control = s(row.control);
         button.base = s(row.base);
         button.isLabel = row.isLabel;
-        button.rect = QRect(integer(section, "Left", 6), integer(section, "Top", 6),
-                            integer(section, "Width", 6), integer(section, "Height", 6));
+        button.rect = QRect(integer(section, "Left", 6), integer(section, "Top", 6), integer(section, "Width", 6),
+                            integer(section, "Height", 6));
         button.anchor = readSkinAnchor(ini, section);
         button.visible = ini.readBool(section, QStringLiteral("Visible"), row.visibleByDefault);
         button.caption = readSkinCaption(ini, section);
@@ -131,8 +132,8 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     }
 
     const QString ed = QStringLiteral("ed_output");
-    plan.edOutput = QRect(integer(ed, "Left", 6), integer(ed, "Top", 6), integer(ed, "Width", 6),
-                          integer(ed, "Height", 15));
+    plan.edOutput =
+        QRect(integer(ed, "Left", 6), integer(ed, "Top", 6), integer(ed, "Width", 6), integer(ed, "Height", 15));
     plan.edOutputVisible = ini.readBool(ed, QStringLiteral("Visible"), false);
     plan.edOutputAnchor = readSkinAnchor(ini, ed);
 
@@ -144,12 +145,11 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     plan.plTop = integer(QStringLiteral("pltop"), "pltop", 6);
 
     const QString play = QStringLiteral("pl_play");
-    plan.plPlay = QRect(integer(play, "Left", 6), integer(play, "Top", 6), integer(play, "Width", 6),
-                        integer(play, "Height", 6));
+    plan.plPlay =
+        QRect(integer(play, "Left", 6), integer(play, "Top", 6), integer(play, "Width", 6), integer(play, "Height", 6));
     plan.plPlayAnchor = readSkinAnchor(ini, play);
     const QString lv = QStringLiteral("lv");
-    plan.lv = QRect(integer(lv, "Left", 6), integer(lv, "Top", 6), integer(lv, "Width", 6),
-                    integer(lv, "height", 6));
+    plan.lv = QRect(integer(lv, "Left", 6), integer(lv, "Top", 6), integer(lv, "Width", 6), integer(lv, "height", 6));
     plan.lvAnchor = readSkinAnchor(ini, lv);
     constexpr std::array<int, 5> widths{90, 90, 90, 80, 60};
     for (int i = 0; i < 5; ++i)

@@ -21,9 +21,9 @@ class IniFile;
 // its own); everything else has its default.
 struct SkinLayoutPlan {
     struct Button {
-        QString section;   // Skin.ini section
-        QString control;   // the control's object name
-        QString base;      // picture base: base.bmp, baseon.bmp, baseD.bmp
+        QString section;  // Skin.ini section
+        QString control;  // the control's object name
+        QString base;  // picture base: base.bmp, baseon.bmp, baseD.bmp
         bool isLabel = false;  // an image panel with the single picture base.bmp
         QRect rect;
         SkinAnchor anchor;
@@ -38,14 +38,13 @@ struct SkinLayoutPlan {
         std::optional<QColor> arrow, border, button, color;
     };
     struct MenuColors {
-        std::optional<QColor> bar, border, color, font, selectedBorder, selected, selectedFont,
-            separator;
+        std::optional<QColor> bar, border, color, font, selectedBorder, selected, selectedFont, separator;
     };
 
     MenuColors menu;
     bool version = true;
-    QList<Button> buttons;          // in layout order, the two label panels among them
-    QList<Combo> combos;            // cb_audio, cb_subtitle
+    QList<Button> buttons;  // in layout order, the two label panels among them
+    QList<Combo> combos;  // cb_audio, cb_subtitle
     QRect edOutput;
     SkinAnchor edOutputAnchor;
     bool edOutputVisible = false;

@@ -45,11 +45,9 @@ bool writeWindowPlace(IniFile &settings, const WindowPlace &place)
 
 QRect fitWindowPlace(const QRect &kept, const QSize &least, bool resizable, const QRect &screenArea)
 {
-    const QSize size =
-        resizable ? kept.size().boundedTo(screenArea.size()).expandedTo(least) : least;
+    const QSize size = resizable ? kept.size().boundedTo(screenArea.size()).expandedTo(least) : least;
     return QRect(placed(kept.x(), size.width(), screenArea.x(), screenArea.width()),
-                 placed(kept.y(), size.height(), screenArea.y(), screenArea.height()), size.width(),
-                 size.height());
+                 placed(kept.y(), size.height(), screenArea.y(), screenArea.height()), size.width(), size.height());
 }
 
 }  // namespace tw

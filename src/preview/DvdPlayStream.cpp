@@ -63,13 +63,15 @@ std::optional<std::uint32_t> navPackStartPtm(const unsigned char *sector)
     // holds the VOBU's start time after 12 bytes.
     int at = 14 + (sector[13] & 0x07);
     at += 6 + ((sector[at + 4] << 8) | sector[at + 5]);
-    if (at + 7 + 16 > DvdSectorReader::kSectorSize || sector[at] != 0 || sector[at + 1] != 0
-        || sector[at + 2] != 1 || sector[at + 3] != 0xBF)
+    if (at + 7 + 16 > DvdSectorReader::kSectorSize || sector[at] != 0 || sector[at + 1] != 0 || sector[at + 2] != 1
+        || sector[at + 3] != 0xBF)
         return std::nullopt;
     return bigEndian32(sector + at + 7 + 12);
 }
 
-DvdPlayStream::DvdPlayStream(std::shared_ptr<DvdNavIndex> index) : m_index(std::move(index)) {}
+DvdPlayStream::DvdPlayStream(std::shared_ptr<DvdNavIndex> index) : m_index(std::move(index))
+{
+}
 
 bool DvdPlayStream::open(const QString &address)
 {
@@ -83,8 +85,8 @@ bool DvdPlayStream::open(const QString &address)
         return false;
     }
     if (!m_index->startSeconds()) {
-        const qint64 first = m_reader.findSector(
-            [](const unsigned char *sector) { return isNavPack(sector); }, kStartSearchSectors);
+        const qint64 first =
+            m_reader.findSector([](const unsigned char *sector) { return isNavPack(sector); }, kStartSearchSectors);
         QByteArray sector(DvdSectorReader::kSectorSize, '\0');
         if (first >= 0 && m_reader.seek(first) && m_reader.read(sector.data(), sector.size()) == sector.size()) {
             if (const auto ptm = navPackStartPtm(reinterpret_cast<const unsigned char *>(sector.constData())))

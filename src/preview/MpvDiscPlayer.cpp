@@ -41,13 +41,15 @@ QByteArray textValue(const mpv_node &map, const char *key)
 
 // The mpv_node of a property or command result, freed when it goes.
 struct Node {
-    mpv_node node {};
+    mpv_node node{};
     ~Node() { mpv_free_node_contents(&node); }
 };
 
 }  // namespace
 
-MpvDiscPlayer::MpvDiscPlayer(QObject *parent) : DiscPlayer(parent) {}
+MpvDiscPlayer::MpvDiscPlayer(QObject *parent) : DiscPlayer(parent)
+{
+}
 
 MpvDiscPlayer::~MpvDiscPlayer() = default;
 
@@ -98,7 +100,8 @@ void MpvDiscPlayer::endSoon()
 {
     m_session.reset();
     QMetaObject::invokeMethod(
-        this, [this, generation = m_generation] {
+        this,
+        [this, generation = m_generation] {
             if (generation == m_generation)
                 emit playEnded();
         },
@@ -165,8 +168,8 @@ bool MpvDiscPlayer::CatchPicture(const QString &path)
     const qint64 height = intValue(result.node, "h");
     const qint64 stride = intValue(result.node, "stride");
     const mpv_node *data = mapValue(result.node, "data");
-    if (textValue(result.node, "format") != "bgr0" || width <= 0 || height <= 0 || stride < width * 4
-        || !data || data->format != MPV_FORMAT_BYTE_ARRAY || data->u.ba->size < size_t(stride * height))
+    if (textValue(result.node, "format") != "bgr0" || width <= 0 || height <= 0 || stride < width * 4 || !data
+        || data->format != MPV_FORMAT_BYTE_ARRAY || data->u.ba->size < size_t(stride * height))
         return false;
     // bgr0 is 0xffRRGGBB read as a little-endian word: Qt's RGB32.
     const QImage frame(static_cast<const uchar *>(data->u.ba->data), int(width), int(height), int(stride),
@@ -219,21 +222,15 @@ void MpvDiscPlayer::drain()
     while (m_session) {
         const mpv_event &event = m_session->nextEvent();
         switch (event.event_id) {
-        case MPV_EVENT_NONE:
-            return;
+        case MPV_EVENT_NONE: return;
         case MPV_EVENT_END_FILE:
             m_session.reset();
             emit playEnded();
             return;
         case MPV_EVENT_FILE_LOADED:
-        case MPV_EVENT_PROPERTY_CHANGE:
-            selectTracks();
-            break;
-        case MPV_EVENT_PLAYBACK_RESTART:
-            emit playbackStarted();
-            break;
-        default:
-            break;
+        case MPV_EVENT_PROPERTY_CHANGE: selectTracks(); break;
+        case MPV_EVENT_PLAYBACK_RESTART: emit playbackStarted(); break;
+        default: break;
         }
     }
 }

@@ -3,7 +3,9 @@
 
 namespace tw {
 
-MpvFilePlayer::MpvFilePlayer(QObject *parent) : FilePlayer(parent) {}
+MpvFilePlayer::MpvFilePlayer(QObject *parent) : FilePlayer(parent)
+{
+}
 
 MpvFilePlayer::~MpvFilePlayer() = default;
 
@@ -22,7 +24,8 @@ void MpvFilePlayer::endSoon()
 {
     m_session.reset();
     QMetaObject::invokeMethod(
-        this, [this, generation = m_generation] {
+        this,
+        [this, generation = m_generation] {
             if (generation == m_generation)
                 emit playEnded();
         },

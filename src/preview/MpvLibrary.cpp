@@ -30,8 +30,7 @@ struct MpvApi {
     decltype(&::mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
 };
 
-template<typename Function>
-bool resolve(void *library, const char *name, Function &into)
+template <typename Function> bool resolve(void *library, const char *name, Function &into)
 {
     into = reinterpret_cast<Function>(dlsym(library, name));
     return into != nullptr;
@@ -46,21 +45,20 @@ MpvApi load()
         return {};
     MpvApi api;
     const bool complete = resolve(library, "mpv_create", api.create)
-                          && resolve(library, "mpv_initialize", api.initialize)
-                          && resolve(library, "mpv_terminate_destroy", api.terminateDestroy)
-                          && resolve(library, "mpv_free_node_contents", api.freeNodeContents)
-                          && resolve(library, "mpv_set_option_string", api.setOptionString)
-                          && resolve(library, "mpv_command", api.command)
-                          && resolve(library, "mpv_command_ret", api.commandRet)
-                          && resolve(library, "mpv_set_property_string", api.setPropertyString)
-                          && resolve(library, "mpv_get_property", api.getProperty)
-                          && resolve(library, "mpv_observe_property", api.observeProperty)
-                          && resolve(library, "mpv_wait_event", api.waitEvent)
-                          && resolve(library, "mpv_set_wakeup_callback", api.setWakeupCallback)
-                          && resolve(library, "mpv_stream_cb_add_ro", api.streamCbAddRo);
+        && resolve(library, "mpv_initialize", api.initialize)
+        && resolve(library, "mpv_terminate_destroy", api.terminateDestroy)
+        && resolve(library, "mpv_free_node_contents", api.freeNodeContents)
+        && resolve(library, "mpv_set_option_string", api.setOptionString)
+        && resolve(library, "mpv_command", api.command) && resolve(library, "mpv_command_ret", api.commandRet)
+        && resolve(library, "mpv_set_property_string", api.setPropertyString)
+        && resolve(library, "mpv_get_property", api.getProperty)
+        && resolve(library, "mpv_observe_property", api.observeProperty)
+        && resolve(library, "mpv_wait_event", api.waitEvent)
+        && resolve(library, "mpv_set_wakeup_callback", api.setWakeupCallback)
+        && resolve(library, "mpv_stream_cb_add_ro", api.streamCbAddRo);
     // A library lacking part of the API is not used at all: mpv_create()
     // then fails as it would without libmpv, and no preview starts.
-    return complete ? api : MpvApi {};
+    return complete ? api : MpvApi{};
 }
 
 const MpvApi &mpv()
@@ -133,8 +131,7 @@ void mpv_set_wakeup_callback(mpv_handle *ctx, void (*cb)(void *d), void *d)
     mpv().setWakeupCallback(ctx, cb, d);
 }
 
-int mpv_stream_cb_add_ro(mpv_handle *ctx, const char *protocol, void *user_data,
-                         mpv_stream_cb_open_ro_fn open_fn)
+int mpv_stream_cb_add_ro(mpv_handle *ctx, const char *protocol, void *user_data, mpv_stream_cb_open_ro_fn open_fn)
 {
     return mpv().streamCbAddRo(ctx, protocol, user_data, open_fn);
 }

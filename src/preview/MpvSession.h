@@ -23,8 +23,8 @@ public:
     using Options = QList<std::pair<QByteArray, QByteArray>>;
 
     // Nothing when mpv cannot be started.
-    static std::unique_ptr<MpvSession> create(const PreviewWindow &window, const Options &options,
-                                              QObject *target, std::function<void()> wake);
+    static std::unique_ptr<MpvSession> create(const PreviewWindow &window, const Options &options, QObject *target,
+                                              std::function<void()> wake);
     ~MpvSession();
     MpvSession(const MpvSession &) = delete;
     MpvSession &operator=(const MpvSession &) = delete;

@@ -153,7 +153,7 @@ constexpr std::array<const char16_t *, kLastProfile + 1> kNames = {
 
 // btim_<n> applies kImageProfiles[n]; 0 means the image has no click action.
 constexpr std::array<int, kPickerImages + 1> kImageProfiles = [] {
-    std::array<int, kPickerImages + 1> table {};
+    std::array<int, kPickerImages + 1> table{};
     // pl_video1 shows the general formats in an order of its own.
     constexpr int video1[] = {8, 9, 103, 102, 105, 104, 11, 119, 122, 126, 125, 127, 110, 111, 114, 10, 6, 7};
     for (int i = 0; i < 18; ++i)
@@ -212,20 +212,43 @@ QString ProfileExtension(const QString &profileName)
     return extension;
 }
 
-bool isGeneralFormat(int index) { return (index >= 1 && index <= 14) || (index >= 102 && index <= 131); }
-bool isDeviceOrAudioProfile(int index) { return index >= 15 && index <= 101; }
-bool isAudioFormat(int index) { return index >= 15 && index <= 25; }
-bool isDiscFormat(int index) { return index >= 112 && index <= 114; }
-bool isCurrentFormat(int index) { return index >= 135 && index <= 141; }
-bool hasQualitySteps(int index) { return index >= 135 && index <= 139; }
+bool isGeneralFormat(int index)
+{
+    return (index >= 1 && index <= 14) || (index >= 102 && index <= 131);
+}
+bool isDeviceOrAudioProfile(int index)
+{
+    return index >= 15 && index <= 101;
+}
+bool isAudioFormat(int index)
+{
+    return index >= 15 && index <= 25;
+}
+bool isDiscFormat(int index)
+{
+    return index >= 112 && index <= 114;
+}
+bool isCurrentFormat(int index)
+{
+    return index >= 135 && index <= 141;
+}
+bool hasQualitySteps(int index)
+{
+    return index >= 135 && index <= 139;
+}
 
 bool isAudioOnly(int index)
 {
     switch (index) {
-    case 33: case 40: case 45: case 59: case 71: case 80: case 140: case 141:
-        return true;
-    default:
-        return isAudioFormat(index);
+    case 33:
+    case 40:
+    case 45:
+    case 59:
+    case 71:
+    case 80:
+    case 140:
+    case 141: return true;
+    default: return isAudioFormat(index);
     }
 }
 

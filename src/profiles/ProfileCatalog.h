@@ -23,25 +23,25 @@ std::optional<QString> profileDisplayName(int index);
 // "iPod(320×240)MPEG-4 Codec(*.mp4)" gives ".mp4". Case is kept (".MP4").
 QString ProfileExtension(const QString &profileName);
 
-bool isGeneralFormat(int index);        // 1..14 and 102..131
-bool isDeviceOrAudioProfile(int index); // 15..101
-bool isAudioFormat(int index);          // 15..25
-bool isDiscFormat(int index);           // 112..114: VCD, SVCD, DVD
-bool isAudioOnly(int index);            // only audio quality and channel are stored
-bool isCurrentFormat(int index);        // 135..141: today's codecs
+bool isGeneralFormat(int index);  // 1..14 and 102..131
+bool isDeviceOrAudioProfile(int index);  // 15..101
+bool isAudioFormat(int index);  // 15..25
+bool isDiscFormat(int index);  // 112..114: VCD, SVCD, DVD
+bool isAudioOnly(int index);  // only audio quality and channel are stored
+bool isCurrentFormat(int index);  // 135..141: today's codecs
 // The video quality steps choose the encoder's constant-quality value (CRF),
 // which line 3 of the profile's group lists instead of rates: 135..139.
 bool hasQualitySteps(int index);
 
 // The picker: category panels and the profile images on them.
 struct PickerPanel {
-    const char *panel;          // pl_video1 ...
-    int category;               // 1..13, 0 for the single-format panels
+    const char *panel;  // pl_video1 ...
+    int category;  // 1..13, 0 for the single-format panels
     const char *categoryImage;  // img_gvideo1 ..., empty for category 0
-    const char *categoryFile;   // its picture in images/main/general and move, empty for category 0
-    int firstImage;             // btim_<first> .. btim_<last> lie on this panel
+    const char *categoryFile;  // its picture in images/main/general and move, empty for category 0
+    int firstImage;  // btim_<first> .. btim_<last> lie on this panel
     int lastImage;
-    const char *title;          // the category's English name, empty for category 0
+    const char *title;  // the category's English name, empty for category 0
 };
 extern const std::array<PickerPanel, 18> kPickerPanels;
 

@@ -11,7 +11,7 @@ namespace tw {
 struct ProfileLines {
     std::optional<QString> frameSizes;  // line 2
     std::optional<QString> videoRates;  // line 3
-    std::optional<QString> formatOpt;   // line 4, taken whole
+    std::optional<QString> formatOpt;  // line 4, taken whole
 };
 
 // Reads the group of profile index k (lines 4(k-1)+1 .. 4(k-1)+4). Lines end

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "OutputFolder.h"
 
-#include "platform/IniFile.h"
 #include "jobs/UserPrompts.h"
+#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>

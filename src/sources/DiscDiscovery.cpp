@@ -23,8 +23,7 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd, const TitleSetLis
 
     // Sorted by name: the order readdir() gives is no order a user would see.
     const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDir::Name | QDir::IgnoreCase);
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir()) {
             if (entry.fileName().compare(QLatin1String("video_ts"), Qt::CaseInsensitive) != 0)

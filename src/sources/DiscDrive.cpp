@@ -83,12 +83,14 @@ bool SystemDriveQuery::isOpticalDrive(const QString &path)
 
 bool SystemDriveQuery::queryVolume(const QString &path)
 {
-    struct statvfs fs {};
+    struct statvfs fs { };
     return statvfs(QFile::encodeName(path).constData(), &fs) == 0;
 }
 
 DrivePollThread::DrivePollThread(DriveQuery &query, QString path, QObject *parent)
-    : QThread(parent), m_query(query), m_path(std::move(path))
+    : QThread(parent),
+      m_query(query),
+      m_path(std::move(path))
 {
 }
 
@@ -102,8 +104,8 @@ bool WaitForDrive(DriveQuery &query, const QString &path)
     bool ok = false;
     QEventLoop loop;
     DrivePollThread thread(query, path);
-    QObject::connect(&thread, &DrivePollThread::answered, &loop, [&ok](bool answer) { ok = answer; },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &thread, &DrivePollThread::answered, &loop, [&ok](bool answer) { ok = answer; }, Qt::QueuedConnection);
     QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     thread.start();
     loop.exec();

@@ -80,8 +80,8 @@ TEST(CompletionAction, RunsTheChosenActionOnly)
         Recorder recorder;
         runCompletionAction(recorder, choice, "/out/", 1, [] { return true; });
         const QStringList expected = choice == 1 ? QStringList{"open /out/"}
-                                     : choice == 2 ? QStringList{"off"}
-                                                   : QStringList{};
+            : choice == 2                        ? QStringList{"off"}
+                                                 : QStringList{};
         EXPECT_EQ(recorder.calls, expected) << choice;
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "DvdFixtures.h"
 #include "sources/DiscDiscovery.h"
+#include "DvdFixtures.h"
 #include "sources/DiscDrive.h"
 
 #include <QDir>
@@ -16,13 +16,14 @@ using namespace tw::test;
 
 TEST(FindIfoFiles, FindsTheTitleSetsInTheRootOrTheVideoTsFolder)
 {
-    const QStringList expected {discIfo(1), discIfo(2)};
+    const QStringList expected{discIfo(1), discIfo(2)};
     EXPECT_EQ(FindIfoFiles(dvdFixture("disc")).ifoPaths, expected);
     EXPECT_EQ(FindIfoFiles(dvdFixture("disc/VIDEO_TS")).ifoPaths, expected);
     EXPECT_EQ(FindIfoFiles(dvdFixture("disc") + "/").ifoPaths, expected);
     // A disc image stands for its disc.
-    EXPECT_EQ(FindIfoFiles(dvdFixture("disc.iso")).ifoPaths,
-              (QStringList {dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
+    EXPECT_EQ(
+        FindIfoFiles(dvdFixture("disc.iso")).ifoPaths,
+        (QStringList{dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
 }
 
 TEST(FindIfoFiles, LooksNoDeeperThanAVideoTsFolderBelowTheChoice)
@@ -30,8 +31,8 @@ TEST(FindIfoFiles, LooksNoDeeperThanAVideoTsFolderBelowTheChoice)
     QTemporaryDir top;
     ASSERT_TRUE(QDir().mkpath(top.filePath("film/video_ts")));
     ASSERT_TRUE(QDir().mkpath(top.filePath("film/extras")));
-    for (const char *name : {"film/video_ts/VTS_01_0.IFO", "film/video_ts/Video_TS.ifo", "film/extras/VTS_02_0.IFO",
-                             "film/notes.txt"}) {
+    for (const char *name :
+         {"film/video_ts/VTS_01_0.IFO", "film/video_ts/Video_TS.ifo", "film/extras/VTS_02_0.IFO", "film/notes.txt"}) {
         QFile f(top.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
@@ -40,7 +41,7 @@ TEST(FindIfoFiles, LooksNoDeeperThanAVideoTsFolderBelowTheChoice)
     EXPECT_FALSE(FindIfoFiles(dvdFixture("")).found());
     EXPECT_FALSE(FindIfoFiles(top.filePath("nothing here")).found());
     // Any letter case; the menu's IFO and other sub-folders are not taken.
-    EXPECT_EQ(FindIfoFiles(top.filePath("film")).ifoPaths, QStringList {top.filePath("film/video_ts/VTS_01_0.IFO")});
+    EXPECT_EQ(FindIfoFiles(top.filePath("film")).ifoPaths, QStringList{top.filePath("film/video_ts/VTS_01_0.IFO")});
 }
 
 TEST(FindIfoFiles, WithoutTheEditionSwitchTheFirstIfoIsRefused)
@@ -83,8 +84,8 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     EXPECT_TRUE(damaged.found);
     EXPECT_EQ(damaged.selectRow, -1);
     // Both title sets are named as left out, in the order they were read.
-    EXPECT_EQ(damaged.skipped, (QStringList {dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"),
-                                             dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO")}));
+    EXPECT_EQ(damaged.skipped,
+              (QStringList{dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO")}));
     reader.bTitlesOnly = false;
     reader.StartDisc();
     EXPECT_EQ(LoadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
@@ -102,11 +103,10 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
 
 TEST(DiscDrive, FindsTheMountOfAPath)
 {
-    const QString mountinfo = QStringLiteral(
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "40 22 11:0 / /media/u/MY\\040DVD ro,nosuid shared:20 - udf /dev/sr0 ro\n"
-        "41 22 0:5 / /media rw - tmpfs tmpfs rw\n"
-        "42 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n");
+    const QString mountinfo = QStringLiteral("22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                             "40 22 11:0 / /media/u/MY\\040DVD ro,nosuid shared:20 - udf /dev/sr0 ro\n"
+                                             "41 22 0:5 / /media rw - tmpfs tmpfs rw\n"
+                                             "42 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n");
     struct Case {
         const char *path;
         const char *mountPoint;
@@ -152,8 +152,8 @@ namespace {
 // A drive that answers once the test lets it.
 class SlowDrive : public DriveQuery {
 public:
-    std::atomic<bool> release {false};
-    std::atomic<bool> answer {true};
+    std::atomic<bool> release{false};
+    std::atomic<bool> answer{true};
     std::thread::id askedOn;
     bool isOpticalDrive(const QString &) override { return true; }
     bool queryVolume(const QString &) override

@@ -40,9 +40,11 @@ IfoContents fakeIfo(QList<IfoChain> chains, int audioStreams, int subStreams)
     contents.videoDesc = QStringLiteral("MPEG-2 720x576 PAL 16:9");
     static const char *languages[] = {"English", "German", "French", "Spanish"};
     for (int i = 0; i < audioStreams; ++i)
-        contents.audioDescs.append(QStringLiteral("%1 AC3 6ch 48000Hz (0x%2)").arg(QLatin1String(languages[i % 4])).arg(0x80 + i, 0, 16));
+        contents.audioDescs.append(
+            QStringLiteral("%1 AC3 6ch 48000Hz (0x%2)").arg(QLatin1String(languages[i % 4])).arg(0x80 + i, 0, 16));
     for (int i = 0; i < subStreams; ++i)
-        contents.subPicDescs.append(QStringLiteral("%1 (0x%2)").arg(QLatin1String(languages[i % 4])).arg(0x20 + i, 0, 16));
+        contents.subPicDescs.append(
+            QStringLiteral("%1 (0x%2)").arg(QLatin1String(languages[i % 4])).arg(0x20 + i, 0, 16));
     contents.chains = std::move(chains);
     return contents;
 }

@@ -41,8 +41,8 @@ TEST(IfoLayer, ReadsTheTitleSetsOfTheAuthoredDisc)
     IfoLength length;
     ASSERT_EQ(first->ifoGetPGCIInfo(0, length), 3);
     EXPECT_EQ(length.totalSeconds(), 13);
-    EXPECT_EQ(cellSeconds(first->contents().chains[0]), (QList<int> {3, 0, 9}));
-    EXPECT_EQ(cellSeconds(first->contents().chains[1]), (QList<int> {4}));
+    EXPECT_EQ(cellSeconds(first->contents().chains[0]), (QList<int>{3, 0, 9}));
+    EXPECT_EQ(cellSeconds(first->contents().chains[1]), (QList<int>{4}));
     // Titles 3 and 4 play the very same sectors.
     EXPECT_EQ(first->contents().chains[2].cells, first->contents().chains[3].cells);
 
@@ -94,8 +94,8 @@ TEST(IfoLayer, WhatIsNoTitleSetCannotBeRead)
 {
     for (const QString &path : {dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"),  // cut short
                                 dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO"),  // noise
-                                dvdFixture("disc/VIDEO_TS/VIDEO_TS.IFO"),     // the menu
-                                dvdFixture("disc/VIDEO_TS/VTS_07_0.IFO"),     // not there
+                                dvdFixture("disc/VIDEO_TS/VIDEO_TS.IFO"),  // the menu
+                                dvdFixture("disc/VIDEO_TS/VTS_07_0.IFO"),  // not there
                                 dvdFixture("nowhere/VIDEO_TS/VTS_01_0.IFO")})
         EXPECT_FALSE(ifoOpen(path)) << qPrintable(path);
 }
@@ -131,8 +131,9 @@ TEST(IfoLayer, LocatesTheRootAndTitleSetOfAnIfoPath)
         EXPECT_EQ(where.root, QString::fromUtf8(c.root)) << c.path;
         EXPECT_EQ(where.titleSet, c.titleSet) << c.path;
     }
-    EXPECT_EQ(readTitleSetIfoPaths(dvdFixture("disc.iso")),
-              (QStringList {dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
+    EXPECT_EQ(
+        readTitleSetIfoPaths(dvdFixture("disc.iso")),
+        (QStringList{dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
 }
 
 TEST(SectorReader, ServesExactlyTheRangeFromFolderAndImage)

@@ -29,11 +29,12 @@ QList<ProfileFragment> distinctProfileFragments()
         return {};
     const QStringList lines = QString::fromLatin1(file.readAll()).split(u'\n');
     static const QMap<QString, QString> extensions{
-        {"mp4", ".mp4"},  {"psp", ".mp4"}, {"ipod", ".m4a"},  {"mov", ".mov"}, {"avi", ".avi"},  {"matroska", ".mkv"},
-        {"asf", ".wmv"},  {"rm", ".rm"},   {"flv", ".flv"},   {"swf", ".swf"}, {"3gp", ".3gp"},  {"3g2", ".3g2"},
-        {"mpeg", ".mpg"}, {"vob", ".vob"}, {"mpegts", ".ts"}, {"mp3", ".mp3"}, {"adts", ".aac"}, {"ac3", ".ac3"},
-        {"ogg", ".ogg"},  {"wav", ".wav"}, {"aiff", ".aif"},  {"mp2", ".mp2"}, {"au", ".au"},    {"amr", ".amr"}, {"webm", ".webm"},
-        {"opus", ".opus"}, {"flac", ".flac"}};
+        {"mp4", ".mp4"},      {"psp", ".mp4"},  {"ipod", ".m4a"}, {"mov", ".mov"}, {"avi", ".avi"},
+        {"matroska", ".mkv"}, {"asf", ".wmv"},  {"rm", ".rm"},    {"flv", ".flv"}, {"swf", ".swf"},
+        {"3gp", ".3gp"},      {"3g2", ".3g2"},  {"mpeg", ".mpg"}, {"vob", ".vob"}, {"mpegts", ".ts"},
+        {"mp3", ".mp3"},      {"adts", ".aac"}, {"ac3", ".ac3"},  {"ogg", ".ogg"}, {"wav", ".wav"},
+        {"aiff", ".aif"},     {"mp2", ".mp2"},  {"au", ".au"},    {"amr", ".amr"}, {"webm", ".webm"},
+        {"opus", ".opus"},    {"flac", ".flac"}};
     static const QMap<QString, QString> containers{
         {"mp4", "mp4"},   {"psp", "mp4"},  {"ipod", "mp4"},      {"mov", "mov"},
         {"3gp", "3gp"},   {"3g2", "3g2"},  {"avi", "avi"},       {"matroska", "matroska"},
@@ -41,7 +42,7 @@ QList<ProfileFragment> distinctProfileFragments()
         {"mpeg", "mpeg"}, {"vob", "mpeg"}, {"mpegts", "mpegts"}, {"mp3", "mp3"},
         {"adts", "aac"},  {"ac3", "ac3"},  {"ogg", "ogg"},       {"wav", "wav"},
         {"aiff", "aiff"}, {"mp2", "mp3"},  {"au", "au"},         {"amr", "amr"},
-        {"webm", "webm"},  {"opus", "ogg"}, {"flac", "flac"}};
+        {"webm", "webm"}, {"opus", "ogg"}, {"flac", "flac"}};
     static const QMap<QString, QString> codecs{{"mpeg4", "mpeg4"},
                                                {"libxvid", "mpeg4"},
                                                {"libx264", "h264"},

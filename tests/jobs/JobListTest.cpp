@@ -17,8 +17,8 @@ void addJobs(JobList &jobs, int n)
         tw::DiscJob convert;
         convert.beginlba = i * 1000;
         const int row = jobs.count();
-        ASSERT_TRUE(jobs.append({QStringLiteral("clip%1").arg(i), "00:01:40", "00:01:40", "1.00MB", "Status"},
-                                info, span, convert));
+        ASSERT_TRUE(jobs.append({QStringLiteral("clip%1").arg(i), "00:01:40", "00:01:40", "1.00MB", "Status"}, info,
+                                span, convert));
         jobs.AudioChoice[row] = 10 + i;
         jobs.SubtitleChoice[row] = 20 + i;
     }

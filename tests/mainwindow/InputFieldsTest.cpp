@@ -54,7 +54,8 @@ protected:
     // A press on the skin where it has no object of its own.
     void clickSkinBackground()
     {
-        QTest::mouseClick(main().findChild<SkinView *>(), Qt::LeftButton, {}, QPoint(main().width() / 2, main().height() - 8));
+        QTest::mouseClick(main().findChild<SkinView *>(), Qt::LeftButton, {},
+                          QPoint(main().width() / 2, main().height() - 8));
     }
     // Add Files, the file dialog answered by typing the path, and the file read.
     void addFileWithTheDialog(const QString &path)
@@ -104,7 +105,10 @@ TEST_F(InputFields, LeavingTheFrameSizeBoxChecksItsText)
         typeInto(size, QString::fromLatin1(c.typed));
         switch (c.leave) {
         case Leave::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
-        case Leave::ClickOnAnotherBox: QTest::mouseClick(threads, Qt::LeftButton); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
+        case Leave::ClickOnAnotherBox:
+            QTest::mouseClick(threads, Qt::LeftButton);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
         case Leave::ClickOnOk: QTest::mouseClick(ok, Qt::LeftButton); break;
         }
         EXPECT_EQ(prompts->warnings.size(), c.warnings) << prompts->warnings.join('|').toStdString();

@@ -24,8 +24,8 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     main().windows().set->hide();
     main().state().ThCount = 1;
     main().bt_startClick();
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString()
-                                            << prompts->informations.join('|').toStdString();
+    ASSERT_TRUE(main().state().bConverting)
+        << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
     keepPicture("converting");
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     keepPicture("converted");

@@ -21,8 +21,8 @@ protected:
     {
         const QImage expected = QImage(test::appFolder() + QStringLiteral("/images/") + picture);
         return !expected.isNull()
-               && widget->grab().toImage().convertToFormat(QImage::Format_RGB32)
-                      == expected.convertToFormat(QImage::Format_RGB32);
+            && widget->grab().toImage().convertToFormat(QImage::Format_RGB32)
+            == expected.convertToFormat(QImage::Format_RGB32);
     }
     void openPicker()
     {

@@ -74,8 +74,9 @@ void LocalHttpServer::readFrom(QTcpSocket *socket)
         if (m_answer == Answer::Hang)
             continue;
         const QByteArray status = m_answer == Answer::Ok ? "200 OK" : "500 Internal Server Error";
-        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\n"
-                      "Content-Length: 2\r\nConnection: close\r\n\r\nok");
+        socket->write("HTTP/1.1 " + status
+                      + "\r\nContent-Type: text/plain\r\n"
+                        "Content-Length: 2\r\nConnection: close\r\n\r\nok");
         socket->disconnectFromHost();
     }
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "online/UsagePing.h"
 #include "LocalHttpServer.h"
 #include "RecordingOpener.h"
 #include "TestSupport.h"
-#include "online/UsagePing.h"
 #include "online/WebAddresses.h"
 #include "platform/IniFile.h"
 
@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        writeFile(QStringLiteral("lug.ini"), "[First]\nweb=" + server.base().toEncoded()
-                                                 + "/report?app=tarnwick lite\n");
+        writeFile(QStringLiteral("lug.ini"),
+                  "[First]\nweb=" + server.base().toEncoded() + "/report?app=tarnwick lite\n");
     }
 
     void writeFile(const QString &name, const QByteArray &text)
@@ -52,8 +52,8 @@ protected:
     // A new start of the program: a fresh object over the same files.
     std::unique_ptr<UsagePing> start()
     {
-        auto ping = std::make_unique<UsagePing>(UsagePing::Setup{
-            dir.path(), QStringLiteral("tarnwick"), &lang, &skin, &opener});
+        auto ping = std::make_unique<UsagePing>(
+            UsagePing::Setup{dir.path(), QStringLiteral("tarnwick"), &lang, &skin, &opener});
         ping->setClock(installMoment);
         ping->setTransferTimeout(300);
         return ping;
@@ -62,8 +62,7 @@ protected:
     static bool runToEnd(UsagePing &ping)
     {
         std::optional<bool> delivered;
-        const auto connection = QObject::connect(&ping, &UsagePing::pingEnded,
-                                                 [&](bool ok) { delivered = ok; });
+        const auto connection = QObject::connect(&ping, &UsagePing::pingEnded, [&](bool ok) { delivered = ok; });
         test::waitUntil([&] { return delivered.has_value(); }, 15000);
         QObject::disconnect(connection);
         return delivered.value_or(false);
@@ -88,8 +87,7 @@ TEST_F(UsagePingTest, FirstRunRecordsTheInstallTimeAndReportsItOnce)
     EXPECT_TRUE(runToEnd(*ping));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().front().method, "GET");
-    EXPECT_EQ(server.requests().front().target,
-              "/report?app=tarnwick%20lite&time=20261212%20073005");
+    EXPECT_EQ(server.requests().front().target, "/report?app=tarnwick%20lite&time=20261212%20073005");
     EXPECT_FALSE(ping->reportOwed());
     EXPECT_TRUE(opener.opened.isEmpty());
 
@@ -151,8 +149,7 @@ TEST_F(UsagePingTest, OneReportAtATimeAndASilentServerTimesOut)
 
 TEST_F(UsagePingTest, RefusedConnectionsAreFailuresToo)
 {
-    writeFile(QStringLiteral("lug.ini"),
-              "[First]\nweb=" + LocalHttpServer::refusingBase().toEncoded() + "/r?x=1\n");
+    writeFile(QStringLiteral("lug.ini"), "[First]\nweb=" + LocalHttpServer::refusingBase().toEncoded() + "/r?x=1\n");
     auto ping = start();
     ping->StartupOnlineTasks();
     EXPECT_FALSE(runToEnd(*ping));
@@ -164,9 +161,12 @@ struct HelpCase {
     const char *expectOpened;  // nullptr: nothing opens
 };
 
-void PrintTo(const HelpCase &c, std::ostream *os) { *os << '"' << c.skinIni << '"'; }
+void PrintTo(const HelpCase &c, std::ostream *os)
+{
+    *os << '"' << c.skinIni << '"';
+}
 
-class FirstRunHelpPage : public UsagePingTest, public ::testing::WithParamInterface<HelpCase> {};
+class FirstRunHelpPage : public UsagePingTest, public ::testing::WithParamInterface<HelpCase> { };
 
 TEST_P(FirstRunHelpPage, OpensOnTheFirstRunOnly)
 {
@@ -193,8 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
     SkinIni, FirstRunHelpPage,
     ::testing::Values(HelpCase{"[webhelp]\nopen=1\nweb=https://help.example/start\n", "https://help.example/start"},
                       HelpCase{"[webhelp]\nopen=1\n", "https://www.tarnwick.example/"},
-                      HelpCase{"[webhelp]\nopen=0\nweb=https://help.example/start\n", nullptr},
-                      HelpCase{"", nullptr},
+                      HelpCase{"[webhelp]\nopen=0\nweb=https://help.example/start\n", nullptr}, HelpCase{"", nullptr},
                       HelpCase{"[webhelp]\nopen=1\nweb=file:///etc/passwd\n", nullptr}));
 
 }  // namespace

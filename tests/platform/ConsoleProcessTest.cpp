@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/ConsoleLine.h"
 #include "platform/ConsoleProcess.h"
 #include "TestSupport.h"
+#include "platform/ConsoleLine.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,7 +34,7 @@ TEST(ConsoleLine, FollowsTerminalRulesWhateverTheChunks)
         QStringList reports;
         for (int at = 0; at < output.size(); at += chunkSize)
             reports += console.feed(output.mid(at, chunkSize));
-        EXPECT_EQ(reports.first(), chunkSize == 1 ? "I" : "Input #")  << chunkSize;
+        EXPECT_EQ(reports.first(), chunkSize == 1 ? "I" : "Input #") << chunkSize;
         EXPECT_TRUE(reports.contains("Input #0")) << chunkSize;
         EXPECT_TRUE(reports.contains("frame=2 time=2.00 bitrate=9")) << chunkSize;
         EXPECT_EQ(reports.mid(reports.indexOf(lastProgress)).last(), "done") << chunkSize;
@@ -61,8 +61,7 @@ struct ChildRun {
 
     ChildRun()
     {
-        QObject::connect(&process, &ConsoleProcess::lineReported,
-                         [this](const QString &line) { lines.append(line); });
+        QObject::connect(&process, &ConsoleProcess::lineReported, [this](const QString &line) { lines.append(line); });
         QObject::connect(&process, &ConsoleProcess::ended, [this](ProcessEnd how) { end = how; });
     }
     void start(const QStringList &args, const QString &folder = QStringLiteral("/"),
@@ -132,9 +131,8 @@ TEST(ConsoleProcess, StopEndsTheProcessAndEverythingItStarted)
     run.process.stop();
     ASSERT_TRUE(run.waitEnd());
     EXPECT_EQ(*run.end, ProcessEnd::Stopped);
-    EXPECT_TRUE(tw::test::waitUntil([&] {
-        return !tw::test::processAlive(child) && !tw::test::processAlive(parent);
-    }, 5000));
+    EXPECT_TRUE(
+        tw::test::waitUntil([&] { return !tw::test::processAlive(child) && !tw::test::processAlive(parent); }, 5000));
 }
 
 TEST(ConsoleProcess, AMissingProgramEndsAsFailedToStart)

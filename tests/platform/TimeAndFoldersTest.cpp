@@ -34,7 +34,7 @@ TEST(Utc8Time, VersionStampFromTheFileTimeOrTheErrorCode)
     QTemporaryDir dir;
     const QString path = dir.filePath("tarnwick");
     QFile(path).open(QIODevice::WriteOnly);
-    utimbuf times {};
+    utimbuf times{};
     times.actime = times.modtime = 1700000000;  // 2023-11-14 22:13:20 UTC
     ASSERT_EQ(utime(QFile::encodeName(path).constData(), &times), 0);
     EXPECT_EQ(tw::versionStamp(path), "Ver:20231115061320");
@@ -51,7 +51,7 @@ TEST(AppFolders, FollowTheXdgVariablesAndArePrivate)
     EXPECT_EQ(tw::AppFolders::markersFolder(), dir.filePath("data/tarnwick"));
     EXPECT_EQ(tw::AppFolders::stateFolder(), QDir::homePath() + "/.local/state/tarnwick");
     for (const QString &folder : {dir.filePath("config/tarnwick"), dir.filePath("data/tarnwick")}) {
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(stat(QFile::encodeName(folder).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
     }

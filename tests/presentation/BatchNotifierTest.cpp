@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "presentation/BatchNotifier.h"
 #include "FakeNotificationService.h"
 #include "TestSupport.h"
-#include "presentation/BatchNotifier.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ TEST(BatchNotifier, OneNotificationWhoseActionOpensTheFolder)
                             QStringLiteral("Open folder"), QStringLiteral("/home/u/Videos/Tarnwick"));
     ASSERT_TRUE(test::waitUntil([&] { return service.shown().size() == 1; }, 5000));
     EXPECT_EQ(service.shown()[0].body, QStringLiteral("3 finished, 1 failed"));
-    EXPECT_EQ(service.shown()[0].actions, (QStringList {"open-folder", "Open folder"}));
+    EXPECT_EQ(service.shown()[0].actions, (QStringList{"open-folder", "Open folder"}));
 
     service.invoke(QStringLiteral("open-folder"));
     ASSERT_TRUE(test::waitUntil([&] { return open.count() == 1; }, 5000));

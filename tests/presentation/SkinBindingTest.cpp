@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/IniFile.h"
 #include "presentation/SkinBinding.h"
+#include "platform/IniFile.h"
 #include "presentation/SkinForm.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +18,12 @@ SkinDocument document(const QString &text)
     return std::get<SkinDocument>(std::move(result));
 }
 
-const QString kForm = QStringLiteral(
-    "form poplorvanex\n  size 400 300\n"
-    "text hint 0 280 400 20\n"
-    "fill playpos 100 50 200 4\n"
-    "fill convertpos 10 60 300 8\n"
-    "fill convertinfo 0 0 10 10\n"
-    "scrollbar play_bar 100 40 200 12\n  range 0 1000\n");
+const QString kForm = QStringLiteral("form poplorvanex\n  size 400 300\n"
+                                     "text hint 0 280 400 20\n"
+                                     "fill playpos 100 50 200 4\n"
+                                     "fill convertpos 10 60 300 8\n"
+                                     "fill convertinfo 0 0 10 10\n"
+                                     "scrollbar play_bar 100 40 200 12\n  range 0 1000\n");
 
 }  // namespace
 
@@ -36,9 +35,9 @@ TEST(FillRectangle, ClampsRoundsAndKeepsTheRest)
     };
     const Case cases[] = {
         {10000, 10000, 10000, 10000},  // the preview fill reaches the full width
-        {10000, 9999, 10000, 9999},    // the conversion fill stops one short
+        {10000, 9999, 10000, 9999},  // the conversion fill stops one short
         {20000, 10000, 263, 263},
-        {5000, 10000, 263, 132},       // 131.5 rounds up
+        {5000, 10000, 263, 132},  // 131.5 rounds up
         {4999, 10000, 263, 131},
         {-50, 10000, 263, 0},
         {0, 9999, 263, 0},

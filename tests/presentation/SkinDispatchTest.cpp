@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "presentation/SkinDispatch.h"
 #include "platform/IniFile.h"
 #include "presentation/HoverHints.h"
-#include "presentation/SkinDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +91,9 @@ TEST(SkinDispatch, MenusOpenAtTheirSkinIniAnchors)
     const IniFile skinIni(path);
 
     const std::tuple<const char *, const char *, QPoint> table[] = {
-        {"file", "zm_popup_file", {222, 44}},
-        {"help", "zm_pop_help", {16, 64}},
-        {"register", "zm_pop_tools", {6, 50}},
-        {"settings", "zm_pop_edit", {280, 40}},
-        {"purchase", "zm_pop_actions", {338, 44}},
-        {"dvdfile", "pop_dvd", {16, 70}},
+        {"file", "zm_popup_file", {222, 44}},      {"help", "zm_pop_help", {16, 64}},
+        {"register", "zm_pop_tools", {6, 50}},     {"settings", "zm_pop_edit", {280, 40}},
+        {"purchase", "zm_pop_actions", {338, 44}}, {"dvdfile", "pop_dvd", {16, 70}},
     };
     for (const auto &[object, menu, offset] : table) {
         SCOPED_TRACE(object);
@@ -139,11 +136,11 @@ TEST(SkinDispatch, TheCutterWarnsWhyItCannotBeUsed)
 TEST(SkinDispatch, HintLinesOfTheSkinObjectsAndButtons)
 {
     const std::pair<const char *, int> objects[] = {
-        {"dvdopen", 1},        {"ifoopen", 2},     {"profiles", 3},   {"profilestext", 3}, {"audio", 4},
-        {"subtitle", 5},       {"video_size", 6},  {"video_quality", 7}, {"audio_quality", 8}, {"channels", 9},
-        {"play", 10},          {"pause", 11},      {"stopplay", 12},  {"play_bar", 13},    {"play_time", 14},
-        {"chapter", 15},       {"cutter", 16},     {"converter", 17}, {"stopconverter", 18}, {"browse", 19},
-        {"open", 20},          {"openfolder", 21}, {"openfiles", 22}, {"remove", 23},      {"clear", 24},
+        {"dvdopen", 1},  {"ifoopen", 2},     {"profiles", 3},      {"profilestext", 3},   {"audio", 4},
+        {"subtitle", 5}, {"video_size", 6},  {"video_quality", 7}, {"audio_quality", 8},  {"channels", 9},
+        {"play", 10},    {"pause", 11},      {"stopplay", 12},     {"play_bar", 13},      {"play_time", 14},
+        {"chapter", 15}, {"cutter", 16},     {"converter", 17},    {"stopconverter", 18}, {"browse", 19},
+        {"open", 20},    {"openfolder", 21}, {"openfiles", 22},    {"remove", 23},        {"clear", 24},
         {"hint1", 25},
     };
     for (const auto &[object, line] : objects)
@@ -152,9 +149,17 @@ TEST(SkinDispatch, HintLinesOfTheSkinObjectsAndButtons)
         EXPECT_EQ(Skin1MouseMove(QString::fromUtf8(object)), std::nullopt) << object;
 
     const std::tuple<const char *, std::optional<int>, std::optional<int>> buttons[] = {
-        {"bt_dvdopen", 1, 25},  {"bt_ifo", 2, 25},      {"bt_remove", 23, 25}, {"bt_clear", 24, 25},
-        {"bt_chapte", 15, 25},  {"bt_play", 10, 25},    {"bt_playstop", 12, 25}, {"bt_cut", 16, 25},
-        {"bt_open", 22, 25},    {"bt_set", std::nullopt, 25}, {"bt_start", std::nullopt, std::nullopt},
+        {"bt_dvdopen", 1, 25},
+        {"bt_ifo", 2, 25},
+        {"bt_remove", 23, 25},
+        {"bt_clear", 24, 25},
+        {"bt_chapte", 15, 25},
+        {"bt_play", 10, 25},
+        {"bt_playstop", 12, 25},
+        {"bt_cut", 16, 25},
+        {"bt_open", 22, 25},
+        {"bt_set", std::nullopt, 25},
+        {"bt_start", std::nullopt, std::nullopt},
     };
     for (const auto &[button, hover, exit] : buttons) {
         EXPECT_EQ(buttonHoverHint(QString::fromUtf8(button)), hover) << button;

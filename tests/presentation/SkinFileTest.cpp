@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "presentation/SkinFile.h"
 #include "TestSupport.h"
 #include "presentation/SkinBinding.h"
-#include "presentation/SkinFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +23,26 @@ SkinDocument parsedOk(const QString &text)
 
 TEST(SkinFile, ReadsFormsObjectsAndTheirAttributes)
 {
-    const SkinDocument doc = parsedOk(QStringLiteral(
-        "# a comment\n"
-        "form main\n"
-        "  size 400 300\n"
-        "  color #102030\n"
-        "  image images/back.bmp\n"
-        "text hint 10 280 300 20\n"
-        "  font 9 bold DejaVu Sans\n"
-        "  color #FFFFFF\n"
-        "  align right bottom\n"
-        "  caption Ready to go\n"
-        "fill info 0 0 100 50\n"
-        "  hidden\n"
-        "button close 370 4 24 24\n"
-        "  parent info\n"
-        "  image a.bmp\n"
-        "  hover-image a on.bmp\n"
-        "scrollbar bar 10 10 200 12\n"
-        "  range -5 5\n"
-        "form other\n"
-        "  size 10 10\n"));
+    const SkinDocument doc = parsedOk(QStringLiteral("# a comment\n"
+                                                     "form main\n"
+                                                     "  size 400 300\n"
+                                                     "  color #102030\n"
+                                                     "  image images/back.bmp\n"
+                                                     "text hint 10 280 300 20\n"
+                                                     "  font 9 bold DejaVu Sans\n"
+                                                     "  color #FFFFFF\n"
+                                                     "  align right bottom\n"
+                                                     "  caption Ready to go\n"
+                                                     "fill info 0 0 100 50\n"
+                                                     "  hidden\n"
+                                                     "button close 370 4 24 24\n"
+                                                     "  parent info\n"
+                                                     "  image a.bmp\n"
+                                                     "  hover-image a on.bmp\n"
+                                                     "scrollbar bar 10 10 200 12\n"
+                                                     "  range -5 5\n"
+                                                     "form other\n"
+                                                     "  size 10 10\n"));
     ASSERT_EQ(doc.forms.size(), 2);
     const SkinFormDef *main = doc.form(QStringLiteral("main"));
     ASSERT_NE(main, nullptr);
@@ -137,13 +136,13 @@ TEST(SkinFile, TheShippedSkinsHoldEveryObjectTheProgramNames)
           << QStringLiteral("dvdopen") << QStringLiteral("openfolder") << QStringLiteral("converter")
           << QStringLiteral("remove") << QStringLiteral("clear") << QStringLiteral("stopconverter")
           << QStringLiteral("browse") << QStringLiteral("open") << QStringLiteral("help") << QStringLiteral("file")
-          << QStringLiteral("dvdfile") << QStringLiteral("register") << QStringLiteral("play")
-          << QStringLiteral("stop") << QStringLiteral("pause") << QStringLiteral("settings")
-          << QStringLiteral("cutter") << QStringLiteral("purchase") << QStringLiteral("begin")
-          << QStringLiteral("end") << QStringLiteral("hou") << QStringLiteral("qian") << QStringLiteral("audio")
-          << QStringLiteral("subtitle") << QStringLiteral("video_size") << QStringLiteral("video_quality")
-          << QStringLiteral("audio_quality") << QStringLiteral("channels") << QStringLiteral("hint1")
-          << QStringLiteral("minimize") << QStringLiteral("maximize");
+          << QStringLiteral("dvdfile") << QStringLiteral("register") << QStringLiteral("play") << QStringLiteral("stop")
+          << QStringLiteral("pause") << QStringLiteral("settings") << QStringLiteral("cutter")
+          << QStringLiteral("purchase") << QStringLiteral("begin") << QStringLiteral("end") << QStringLiteral("hou")
+          << QStringLiteral("qian") << QStringLiteral("audio") << QStringLiteral("subtitle")
+          << QStringLiteral("video_size") << QStringLiteral("video_quality") << QStringLiteral("audio_quality")
+          << QStringLiteral("channels") << QStringLiteral("hint1") << QStringLiteral("minimize")
+          << QStringLiteral("maximize");
     EXPECT_NE(form->object(form->titleBar), nullptr);
     for (const QString &name : names)
         EXPECT_NE(form->object(name), nullptr) << name.toStdString();

@@ -59,9 +59,8 @@ TEST(SkinLayoutPlan, AFileWithOnlyOneColumnWidthGivesTheDefaultsEverywhereElse)
     for (const SkinLayoutPlan::Button &button : plan.buttons) {
         SCOPED_TRACE(button.section.toStdString());
         EXPECT_EQ(button.rect, QRect(6, 6, 6, 6));
-        const bool hiddenByDefault = button.section == QLatin1String("bt_chapte") ||
-                                     button.section == QLatin1String("bt_set") ||
-                                     button.section == QLatin1String("bt_back");
+        const bool hiddenByDefault = button.section == QLatin1String("bt_chapte")
+            || button.section == QLatin1String("bt_set") || button.section == QLatin1String("bt_back");
         EXPECT_EQ(button.visible, !hiddenByDefault);
     }
     EXPECT_EQ(plan.buttons.size(), 22);

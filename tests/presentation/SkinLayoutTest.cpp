@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "presentation/SkinLayout.h"
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
 #include "presentation/MainWindowSkin.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
-#include "presentation/SkinLayout.h"
 #include "presentation/SkinView.h"
 
 #include <gtest/gtest.h>
@@ -146,8 +146,9 @@ TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
     MainWindowSkin skin(&window, dir.path(), QStringLiteral("tarnwick"));
 
     EXPECT_FALSE(skin.BindSkinObjects());
-    EXPECT_EQ(skin.errorText(), dir.filePath(QStringLiteral("skn.skn")) +
-                                    QStringLiteral(":3: expected \"fill NAME LEFT TOP WIDTH HEIGHT\""));
+    EXPECT_EQ(skin.errorText(),
+              dir.filePath(QStringLiteral("skn.skn"))
+                  + QStringLiteral(":3: expected \"fill NAME LEFT TOP WIDTH HEIGHT\""));
     std::unique_ptr<IniFile> skinIni;
     EXPECT_TRUE(skin.LoadSkinLayout(skinIni, nullptr));
     ASSERT_NE(skinIni, nullptr);  // still there for the other readers
@@ -192,14 +193,9 @@ TEST(SkinLayout, TheDefaultLooksControlsFollowALargerWindow)
         QRect placed;
     };
     const Case cases[] = {
-        {"lv", {16, 124, 740, 496}},
-        {"pl_play", {772, 124, 492, 419}},
-        {"bt_open", {16, 62, 44, 44}},
-        {"bt_set", {1220, 62, 44, 44}},
-        {"bt_play", {808, 586, 32, 32}},
-        {"bt_images", {1232, 586, 32, 32}},
-        {"bt_start", {1028, 710, 128, 40}},
-        {"ed_output", {116, 714, 688, 28}},
+        {"lv", {16, 124, 740, 496}},        {"pl_play", {772, 124, 492, 419}},  {"bt_open", {16, 62, 44, 44}},
+        {"bt_set", {1220, 62, 44, 44}},     {"bt_play", {808, 586, 32, 32}},    {"bt_images", {1232, 586, 32, 32}},
+        {"bt_start", {1028, 710, 128, 40}}, {"ed_output", {116, 714, 688, 28}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(child(window, c.control)->geometry(), c.placed) << c.control;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "presentation/SkinTexts.h"
 #include "platform/IniFile.h"
 #include "presentation/SkinCaption.h"
 #include "presentation/SkinFile.h"
 #include "presentation/SkinForm.h"
-#include "presentation/SkinTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +52,7 @@ QImage painted(const SkinCaption &caption, QSize size)
 TEST(SkinTexts, ObjectsWithWordsTakeTheLanguagesWordsAndKeepTheirOwnWithoutOne)
 {
     QTemporaryDir dir;
-    const IniFile lug = iniWith(dir, "lug.ini",
-                                "[Texts]\noutput FORMAT=Ausgabeformat\npurchase=Kaufen\nSave to=\n");
+    const IniFile lug = iniWith(dir, "lug.ini", "[Texts]\noutput FORMAT=Ausgabeformat\npurchase=Kaufen\nSave to=\n");
     const auto parsed = parseSkinText(QStringLiteral("form main\n  size 200 100\n"
                                                      "text outputformat 0 0 90 20\n  caption Output format\n"
                                                      "button purchase 0 20 40 20\n  caption Actions\n"

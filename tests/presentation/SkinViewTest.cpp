@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TestSupport.h"
 #include "presentation/SkinView.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,13 @@ void mouse(QWidget &widget, QEvent::Type type, QPoint at, Qt::MouseButtons butto
     QCoreApplication::sendEvent(&widget, &event);
 }
 
-const QByteArray kSkin =
-    "form main\n  size 300 200\n"
-    "button ok 10 10 50 20\n"
-    "button hidden 100 10 50 20\n  hidden\n"
-    "fill group 200 100 80 80\n"
-    "text inside 210 110 40 20\n  parent group\n"
-    "scrollbar bar 10 150 110 10\n  range 0 100\n"
-    "form second\n  size 120 80\n";
+const QByteArray kSkin = "form main\n  size 300 200\n"
+                         "button ok 10 10 50 20\n"
+                         "button hidden 100 10 50 20\n  hidden\n"
+                         "fill group 200 100 80 80\n"
+                         "text inside 210 110 40 20\n  parent group\n"
+                         "scrollbar bar 10 150 110 10\n  range 0 100\n"
+                         "form second\n  size 120 80\n";
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/IniFile.h"
 #include "presentation/SkinWindowPlace.h"
+#include "platform/IniFile.h"
 
 #include <gtest/gtest.h>
 

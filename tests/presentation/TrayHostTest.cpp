@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QScreen>
 #include <QSet>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
@@ -50,18 +50,20 @@ public:
                || QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             ++number;
         m_display = QStringLiteral(":%1").arg(number);
-        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
-                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xvfb.start(xvfb,
+                     {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
         if (!waitFor([&] { return QFile::exists(socket); }, 10000))
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         m_trayer.setProcessEnvironment(env);
-        m_trayer.start(trayer, {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
-                                QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
-                                QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"),
-                                QStringLiteral("24")});
+        m_trayer.start(trayer,
+                       {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--widthtype"),
+                        QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
+                        QStringLiteral("--heighttype"), QStringLiteral("pixel"), QStringLiteral("--height"),
+                        QStringLiteral("24")});
         return m_trayer.waitForStarted(5000);
     }
     QString display() const { return m_display; }
@@ -160,10 +162,13 @@ TEST(TrayHost, TheIconDrawsAPictureWhenItsFileIsMissing)
     tray.hideToTray();
     ASSERT_TRUE(tray.iconShown());
     QImage shown;
-    EXPECT_TRUE(waitFor([&] {
-        shown = topStrip();
-        return colours(shown) > colours(empty) + 4;
-    }, 5000)) << colours(empty) << " colours before, " << colours(shown) << " after";
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shown = topStrip();
+            return colours(shown) > colours(empty) + 4;
+        },
+        5000))
+        << colours(empty) << " colours before, " << colours(shown) << " after";
     const QString folder = qEnvironmentVariable("TW_SCREENSHOTS");
     if (!folder.isEmpty())
         shown.save(folder + QStringLiteral("/tray.png"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "TestSupport.h"
 #include "presentation/TrayIcon.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

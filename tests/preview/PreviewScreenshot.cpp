@@ -3,10 +3,10 @@
 // for a person to look at (run under xvfb-run and grab the screen):
 //   preview_screenshot <file.mp4 | VTS_nn_0.IFO> [seconds [audio-id subtitle-id]]
 #include "PreviewFakes.h"
+#include "platform/TimeText.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "preview/PreviewPanel.h"
-#include "platform/TimeText.h"
 #include "sources/TitleReader.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ namespace {
 
 class PanelHost : public test::FakeHost {
 public:
-    explicit PanelHost(PreviewPanel &panel) : m_panel(panel) {}
+    explicit PanelHost(PreviewPanel &panel) : m_panel(panel) { }
     PreviewWindow showPreviewPanel() override { return m_panel.showForPlayer(); }
     void hidePreviewPanel() override { m_panel.hide(); }
 

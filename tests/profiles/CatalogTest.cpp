@@ -24,7 +24,9 @@ TEST(Catalog, NamesEndInTheirExtensionAndTheGapsHaveNone)
 
 TEST(Catalog, NamesAndExtensionsAsShown)
 {
-    EXPECT_EQ(*profileDisplayName(27), QString::fromUtf8("iPod(320\xC3\x97" "240)MPEG-4 Codec(*.mp4)"));
+    EXPECT_EQ(*profileDisplayName(27),
+              QString::fromUtf8("iPod(320\xC3\x97"
+                                "240)MPEG-4 Codec(*.mp4)"));
     EXPECT_EQ(ProfileExtension(*profileDisplayName(27)), QStringLiteral(".mp4"));
     for (int k : {53, 54, 55, 123})
         EXPECT_EQ(ProfileExtension(*profileDisplayName(k)), QStringLiteral(".MP4")) << k;
@@ -53,8 +55,8 @@ TEST(Catalog, CurrentFormatsFollowThePickersOwnNumbers)
         const char *extension;
         bool audioOnly;
         bool qualitySteps;
-    } cases[] = {{135, ".mp4", false, true},   {136, ".mkv", false, true},  {137, ".webm", false, true},
-                 {138, ".webm", false, true},  {139, ".mkv", false, true},  {140, ".opus", true, false},
+    } cases[] = {{135, ".mp4", false, true},  {136, ".mkv", false, true}, {137, ".webm", false, true},
+                 {138, ".webm", false, true}, {139, ".mkv", false, true}, {140, ".opus", true, false},
                  {141, ".flac", true, false}};
     for (const auto &c : cases) {
         const auto name = profileDisplayName(c.k);
@@ -73,7 +75,7 @@ TEST(Catalog, CurrentFormatsFollowThePickersOwnNumbers)
 
 TEST(Catalog, PickerImagesApplyTheirIndexes)
 {
-    const std::pair<int, int> applies[] = {{1, 8}, {3, 103}, {8, 119}, {18, 7}, {19, 15}, {21, 17},
+    const std::pair<int, int> applies[] = {{1, 8},   {3, 103}, {8, 119}, {18, 7},  {19, 15},  {21, 17},
                                            {25, 21}, {27, 27}, {52, 52}, {90, 90}, {131, 131}};
     for (auto [image, profile] : applies)
         EXPECT_EQ(profileOfPickerImage(image), profile) << image;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "profiles/ProfilePicker.h"
 #include "jobs/SharedState.h"
+#include "profiles/ProfilePicker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ TEST(EditionDefaults, KeywordsInOrder)
         int profile;
         int category;  // after a start with category 9
     } cases[] = {
-        {"tarnwick", 8, 9},        {"Tarnwick-AVI", 102, 9}, {"mp3-audio", 17, 2}, {"psp-iphone", 53, 9},
-        {"iphone", 34, 4},         {"wmv-tool", 7, 9},       {"storm", 6, 9},      {"flvtool", 11, 13},
-        {"hdconv", 8, 12},         {"android", 41, 5},       {"x3gp", 69, 9},      {"Sarvique", 17, 2},
+        {"tarnwick", 8, 9}, {"Tarnwick-AVI", 102, 9}, {"mp3-audio", 17, 2}, {"psp-iphone", 53, 9},
+        {"iphone", 34, 4},  {"wmv-tool", 7, 9},       {"storm", 6, 9},      {"flvtool", 11, 13},
+        {"hdconv", 8, 12},  {"android", 41, 5},       {"x3gp", 69, 9},      {"Sarvique", 17, 2},
     };
     for (const auto &c : cases) {
         int category = 9;
@@ -33,10 +33,9 @@ TEST(OpenProfilePicker, FullPickerShowsTheCategoryOfTheProfile)
         int k;
         const char *panel;
         int category;
-    } cases[] = {{103, "pl_video1", 1},    {7, "pl_video1", 1}, {20, "pl_audio1", 2},
-                 {60, "pl_xbox", 8},       {99, "pl_animation", 13}, {27, "", 13},
-                 {59, "", 13},             {137, "pl_current", 14}, {141, "pl_current", 14},
-                 {131, "pl_video1", 1}};
+    } cases[] = {{103, "pl_video1", 1},    {7, "pl_video1", 1},  {20, "pl_audio1", 2}, {60, "pl_xbox", 8},
+                 {99, "pl_animation", 13}, {27, "", 13},         {59, "", 13},         {137, "pl_current", 14},
+                 {141, "pl_current", 14},  {131, "pl_video1", 1}};
     for (const auto &c : cases) {
         const PickerPlan plan = OpenProfilePicker(c.k, state);
         EXPECT_TRUE(plan.fullPicker);

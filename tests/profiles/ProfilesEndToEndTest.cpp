@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 #include "conversion/CommandLine.h"
 #include "conversion/ProfileChoices.h"
+#include "jobs/JobList.h"
+#include "jobs/SharedState.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSelection.h"
-#include "jobs/JobList.h"
-#include "jobs/SharedState.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,12 +27,11 @@ constexpr int kClipSeconds = 2;
 QString containerOf(const QString &ext)
 {
     static const QHash<QString, QString> formats = {
-        {".mp4", "mp4"},   {".MP4", "mp4"},   {".mov", "mov"},     {".3gp", "3gp"},   {".3g2", "3g2"},
-        {".m4a", "m4a"},   {".avi", "avi"},   {".mkv", "matroska"}, {".wmv", "asf"},  {".asf", "asf"},
-        {".wma", "asf"},   {".rm", "rm"},     {".ra", "rm"},       {".flv", "flv"},   {".swf", "swf"},
-        {".mpg", "mpeg"},  {".mpeg", "mpeg"}, {".vob", "mpeg"},    {".ts", "mpegts"}, {".aac", "aac"},
-        {".ac3", "ac3"},   {".mp3", "mp3"},   {".mp2", "mp3"},     {".ogg", "ogg"},   {".wav", "wav"},
-        {".aiff", "aiff"}, {".au", "au"},     {".amr", "amr"},      {".webm", "webm"}, {".opus", "ogg"},
+        {".mp4", "mp4"},   {".MP4", "mp4"},      {".mov", "mov"}, {".3gp", "3gp"},  {".3g2", "3g2"},   {".m4a", "m4a"},
+        {".avi", "avi"},   {".mkv", "matroska"}, {".wmv", "asf"}, {".asf", "asf"},  {".wma", "asf"},   {".rm", "rm"},
+        {".ra", "rm"},     {".flv", "flv"},      {".swf", "swf"}, {".mpg", "mpeg"}, {".mpeg", "mpeg"}, {".vob", "mpeg"},
+        {".ts", "mpegts"}, {".aac", "aac"},      {".ac3", "ac3"}, {".mp3", "mp3"},  {".mp2", "mp3"},   {".ogg", "ogg"},
+        {".wav", "wav"},   {".aiff", "aiff"},    {".au", "au"},   {".amr", "amr"},  {".webm", "webm"}, {".opus", "ogg"},
         {".flac", "flac"},
     };
     return formats.value(ext);
@@ -54,9 +53,17 @@ QString brandPrefixOf(const QString &ext)
 QString codecOf(const QString &encoder)
 {
     static const QHash<QString, QString> codecs = {
-        {"libxvid", "mpeg4"}, {"libx264", "h264"},  {"msmpeg4", "msmpeg4v3"}, {"flv", "flv1"},
-        {"libmp3lame", "mp3"}, {"libvorbis", "vorbis"}, {"libopencore_amrnb", "amr_nb"},
-        {"libx265", "hevc"},  {"libsvtav1", "av1"},  {"libvpx-vp9", "vp9"},  {"libopus", "opus"},
+        {"libxvid", "mpeg4"},
+        {"libx264", "h264"},
+        {"msmpeg4", "msmpeg4v3"},
+        {"flv", "flv1"},
+        {"libmp3lame", "mp3"},
+        {"libvorbis", "vorbis"},
+        {"libopencore_amrnb", "amr_nb"},
+        {"libx265", "hevc"},
+        {"libsvtav1", "av1"},
+        {"libvpx-vp9", "vp9"},
+        {"libopus", "opus"},
     };
     return codecs.value(encoder, encoder);
 }
@@ -76,12 +83,11 @@ struct Probe {
 std::optional<Probe> probe(const QString &file)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"),
-                  {"-v", "error", "-show_format", "-show_streams", "-of", "json", file});
+    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_format", "-show_streams", "-of", "json", file});
     if (!ffprobe.waitForFinished(30000) || ffprobe.exitCode() != 0)
         return std::nullopt;
     const QJsonObject root = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-    return Probe {root.value("format").toObject(), root.value("streams").toArray()};
+    return Probe{root.value("format").toObject(), root.value("streams").toArray()};
 }
 
 // The time from the first to the end of the last packet of a stream: it holds
@@ -89,8 +95,9 @@ std::optional<Probe> probe(const QString &file)
 double streamSeconds(const QString &file, const char *selector)
 {
     QProcess ffprobe;
-    ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", selector, "-show_entries",
-                                              "packet=pts_time,dts_time,duration_time", "-of", "csv=p=0", file});
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {"-v", "error", "-select_streams", selector, "-show_entries",
+                   "packet=pts_time,dts_time,duration_time", "-of", "csv=p=0", file});
     if (!ffprobe.waitForFinished(30000))
         return 0;
     double first = -1, last = 0;
@@ -112,7 +119,7 @@ double streamSeconds(const QString &file, const char *selector)
     return first < 0 ? 0 : last - first;
 }
 
-class EveryProfile : public ::testing::TestWithParam<int> {};
+class EveryProfile : public ::testing::TestWithParam<int> { };
 
 }  // namespace
 

@@ -13,12 +13,12 @@ TEST(Tokenizer, Cases)
     } cases[] = {
         {"320x240 640x480", {"320x240", "640x480"}},
         {"320x240 640x480 a", {"320x240", "640x480"}},  // a last one-character token is dropped
-        {" 320x240", {}},                               // a leading space ends the list at once
-        {"320x240  640x480", {"320x240"}},              // so does a doubled one
+        {" 320x240", {}},  // a leading space ends the list at once
+        {"320x240  640x480", {"320x240"}},  // so does a doubled one
         {"320x240 ", {"320x240"}},
         {"*", {}},
         {"", {}},
-        {"5 300", {"5", "300"}},                        // one character is a token when a space follows
+        {"5 300", {"5", "300"}},  // one character is a token when a space follows
         {"720x480(NTSC) 1280x720", {"720x480(NTSC)", "1280x720"}},
         {"300 500 800 1000 1500 2000", {"300", "500", "800", "1000", "1500", "2000"}},
     };

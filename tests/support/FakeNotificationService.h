@@ -27,7 +27,7 @@ public:
     {
         m_registered = m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
                                             QDBusConnection::ExportAllSlots)
-                       && m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+            && m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
     ~FakeNotificationService() override
     {

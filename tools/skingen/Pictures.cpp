@@ -45,7 +45,10 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
     QColor glyph = kText;
     switch (shape.style) {
     case Style::Tool:
-        roundedBox(p, area.adjusted(1, 1, -1, -1), 8, state == 1 ? kAccentSoft : state == 2 ? QColor(0xF8, 0xF9, 0xFB) : kCard,
+        roundedBox(p, area.adjusted(1, 1, -1, -1), 8,
+                   state == 1       ? kAccentSoft
+                       : state == 2 ? QColor(0xF8, 0xF9, 0xFB)
+                                    : kCard,
                    state == 1 ? kAccent : kLine);
         glyph = state == 1 ? kAccentDark : state == 2 ? kDisabled : kText;
         break;
@@ -57,7 +60,9 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
         break;
     case Style::Primary:
         roundedBox(p, area.adjusted(1, 1, -1, -1), 8,
-                   state == 1 ? kAccentDark : state == 2 ? QColor(0xB4, 0xCF, 0xF5) : kAccent);
+                   state == 1       ? kAccentDark
+                       : state == 2 ? QColor(0xB4, 0xCF, 0xF5)
+                                    : kAccent);
         glyph = Qt::white;
         break;
     case Style::Stop:
@@ -68,8 +73,8 @@ QImage button(const ButtonSpec &shape, int state)  // 0 normal, 1 under the poin
     }
     if (shape.glyphLeft == 0) {
         const qreal g = shape.style == Style::Round ? shape.height * 0.5 : shape.height * 0.52;
-        drawGlyph(p, QString::fromLatin1(shape.base),
-                  QRectF((shape.width - g) / 2, (shape.height - g) / 2, g, g), glyph);
+        drawGlyph(p, QString::fromLatin1(shape.base), QRectF((shape.width - g) / 2, (shape.height - g) / 2, g, g),
+                  glyph);
     } else {
         const qreal g = 18;
         drawGlyph(p, QString::fromLatin1(shape.base), QRectF(shape.glyphLeft, (shape.height - g) / 2, g, g), glyph);
@@ -151,18 +156,19 @@ int makeCategories(const QString &images)
                 --size;
             p.setFont(font(size, highlighted));
             p.setPen(highlighted ? kAccentDark : kText);
-            p.drawText(QRectF(36, 0, kCategoryWidth - 50, kCategoryHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       c.title);
+            p.drawText(QRectF(36, 0, kCategoryWidth - 50, kCategoryHeight), Qt::AlignVCenter | Qt::AlignLeft, c.title);
             if (highlighted) {
                 p.setPen(QPen(kAccent, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                p.drawPolyline(QPolygonF{{kCategoryWidth - 14.0, 10}, {kCategoryWidth - 10.0, 14},
-                                         {kCategoryWidth - 14.0, 18}});
+                p.drawPolyline(
+                    QPolygonF{{kCategoryWidth - 14.0, 10}, {kCategoryWidth - 10.0, 14}, {kCategoryWidth - 14.0, 18}});
             } else {
                 p.fillRect(QRectF(10, kCategoryHeight - 1, kCategoryWidth - 20, 1), QColor(0xF0, 0xF2, 0xF5));
             }
             p.end();
-            failures += saved(image, in(images, tw::PickerTable::categoryPicture(c.number, highlighted)
-                                                    .mid(QStringLiteral("images/").size())));
+            failures += saved(
+                image,
+                in(images,
+                   tw::PickerTable::categoryPicture(c.number, highlighted).mid(QStringLiteral("images/").size())));
         }
     }
     return failures;
@@ -235,7 +241,7 @@ int categoryOfPicture(int picture)
 }
 
 struct CardText {
-    QString tag;      // the file type, upper case
+    QString tag;  // the file type, upper case
     QString title;
     QString detail;
 };
@@ -340,8 +346,8 @@ int makeArrows(const QString &images)
             else
                 p.drawPolyline(QPolygonF{{c - 6, 7}, {c, 13}, {c + 6, 7}});
             p.end();
-            const QString relative = highlighted ? tw::PickerTable::highlightPicture(arrow)
-                                                 : tw::PickerTable::normalPicture(arrow);
+            const QString relative =
+                highlighted ? tw::PickerTable::highlightPicture(arrow) : tw::PickerTable::normalPicture(arrow);
             failures += saved(image, in(images, relative.mid(QStringLiteral("images/").size())));
         }
     }
