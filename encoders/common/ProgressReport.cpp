@@ -2,6 +2,7 @@
 #include "ProgressReport.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,10 +31,14 @@ std::optional<double> number(const std::map<std::string, std::string> &block, co
     return value;
 }
 
-template <typename... Args> std::string format(const char *pattern, Args... args)
+// The attribute has the compiler check every pattern against its arguments.
+[[gnu::format(printf, 1, 2)]] std::string format(const char *pattern, ...)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    std::va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
     return buffer;
 }
 

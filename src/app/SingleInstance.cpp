@@ -202,7 +202,8 @@ __attribute__((no_sanitize("vptr"))) void SingleInstance::acceptPending()
         }
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        // EWOULDBLOCK is EAGAIN on Linux.
+        if (errno != EAGAIN) {
             // Out of descriptors or memory: the connection waits in the
             // queue, and the socket would wake the loop at once again.
             m_notifier->setEnabled(false);

@@ -48,7 +48,7 @@ echo "end $input" >> "$TW_TRACE"
 
 class Host : public RunnerHost {
 public:
-    explicit Host(QString output) : output(std::move(output)) { }
+    explicit Host(QString outputFolder) : output(std::move(outputFolder)) { }
     std::optional<QString> ShowHintLine(int n) override
     {
         hints << n;
@@ -215,6 +215,8 @@ TEST_F(RunnerTest, AFailedJobIsMarkedAndTheBatchGoesOn)
     EXPECT_EQ(jobs.cell(2, JobList::Status), "Finish");
     EXPECT_FALSE(QFile::exists(out.filePath("bad.mp4")));  // no empty file left behind
     EXPECT_EQ(host.recorder.calls, QStringList{"off"});
+    EXPECT_EQ(runner.outcomes(),
+              (QMap<int, JobOutcome>{{0, JobOutcome::Finished}, {1, JobOutcome::Failed}, {2, JobOutcome::Finished}}));
 }
 
 TEST_F(RunnerTest, SameTitlesGetTheirOwnFilesAndNothingIsOverwritten)
@@ -386,12 +388,20 @@ TEST_F(RunnerTest, StartGivesEveryTickedRowTheWaitingStatus)
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
 
+    // The batch's outcome counts the jobs of this batch only: the row that
+    // never ran is in none, the one that finished in the batch before is not
+    // counted again.
+    EXPECT_EQ(runner.outcomes(), (QMap<int, JobOutcome>{{0, JobOutcome::Stopped}}));
+    EXPECT_EQ(runner.tally().finished + runner.tally().failed + runner.tally().stopped, 1);
+
     // An unticked row keeps what it showed.
     jobs.setChecked(0, false);
     runner.start();
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Finish");
+    EXPECT_EQ(runner.tally().finished, 1);
+    EXPECT_EQ(runner.tally().stopped, 0);
 }
 
 // A failed job leaves no broken file under the name of a converted one; a

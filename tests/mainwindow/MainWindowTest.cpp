@@ -55,9 +55,9 @@ protected:
     std::unique_ptr<tw::AppWindows> start()
     {
         auto windows = std::make_unique<tw::AppWindows>(exe, dir.filePath("state"));
-        auto prompts = std::make_unique<FakePrompts>();
-        this->prompts = prompts.get();
-        windows->main().setPrompts(std::move(prompts));
+        auto fake = std::make_unique<FakePrompts>();
+        prompts = fake.get();
+        windows->main().setPrompts(std::move(fake));
         windows->main().show();
         return windows;
     }

@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, LogSendFailure,
                                            FailureCase{"TimedOut", LocalHttpServer::Answer::Hang, false, false},
                                            FailureCase{"HttpError", LocalHttpServer::Answer::ServerError, false, false},
                                            FailureCase{"MissingLog", LocalHttpServer::Answer::Ok, false, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &test) { return std::string(test.param.name); });
 
 TEST_F(LogSendTest, CancelEndsARunningPostQuietly)
 {

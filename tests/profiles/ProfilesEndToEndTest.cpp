@@ -214,4 +214,4 @@ static std::vector<int> namedProfiles()
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, EveryProfile, ::testing::ValuesIn(namedProfiles()),
-                         [](const auto &info) { return "profile_" + std::to_string(info.param); });
+                         [](const auto &test) { return "profile_" + std::to_string(test.param); });

@@ -9,7 +9,7 @@
 // answer the test chose.
 class FakePrompts : public tw::UserPrompts {
 public:
-    explicit FakePrompts(bool answer = true) : answer(answer) { }
+    explicit FakePrompts(bool confirmed = true) : answer(confirmed) { }
     void warning(const QString &text) override { warnings.append(text); }
     void information(const QString &text) override { informations.append(text); }
     bool confirm(const QString &text) override

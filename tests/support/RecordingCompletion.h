@@ -9,7 +9,7 @@
 // Notes the completion actions a batch asks for; powering off fails the test
 // unless the test allows it.
 struct RecordingCompletion : tw::CompletionActions {
-    explicit RecordingCompletion(bool powerOffAllowed = false) : powerOffAllowed(powerOffAllowed) { }
+    explicit RecordingCompletion(bool allowPowerOff = false) : powerOffAllowed(allowPowerOff) { }
     void openFolder(const QString &folder) override { calls << "open " + folder; }
     void powerOff() override
     {
