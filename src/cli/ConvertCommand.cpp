@@ -356,7 +356,6 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     QList<QString> outputs;
     QHash<int, QString> outputOfRow;
     view.follow(jobs, rows);
-    const QString initialStatus = jobs.cell(rows.first(), JobList::Status);
     QObject::connect(&runner, &ConversionRunner::jobInfo, &runner,
                      [&](const QString &, const QString &, const QString &path) {
                          if (path.isEmpty())
@@ -408,11 +407,12 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
         removeWorkingFiles(output);
     result.jobs = static_cast<int>(rows.size());
     for (int row : std::as_const(rows)) {
-        const QString status = jobs.cell(row, JobList::Status);
-        const bool finished = status == QLatin1String("Finish");
+        const std::optional<JobOutcome> outcome =
+            runner.outcomes().contains(row) ? std::optional(runner.outcomes().value(row)) : std::nullopt;
+        const bool finished = outcome == JobOutcome::Finished;
         result.failed += finished ? 0 : 1;
         // A rerun that skips existing outputs would take a partial one for done.
-        if (request.skipExisting && !finished && status != initialStatus && outputOfRow.contains(row))
+        if (request.skipExisting && outcome && !finished && outputOfRow.contains(row))
             QFile::remove(outputOfRow.value(row));
     }
     return result;

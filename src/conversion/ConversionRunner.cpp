@@ -7,6 +7,7 @@
 #include "Progress.h"
 #include "WorkingFiles.h"
 #include "jobs/ProgramFiles.h"
+#include "platform/LanguageText.h"
 #include "platform/TimeText.h"
 #include "profiles/ProfilesPop.h"
 
@@ -92,8 +93,7 @@ ConversionRunner::~ConversionRunner()
 
 QString ConversionRunner::text(const char *section, const char *key) const
 {
-    const QString k = QString::fromUtf8(key);
-    return m_state.LangIni ? m_state.LangIni->readString(QString::fromUtf8(section), k, k) : k;
+    return uiText(m_state.LangIni.get(), QString::fromUtf8(section), QString::fromUtf8(key));
 }
 
 int ConversionRunner::runningEncoders() const
@@ -168,7 +168,7 @@ void ConversionRunner::start()
 
     m_state.CurJob = 0;
     m_prepTicks = 0;
-    m_finishedJobs = 0;
+    m_outcomes.clear();
     m_stoppedForFullDisk = false;
     m_batchFailed = false;
     m_lastProgressLine.clear();
@@ -220,12 +220,30 @@ void ConversionRunner::markCheckedWaiting()
     }
 }
 
-// A finished row is done: Convert, after a stop or a restart, does not make
-// it again unless the user ticks it again.
-void ConversionRunner::markFinished(int row)
+void ConversionRunner::endJob(int row, JobOutcome outcome)
 {
-    ++m_finishedJobs;
-    m_jobs.setChecked(row, false);
+    if (row < 0 || row >= m_jobs.count())
+        return;
+    m_outcomes.insert(row, outcome);
+    const QString status = outcome == JobOutcome::Finished ? QStringLiteral("Finish")
+        : outcome == JobOutcome::Failed                    ? text("Add", "Failed")
+                                                           : QStringLiteral("Stop");
+    m_jobs.setCell(row, JobList::Status, status);
+    // A finished row is done: Convert, after a stop or a restart, does not
+    // make it again unless the user ticks it again.
+    if (outcome == JobOutcome::Finished)
+        m_jobs.setChecked(row, false);
+}
+
+BatchTally ConversionRunner::tally() const
+{
+    BatchTally tally;
+    for (JobOutcome outcome : m_outcomes) {
+        tally.finished += outcome == JobOutcome::Finished;
+        tally.failed += outcome == JobOutcome::Failed;
+        tally.stopped += outcome == JobOutcome::Stopped;
+    }
+    return tally;
 }
 
 // A failed run's output is no video, whatever its name says; the name was
@@ -288,7 +306,7 @@ void ConversionRunner::stopForFullDisk()
 
 void ConversionRunner::runCompletion()
 {
-    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir, m_finishedJobs,
+    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir, tally().finished,
                         [this] { return m_host.confirmPowerOff(); });
 }
 
@@ -375,11 +393,6 @@ bool ConversionRunner::runSucceeded(const ConsoleProcess &process, ProcessEnd ho
     return info.exists() && info.size() > 0;
 }
 
-QString ConversionRunner::resultStatus(bool ok) const
-{
-    return ok ? QStringLiteral("Finish") : text("Add", "Failed");
-}
-
 void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
 {
     Slot &slot = m_slots[slotIndex];
@@ -389,19 +402,17 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     bool diskFull = false;
     if (how == ProcessEnd::Stopped && m_stoppedForFullDisk) {
         // It could not have finished either: it failed for lack of room.
-        m_jobs.setCell(slot.job, JobList::Status, resultStatus(false));
+        endJob(slot.job, JobOutcome::Failed);
         m_jobs.setReason(slot.job, m_fullDiskMessage);
         removeFailedOutput(output);
     } else if (how == ProcessEnd::Stopped) {
-        m_jobs.setCell(slot.job, JobList::Status, QStringLiteral("Stop"));
+        endJob(slot.job, JobOutcome::Stopped);
         if (slot.process->wasKilled())
             removeFailedOutput(output);
     } else {
         const bool ok = runSucceeded(*slot.process, how, output);
-        m_jobs.setCell(slot.job, JobList::Status, resultStatus(ok));
-        if (ok) {
-            markFinished(slot.job);
-        } else {
+        endJob(slot.job, ok ? JobOutcome::Finished : JobOutcome::Failed);
+        if (!ok) {
             // The space is measured before the failed output gives it back.
             diskFull = endedForLackOfSpace(slot.lastLines);
             removeFailedOutput(output);
@@ -466,7 +477,7 @@ bool ConversionRunner::stop()
         if (m_discProcess)
             m_discProcess->stop();
         if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count() && m_jobs.isChecked(m_state.CurJob))
-            m_jobs.setCell(m_state.CurJob, JobList::Status, QStringLiteral("Stop"));
+            endJob(m_state.CurJob, JobOutcome::Stopped);
         emit convertInfoVisible(false);
         emit previewPanelHidden();
         emit progressShown(0);
@@ -652,13 +663,10 @@ void ConversionRunner::discEnded(ProcessEnd how)
     m_discTimer.stop();
     const bool stopped = how == ProcessEnd::Stopped;
     const int row = m_state.CurJob;
-    if (!stopped && row >= 0 && row < m_jobs.count())
-        m_jobs.setCell(row, JobList::Status, resultStatus(ok));
+    if (!stopped)
+        endJob(row, ok ? JobOutcome::Finished : JobOutcome::Failed);
     bool diskFull = false;
-    if (ok) {
-        if (row >= 0 && row < m_jobs.count())
-            markFinished(row);
-    } else if (!stopped) {
+    if (!ok && !stopped) {
         const bool lackOfSpace = endedForLackOfSpace(m_discLastLines);
         diskFull = m_state.bConverting && lackOfSpace;
         removeFailedOutput(m_curRec.output);

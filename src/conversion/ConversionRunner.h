@@ -9,6 +9,7 @@
 #include "jobs/UserPrompts.h"
 #include "platform/ConsoleProcess.h"
 
+#include <QMap>
 #include <QObject>
 #include <QTimer>
 #include <array>
@@ -16,6 +17,13 @@
 #include <optional>
 
 namespace tw {
+
+enum class JobOutcome { Finished, Failed, Stopped };
+struct BatchTally {
+    int finished = 0;
+    int failed = 0;
+    int stopped = 0;
+};
 
 // What the runner needs from the window around it.
 class RunnerHost {
@@ -70,6 +78,12 @@ public:
     // Seconds the current disc run has waited for its first progress line.
     int prepTicks() const { return m_prepTicks; }
 
+    // How the jobs of the last batch ended, by row: the one record of it
+    // that the window, its notice and the command line read. A row of the
+    // batch that never ran is not in it.
+    const QMap<int, JobOutcome> &outcomes() const { return m_outcomes; }
+    BatchTally tally() const;
+
     const QList<int> &JobQueue() const { return m_queue; }
     const QList<EncoderRecord> &JobRecs() const { return m_recs; }
     const EncoderRecord &CurRec() const { return m_curRec; }
@@ -103,7 +117,9 @@ private:
     bool checkStartConditions(QString *folder);
     bool spaceEnoughOrAccepted(const QString &folder);
     void markCheckedWaiting();
-    void markFinished(int row);
+    // Shows a job's end in its row and records it; a finished row is
+    // unticked.
+    void endJob(int row, JobOutcome outcome);
     void removeFailedOutput(const QString &output);
     static void removeOwnOutput(const QString &output);
     void reportFailure(int row, const QStringList &lastLines);
@@ -116,7 +132,6 @@ private:
     void slotRead(int slot, const QString &line);
     void slotEnded(int slot, ProcessEnd how);
     bool runSucceeded(const ConsoleProcess &process, ProcessEnd how, const QString &output) const;
-    QString resultStatus(bool ok) const;
 
     void discJobStep();
     void startDiscRun(int row);
@@ -157,7 +172,7 @@ private:
     bool m_progressSeen = false;
     QStringList m_discLastLines;
 
-    int m_finishedJobs = 0;  // jobs of this batch that ended "Finish"
+    QMap<int, JobOutcome> m_outcomes;
     bool m_stoppedForFullDisk = false;  // the batch's runs were stopped for it
     bool m_batchFailed = false;  // a job of this batch failed
     QString m_fullDiskMessage;

@@ -179,16 +179,10 @@ void MainWindow::batchEnded()
     }
     if (isVisible() && isActiveWindow())
         return;
-    const QString failedText = langText(QStringLiteral("Add"), QStringLiteral("Failed"));
-    int finished = 0;
-    int failed = 0;
-    for (int row = 0; row < m_jobs.count(); ++row) {
-        const QString status = m_jobs.cell(row, JobList::Status);
-        finished += status == QLatin1String("Finish");
-        failed += status == failedText;
-    }
-    const QString body =
-        langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed")).arg(finished).arg(failed);
+    const BatchTally tally = m_runner->tally();
+    const QString body = langText(QStringLiteral("Texts"), QStringLiteral("%1 finished, %2 failed"))
+                             .arg(tally.finished)
+                             .arg(tally.failed);
     m_notifier->notifyBatchEnd(langText(QStringLiteral("Texts"), QStringLiteral("Conversion finished")), body,
                                langText(QStringLiteral("Texts"), QStringLiteral("Open the output folder")),
                                m_state.OutputDir);
