@@ -4,6 +4,7 @@
 #include "AmrNbEncoder.h"
 #include "ChildProcess.h"
 #include "FfmpegRun.h"
+#include "OutputGuard.h"
 #include "Terminal.h"
 #include "WorkingFileName.h"
 
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tw::encoder {
@@ -22,17 +22,6 @@ namespace tw::encoder {
 namespace {
 
 constexpr std::array<int, 8> kAmrRates{4750, 5150, 5900, 6700, 7400, 7950, 10200, 12200};
-
-bool exists(const std::string &path)
-{
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-int stoppedCode(int code)
-{
-    return stopSignal() != 0 ? 128 + stopSignal() : code;
-}
 
 // Removes the working files of a run however it ends (short of SIGKILL).
 class TempFiles {
@@ -206,7 +195,7 @@ std::vector<std::string> amrMuxArguments(const std::string &videoTemp, const std
 
 int convertAmr(const AmrJob &job)
 {
-    if (!job.overwrite && exists(job.output))
+    if (!job.overwrite && fileExists(job.output))
         return fail(job.who, "File '" + job.output + "' already exists. Exiting.");
     try {
         if (job.amrFile)
@@ -230,7 +219,7 @@ int convertAmr(const AmrJob &job)
             return fail(job.who, error);
         if (const int code = mux.wait(); code != 0)
             return stoppedCode(code);
-        return exists(job.output) ? 0 : fail(job.who, "nothing was written to " + job.output);
+        return fileExists(job.output) ? 0 : fail(job.who, "nothing was written to " + job.output);
     } catch (const std::exception &error) {
         return fail(job.who, error.what());
     }

@@ -95,6 +95,11 @@ int stopSignal()
     return g_stopSignal;
 }
 
+int stoppedCode(int code)
+{
+    return stopSignal() != 0 ? 128 + stopSignal() : code;
+}
+
 ChildProcess::~ChildProcess()
 {
     closeFd(m_stdin);

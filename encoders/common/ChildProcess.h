@@ -19,6 +19,8 @@ std::string findProgram(const char *name, const char *overrideVariable);
 void installSignalForwarding();
 // The signal that asked us to stop, or 0.
 int stopSignal();
+// A run's exit code: 128 + the signal when one asked it to stop, else `code`.
+int stoppedCode(int code);
 
 // A child program with optional pipes for its standard input and output and
 // for one more descriptor (ffmpeg's progress). It dies with us

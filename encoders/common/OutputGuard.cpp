@@ -55,6 +55,12 @@ bool opensAsMedia(const std::string &ffmpeg, const std::string &path)
     return check.wait() == 0;
 }
 
+bool fileExists(const std::string &path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 bool sameFile(const std::string &a, const std::string &b)
 {
     struct stat first { };

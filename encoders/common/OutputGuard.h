@@ -28,6 +28,8 @@ private:
 // True when both paths name one existing file (after symbolic links, "..",
 // relative paths and hard links): an output that would overwrite its input.
 bool sameFile(const std::string &a, const std::string &b);
+// Whether anything is at the path.
+bool fileExists(const std::string &path);
 
 // True when ffmpeg opens the file and finds a stream in it, within the
 // tidy-up time that a stopped run still has.

@@ -9,24 +9,11 @@
 #include "Probe.h"
 #include "ProgressReport.h"
 
-#include <sys/stat.h>
-
 namespace tw::encoder {
 
 namespace {
 
 constexpr const char *kWho = "register.dat";
-
-bool exists(const std::string &path)
-{
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-int stoppedCode(int code)
-{
-    return stopSignal() != 0 ? 128 + stopSignal() : code;
-}
 
 std::string withoutFilePrefix(const std::string &input)
 {
@@ -95,7 +82,7 @@ int convert(const std::string &ffmpeg, const Request &request)
     const int code = runFfmpeg(ffmpeg, mediaArguments(run, kProgressFd), report, {}, kWho);
     if (code != 0)
         return stoppedCode(code);
-    if (!exists(run.output) || !report.sawOutput())
+    if (!fileExists(run.output) || !report.sawOutput())
         return fail(kWho, "nothing was encoded into " + run.output);
     return 0;
 }

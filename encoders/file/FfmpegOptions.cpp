@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -174,6 +175,30 @@ Request makeRequest(const Invocation &invocation)
     return request;
 }
 
+namespace {
+
+// The output options that `keep` takes, the picture filters joined ahead of
+// the caller's first video filter, or after them all as a -vf of their own.
+void appendOutputOptions(std::vector<std::string> &args, const Request &request,
+                         const std::function<bool(const Option &)> &keep)
+{
+    bool filtersPlaced = request.videoFilters.empty();
+    for (size_t i = static_cast<size_t>(request.lastInputIndex() + 1); i < request.options.size(); ++i) {
+        Option option = request.options[i];
+        if (!keep(option))
+            continue;
+        if (!filtersPlaced && isVideoFilterOption(option.name) && option.value) {
+            option.value = request.videoFilters + "," + *option.value;
+            filtersPlaced = true;
+        }
+        append(args, option);
+    }
+    if (!filtersPlaced)
+        args.insert(args.end(), {"-vf", request.videoFilters});
+}
+
+}  // namespace
+
 std::vector<std::string> mediaArguments(const Request &request, int progressFd)
 {
     std::vector<std::string> args = commonStart();
@@ -185,21 +210,11 @@ std::vector<std::string> mediaArguments(const Request &request, int progressFd)
         // The input's options stay with it; the silence ends with the video.
         args.insert(args.end(), {"-f", "lavfi", "-i", "anullsrc", "-map", "0:v:0", "-map", "1:a:0", "-shortest"});
     }
-    bool filtersPlaced = request.videoFilters.empty();
-    for (size_t i = firstOutput; i < request.options.size(); ++i) {
-        Option option = request.options[i];
+    appendOutputOptions(args, request, [&request](const Option &option) {
         // A still picture is one frame written to one file, however long the
         // caller thought that would take.
-        if (request.kind == OutputKind::Picture && option.name == "-t")
-            continue;
-        if (!filtersPlaced && isVideoFilterOption(option.name) && option.value) {
-            option.value = request.videoFilters + "," + *option.value;
-            filtersPlaced = true;
-        }
-        append(args, option);
-    }
-    if (!filtersPlaced)
-        args.insert(args.end(), {"-vf", request.videoFilters});
+        return request.kind != OutputKind::Picture || option.name != "-t";
+    });
     if (request.dropAudio)
         args.push_back("-an");
     if (request.kind == OutputKind::Picture)
@@ -217,19 +232,8 @@ std::vector<std::string> amrDecodeArguments(const Request &request, int progress
     for (size_t i = 0; i < firstOutput; ++i)
         append(args, request.options[i]);
     if (!videoTemp.empty()) {
-        bool filtersPlaced = request.videoFilters.empty();
-        for (size_t i = firstOutput; i < request.options.size(); ++i) {
-            Option option = request.options[i];
-            if (isAudioOption(option.name) || option.name == "-an")
-                continue;
-            if (!filtersPlaced && isVideoFilterOption(option.name) && option.value) {
-                option.value = request.videoFilters + "," + *option.value;
-                filtersPlaced = true;
-            }
-            append(args, option);
-        }
-        if (!filtersPlaced)
-            args.insert(args.end(), {"-vf", request.videoFilters});
+        appendOutputOptions(args, request,
+                            [](const Option &option) { return !isAudioOption(option.name) && option.name != "-an"; });
         args.insert(args.end(), {"-an", videoTemp});
     }
     for (size_t i = firstOutput; i < request.options.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 #include "platform/ProgramVersion.h"
 #include "platform/StandardDescriptors.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char *argv[])
     if (!instance.listen() && !instance.errorString().isEmpty()) {
         const QString key = QStringLiteral("A later start of the program cannot reach this window and opens one "
                                            "of its own:");
-        window.prompts().warning(window.state().LangIni->readString(QStringLiteral("MessageDlg"), key, key) + u'\n'
+        window.prompts().warning(uiText(window.state().LangIni.get(), QStringLiteral("MessageDlg"), key) + u'\n'
                                  + instance.errorString());
     }
     QObject::connect(

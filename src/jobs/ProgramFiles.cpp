@@ -2,6 +2,7 @@
 #include "ProgramFiles.h"
 
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,7 @@ bool isDataFileMissing(const QString &path)
 QString missingFileMessage(const IniFile *langIni, const QString &path)
 {
     const QString key = QStringLiteral("The program file cannot be found, please install again.");
-    return (langIni ? langIni->readString(QStringLiteral("MessageDlg"), key, key) : key) + u'\n'
-        + QDir::toNativeSeparators(path);
+    return uiText(langIni, QStringLiteral("MessageDlg"), key) + u'\n' + QDir::toNativeSeparators(path);
 }
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "online/UrlOpener.h"
 #include "online/UsagePing.h"
 #include "online/WebAddresses.h"
+#include "platform/LanguageText.h"
 #include "profiles/BitRates.h"
 #include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
@@ -30,7 +31,7 @@ namespace tw {
 
 QString MainWindow::langText(const QString &section, const QString &key) const
 {
-    return m_state.LangIni->readString(section, key, key);
+    return uiText(m_state.LangIni.get(), section, key);
 }
 
 bool MainWindow::refusedWhileConverting()

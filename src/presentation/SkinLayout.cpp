@@ -6,6 +6,7 @@
 #include "SkinTexts.h"
 #include "platform/AppFolders.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -313,7 +314,7 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
         const int margin = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 12;
         for (const char *status : {"Status", "Failed"}) {
             const QString key = QLatin1String(status);
-            const QString word = langIni ? langIni->readString(QStringLiteral("Add"), key, key) : key;
+            const QString word = uiText(langIni, QStringLiteral("Add"), key);
             captionWidths[4] = std::max(captionWidths[4], metrics.horizontalAdvance(word) + margin);
         }
         const std::array<int, 5> widths = fitColumnWidths(plan.columnWidths, captionWidths);

@@ -112,8 +112,8 @@ const std::vector<LugKey> &lugKeys()
         add(QStringLiteral("Help"), QStringLiteral("video"));
         add(QStringLiteral("Caption"), QStringLiteral("Title"));
         add(QStringLiteral("Caption"), QStringLiteral("File Directory"));
-        for (const char *key : {"No Video", "No Subtitle", "Status", "The Original Video Quliay",
-                                "The Original Audio Quliay", "Please add blu-ray movie."})
+        for (const char *key : {"No Video", "No Subtitle", "All audio tracks", "%1(as a track)", "Status",
+                                "The Original Video Quliay", "The Original Audio Quliay", "Please add blu-ray movie."})
             add(QStringLiteral("Add"), QString::fromUtf8(key));
         add(QStringLiteral("channel"), QStringLiteral("6 Channel"));
         for (const char *key : {"Please select one file.", "The program file cannot be found, please install again.",
@@ -122,11 +122,6 @@ const std::vector<LugKey> &lugKeys()
         return all;
     }();
     return keys;
-}
-
-QString uiText(const IniFile *langIni, const QString &section, const QString &key, const QString &defaultText)
-{
-    return langIni ? langIni->readString(section, key, defaultText) : defaultText;
 }
 
 bool VideoEdition(const IniFile *langIni)

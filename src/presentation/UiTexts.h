@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "platform/LanguageText.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,13 +41,6 @@ struct LugKey {
     QString key;
 };
 const std::vector<LugKey> &lugKeys();
-
-// The text of a key; a missing file, section or key gives the default.
-QString uiText(const IniFile *langIni, const QString &section, const QString &key, const QString &defaultText);
-inline QString uiText(const IniFile *langIni, const QString &section, const QString &key)
-{
-    return uiText(langIni, section, key, key);
-}
 
 // lug.ini [Help] video: the edition of the program that offers video files
 // first, rather than discs.

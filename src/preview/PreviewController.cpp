@@ -2,6 +2,7 @@
 #include "PreviewController.h"
 #include "jobs/HintLine.h"
 
+#include "platform/LanguageText.h"
 #include "platform/TimeText.h"
 
 #include <QDir>
@@ -52,8 +53,7 @@ PreviewController::PreviewController(SharedState &state, JobList &jobs, PreviewH
 
 QString PreviewController::text(const char *section, const char *key) const
 {
-    const QString k = QString::fromUtf8(key);
-    return m_state.LangIni ? m_state.LangIni->readString(QString::fromUtf8(section), k, k) : k;
+    return uiText(m_state.LangIni.get(), QString::fromUtf8(section), QString::fromUtf8(key));
 }
 
 void PreviewController::refuseWhileConverting()

@@ -7,6 +7,7 @@
 #include "ProfilesPop.h"
 #include "jobs/SharedState.h"
 #include "platform/IniFile.h"
+#include "platform/LanguageText.h"
 
 namespace tw {
 
@@ -66,9 +67,7 @@ ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, QOb
 
 QString ProfileSelection::uiText(const char *section, const QString &key) const
 {
-    if (!m_state.LangIni)
-        return key;
-    return m_state.LangIni->readString(QLatin1String(section), key, key);
+    return tw::uiText(m_state.LangIni.get(), QLatin1String(section), key);
 }
 
 QString ProfileSelection::extension() const
