@@ -10,11 +10,6 @@
 
 namespace tw::test {
 
-QString dvdFixture(const QString &name)
-{
-    return QStringLiteral(TW_DVD_FIXTURES "/") + name;
-}
-
 Cli::Cli()
 {
     QDir(m_home.path()).mkpath(QStringLiteral(".config/tarnwick"));

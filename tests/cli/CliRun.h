@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "DvdFixtures.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
@@ -9,9 +11,6 @@
 #include <memory>
 
 namespace tw::test {
-
-// The generated DVD fixtures (tests/fixtures/make-dvd.sh): "disc", "disc.iso".
-QString dvdFixture(const QString &name);
 
 // tarnwick-cli of the staged app folder, run with a home and XDG folders of
 // its own, so that the window's stored settings are what a test writes there.
