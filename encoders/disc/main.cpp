@@ -116,9 +116,9 @@ std::optional<QString> planStreams(const disc::DiscRequest &request, const std::
     const QString format = disc::outputFormat(request);
     const bool amr = disc::discAudio(request) != disc::DiscAudio::Ffmpeg;
     if (request.allAudio && (!holdsDiscTracks(format) || amr))
-        return QStringLiteral("a %1 output cannot hold every audio track; a Matroska profile can").arg(format);
+        return QStringLiteral("the %1 output cannot hold every audio track; a Matroska profile can").arg(format);
     if (request.subtitleTrack && (!holdsDiscTracks(format) || amr))
-        return QStringLiteral("a %1 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in")
+        return QStringLiteral("the %1 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in")
             .arg(format);
     if (request.allAudio && !ifo)
         return QStringLiteral("the IFO file of title set %1 cannot be read: its audio tracks are unknown")

@@ -433,9 +433,9 @@ TEST_F(DiscConversion, RefusesTracksAContainerCannotHold)
         QStringList words;
         const char *says;
     } cases[] = {
-        {{"-dvd_audio", "all"}, "a mp4 output cannot hold every audio track; a Matroska profile can"},
+        {{"-dvd_audio", "all"}, "the mp4 output cannot hold every audio track; a Matroska profile can"},
         {{"-dvd_subtitle", "track"},
-         "a mp4 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in"},
+         "the mp4 output cannot hold a DVD subtitle track; a Matroska profile can, or burn it in"},
     };
     for (const auto &c : cases) {
         QStringList args = command(address(t1[0], t1[2], "0x80", "0x20"), "refused.mp4");
