@@ -9,7 +9,7 @@
 
 namespace tw {
 
-void FormCreate(SharedState &state, const QString &executablePath, const QString &logFolder)
+void setUpSharedState(SharedState &state, const QString &executablePath, const QString &logFolder)
 {
     state.ExeName.clear();
     state.CurCategory = -1;

@@ -40,6 +40,6 @@ struct SharedState {
 // the initial values, the version stamp of the executable, the two text INI
 // files of the app folder, the tips switches and an empty conversion log in
 // the state folder.
-void FormCreate(SharedState &state, const QString &executablePath, const QString &logFolder);
+void setUpSharedState(SharedState &state, const QString &executablePath, const QString &logFolder);
 
 }  // namespace tw

@@ -71,7 +71,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
     m_executableName = QFileInfo(executablePath).fileName();
-    FormCreate(m_state, executablePath, logFolder);
+    setUpSharedState(m_state, executablePath, logFolder);
     m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_qtTranslator)
         QCoreApplication::installTranslator(m_qtTranslator.get());
@@ -97,7 +97,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     new HoverHints(
         this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();
-    connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::FormFirstPaint);
+    connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::afterFirstPaint);
 }
 
 MainWindow::~MainWindow()
@@ -164,7 +164,7 @@ void MainWindow::buildLayout()
     m_bt_chapte = makeButton("bt_chapte", QStringLiteral("Chapters"));
     connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
     connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
-    connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::bt_chapteClick);
+    connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::toggleChapterView);
     m_cb_audio = new TrackComboBox(this);
     m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
     m_cb_subtitle = new TrackComboBox(this);
@@ -183,12 +183,12 @@ void MainWindow::buildLayout()
     connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
     connect(m_bt_remove, &QAbstractButton::clicked, this, &MainWindow::Remove);
     connect(m_bt_clear, &QAbstractButton::clicked, this, &MainWindow::Clear);
-    connect(m_bt_all, &QAbstractButton::clicked, this, &MainWindow::bt_allClick);
-    connect(m_bt_none, &QAbstractButton::clicked, this, &MainWindow::bt_noneClick);
-    connect(m_bt_set, &QAbstractButton::clicked, this, &MainWindow::Settings1Click);
-    connect(m_bt_start, &QAbstractButton::clicked, this, &MainWindow::bt_startClick);
-    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &MainWindow::Bt_ConvertstopClick);
-    connect(m_bt_web, &QAbstractButton::clicked, this, &MainWindow::bt_webClick);
+    connect(m_bt_all, &QAbstractButton::clicked, this, &MainWindow::selectAllUnlessConverting);
+    connect(m_bt_none, &QAbstractButton::clicked, this, &MainWindow::unselectAllUnlessConverting);
+    connect(m_bt_set, &QAbstractButton::clicked, this, &MainWindow::openSettings);
+    connect(m_bt_start, &QAbstractButton::clicked, this, &MainWindow::startConversion);
+    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &MainWindow::stopConversion);
+    connect(m_bt_web, &QAbstractButton::clicked, this, &MainWindow::openWebsite);
 
     m_profileChooser = new QComboBox(this);
     m_profileChooser->setObjectName(QStringLiteral("cb_profile"));
@@ -236,8 +236,8 @@ void MainWindow::buildLayout()
     connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
     // The lists and times follow the selection however it moves: a click, the
     // arrow keys, a removal.
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::lvClick);
-    connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::lvClick);
+    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showRowDetails);
+    connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::showRowDetails);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
         m_lv->show();
@@ -403,10 +403,10 @@ void MainWindow::applySkin()
     m_lv->viewport()->installEventFilter(this);
     for (SkinButton *button : findChildren<SkinButton *>())
         button->installEventFilter(this);
-    connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::Skin1Click);
-    connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::Skin1MouseDown);
+    connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::skinObjectClicked);
+    connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::skinObjectPressed);
     connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
-        if (const auto hint = SkinDispatch::Skin1MouseMove(object))
+        if (const auto hint = SkinDispatch::hoverHintLine(object))
             ShowHintLine(*hint);
     });
     connect(&m_skin->view(), &SkinView::scrollTracked, this, [this](const QString &object, int position) {
@@ -457,13 +457,13 @@ void MainWindow::openProfilePicker()
     }
 }
 
-void MainWindow::Skin1Click(const QString &object)
+void MainWindow::skinObjectClicked(const QString &object)
 {
     const SkinClickAction action =
-        SkinDispatch::Skin1Click(object,
-                                 {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
-                                  m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
-                                 m_state.SkinIni.get());
+        SkinDispatch::clickAction(object,
+                                  {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
+                                   m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
+                                  m_state.SkinIni.get());
     if (action.hidePreviewPanel)
         m_pl_play->hide();
     if (action.raiseWaitWindow) {
@@ -490,14 +490,14 @@ void MainWindow::runSkinCommand(SkinCommand command)
     case SkinCommand::CloseMainWindow: close(); break;
     case SkinCommand::OpenProfilePicker: openProfilePicker(); break;
     case SkinCommand::ImportFiles: ImportFiles(); break;
-    case SkinCommand::ToggleTitleView: bt_chapteClick(); break;
+    case SkinCommand::ToggleTitleView: toggleChapterView(); break;
     case SkinCommand::AddIfoFiles: AddIfoFiles(); break;
     case SkinCommand::AddDisc: AddDisc(); break;
     case SkinCommand::ImportFolder: ImportFolder(); break;
-    case SkinCommand::StartConversion: bt_startClick(); break;
+    case SkinCommand::StartConversion: startConversion(); break;
     case SkinCommand::RemoveSelected: Remove(); break;
     case SkinCommand::ClearList: Clear(); break;
-    case SkinCommand::StopConversion: Bt_ConvertstopClick(); break;
+    case SkinCommand::StopConversion: stopConversion(); break;
     case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
     case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.OutputDir); break;
     case SkinCommand::PausePreview: m_preview->togglePause(); break;
@@ -508,10 +508,10 @@ void MainWindow::runSkinCommand(SkinCommand command)
     }
 }
 
-void MainWindow::Skin1MouseDown(const QString &object)
+void MainWindow::skinObjectPressed(const QString &object)
 {
     const SkinDispatch::SkinMouseDownAction action =
-        SkinDispatch::Skin1MouseDown(object, m_state.bConverting, m_ed_output->hasFocus());
+        SkinDispatch::pressAction(object, m_state.bConverting, m_ed_output->hasFocus());
     if (action.hidePicker)
         m_skin->picker().HidePicker();
     if (action.leaveOutputField)
@@ -527,7 +527,7 @@ void MainWindow::leaveOutputField()
     if (m_leavingOutputField)
         return;
     m_leavingOutputField = true;
-    m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    m_ed_output->setText(acceptOutputFolder(m_ed_output->text(), m_state.OutputDir, *m_prompts));
     m_leavingOutputField = false;
 }
 
@@ -539,7 +539,7 @@ void MainWindow::browseOutputFolder()
         m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
-    m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
+    m_ed_output->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
 }
 
 void MainWindow::buildMenus(QMenuBar *bar)
@@ -569,7 +569,7 @@ void MainWindow::buildMenus(QMenuBar *bar)
              {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
              {"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
              {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
-             {"TitlesChapters1", "Titles/Chapters", [this] { bt_chapteClick(); }},
+             {"TitlesChapters1", "Titles/Chapters", [this] { toggleChapterView(); }},
              {"AddFolder2", "Remove", [this] { Remove(); }},
              {"Clear3", "Clear", [this] { Clear(); }},
              {nullptr, nullptr, {}},
@@ -577,10 +577,9 @@ void MainWindow::buildMenus(QMenuBar *bar)
              {nullptr, nullptr, {}},
              {"Exit2", "Exit", [this] { close(); }}});
     bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
-    addMenu(
-        "zm_pop_actions", "Actions",
-        {{"Convert2", "Convert", [this] { bt_startClick(); }}, {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
-    addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { Settings1Click(); }}});
+    addMenu("zm_pop_actions", "Actions",
+            {{"Convert2", "Convert", [this] { startConversion(); }}, {"Stop2", "Stop", [this] { stopConversion(); }}});
+    addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { openSettings(); }}});
 
     // The disc menu opens from the skin only; its select items also set the
     // remembered ticks of the view on show.
@@ -591,16 +590,16 @@ void MainWindow::buildMenus(QMenuBar *bar)
               {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
               {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
               {nullptr, nullptr, {}},
-              {"MenuItem13", "Convert", [this] { bt_startClick(); }},
-              {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
+              {"MenuItem13", "Convert", [this] { startConversion(); }},
+              {"MenuItem14", "Stop", [this] { stopConversion(); }},
               {nullptr, nullptr, {}},
               {"MenuItem16", "Exit", [this] { close(); }}});
     addMenu("zm_pop_help", "Help",
-            {{"Help1", "Help", [this] { Help1Click(); }},
+            {{"Help1", "Help", [this] { openHelpPage(); }},
              {nullptr, nullptr, {}},
-             {"FeedbackandSupport1", "Feedback and Support", [this] { FeedbackandSupport1Click(); }},
+             {"FeedbackandSupport1", "Feedback and Support", [this] { openSupportPage(); }},
              {nullptr, nullptr, {}},
-             {"AboutVexlora1", "About Vexlora", [this] { AboutVexlora1Click(); }}});
+             {"AboutVexlora1", "About Vexlora", [this] { openAboutPage(); }}});
 }
 
 void MainWindow::fillProfileChooser()
@@ -615,10 +614,10 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_state.ExeName.isEmpty())
-        FormShow();
+        firstShow();
 }
 
-void MainWindow::FormShow()
+void MainWindow::firstShow()
 {
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
                                   {{this, m_windows.set, m_windows.dir}, &m_lists, [this](const QStringList &captions) {
@@ -668,7 +667,7 @@ void MainWindow::FormShow()
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
 
-void MainWindow::FormFirstPaint()
+void MainWindow::afterFirstPaint()
 {
     emit firstPainted();
     // The network (its TLS library, name lookups) is the slowest part of the
@@ -686,11 +685,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    FormCloseQuery();
+    stopAndSaveOnClose();
     event->accept();
 }
 
-void MainWindow::FormCloseQuery()
+void MainWindow::stopAndSaveOnClose()
 {
     // Nothing may keep the window from closing, so a failure while saving is
     // swallowed here. Running encoders are stopped: their jobs could not be
@@ -801,7 +800,7 @@ void MainWindow::Rename()
     m_edt_tit->setFocus();
 }
 
-void MainWindow::edt_titExit()
+void MainWindow::finishRename()
 {
     if (m_renameRow < 0)
         return;
@@ -826,11 +825,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_edt_tit) {
         if (event->type() == QEvent::FocusOut) {
-            edt_titExit();
+            finishRename();
         } else if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                edt_titExit();
+                finishRename();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -854,13 +853,13 @@ void MainWindow::UnselectAll()
     m_jobs.setAllChecked(false);
 }
 
-void MainWindow::bt_allClick()
+void MainWindow::selectAllUnlessConverting()
 {
     if (!m_state.bConverting)
         SelectAll();
 }
 
-void MainWindow::bt_noneClick()
+void MainWindow::unselectAllUnlessConverting()
 {
     if (!m_state.bConverting)
         UnselectAll();

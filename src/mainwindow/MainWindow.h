@@ -106,8 +106,8 @@ public:
     void UnselectAll();
     // The disc menu's Select All and Unselect ALL: also the view's remembered ticks.
     void checkAllRemembered(bool checked);
-    void bt_allClick();
-    void bt_noneClick();
+    void selectAllUnlessConverting();
+    void unselectAllUnlessConverting();
 
     // Adding files, converting, settings, web pages.
     void ImportFiles();
@@ -118,15 +118,15 @@ public:
     bool ImportFolder(const QString &folder, bool asked = false);
     // Whether files given to the two imports are still being read.
     bool isImportingFiles() const;
-    void bt_startClick();
-    void Bt_ConvertstopClick();
+    void startConversion();
+    void stopConversion();
     // DVD titles and chapters.
     void AddDisc();
     void AddDisc(const QString &folder);
     void AddIfoFiles();
     void AddIfoFiles(const QStringList &paths);
-    void bt_chapteClick();
-    void lvClick();
+    void toggleChapterView();
+    void showRowDetails();
     void showTrackLists(const TrackChoice::Lists &lists);
     // The track lists offer what the applied profile's container holds.
     void offerDiscTracks();
@@ -136,11 +136,11 @@ public:
     bool confirmClearing();
     // Whether a disc or IFO files are being read (the wait window is up).
     bool isReadingDisc() const;
-    void Settings1Click();
-    void Help1Click();
-    void FeedbackandSupport1Click();
-    void AboutVexlora1Click();
-    void bt_webClick();
+    void openSettings();
+    void openHelpPage();
+    void openSupportPage();
+    void openAboutPage();
+    void openWebsite();
     void openAddress(const QString &address);
     // Tells the user that no browser took the address, and gives it.
     void showAddressToOpen(const QUrl &url);
@@ -193,24 +193,24 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormShow();
-    void FormCloseQuery();
-    void FormFirstPaint();
+    void firstShow();
+    void stopAndSaveOnClose();
+    void afterFirstPaint();
     void buildLayout();
     void buildMenus(QMenuBar *bar);
     void fillProfileChooser();
     void installBuiltInLayout();
     void applySkin();
     void openProfilePicker();
-    void Skin1Click(const QString &object);
-    void Skin1MouseDown(const QString &object);
+    void skinObjectClicked(const QString &object);
+    void skinObjectPressed(const QString &object);
     void runSkinCommand(SkinCommand command);
     void browseOutputFolder();
     void leaveOutputField();
     void buildPreview();
     SkinObject *skinObject(const QString &name) const;
     bool refusedWhileBusyDvd();
-    void selectRowAndClick(int row);
+    void selectRowAndShowDetails(int row);
     // The disc reads (MainWindowDvd.cpp): a disc command given while one runs
     // waits for its end.
     bool deferredWhileReadingDisc(std::function<void()> command);
@@ -222,7 +222,7 @@ private:
     // The program's missing-file message for a file of the program folder
     // that a command needs; true when it is missing (or `failed` says so).
     bool refusedForMissingFile(const QString &path, bool failed = false);
-    void edt_titExit();
+    void finishRename();
     bool refusedWhileBusy();
     bool refusedWhileConverting();
     void selectFirstRowIfNone();

@@ -62,7 +62,7 @@ void MainWindow::setUpFileImport()
     connect(m_fileImport.get(), &ImportQueue::rowFilled, this, [this](int row) {
         // The selected row's times show once it has them.
         if (selectedRows().value(0, -1) == row)
-            lvClick();
+            showRowDetails();
     });
     connect(m_fileImport.get(), &ImportQueue::encoderMissing, this, [this] {
         // Not from inside the probe's report: the message box runs an event loop of its own.
@@ -110,7 +110,7 @@ void MainWindow::fileImportEnded(bool completed)
     if (!std::exchange(m_startAfterImport, false))
         return;
     if (completed)
-        bt_startClick();
+        startConversion();
     else
         showHintText(langText(QStringLiteral("Add"),
                               QStringLiteral("The conversion was not started, as reading the files was cancelled.")));
@@ -146,7 +146,7 @@ void MainWindow::ImportFiles(const QStringList &paths)
         m_lv->hide();
     selectFirstRowIfNone();
     // As a click on the selected row: its times and the previewed row.
-    lvClick();
+    showRowDetails();
     ApplyAvailability();
 }
 
@@ -174,7 +174,7 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
     if (m_jobs.count() == 0)
         m_lv->hide();
     selectFirstRowIfNone();
-    lvClick();
+    showRowDetails();
     ApplyAvailability();
     return true;
 }
@@ -226,7 +226,7 @@ bool MainWindow::confirmPowerOff()
     return countdown.exec() == QDialog::Accepted;
 }
 
-void MainWindow::bt_startClick()
+void MainWindow::startConversion()
 {
     if (m_importing)
         return;
@@ -249,12 +249,12 @@ void MainWindow::bt_startClick()
         showHintText(QString());
 }
 
-void MainWindow::Bt_ConvertstopClick()
+void MainWindow::stopConversion()
 {
     m_runner->stop();
 }
 
-void MainWindow::Settings1Click()
+void MainWindow::openSettings()
 {
     if (m_windows.set)
         m_windows.set->exec();
@@ -277,22 +277,22 @@ void MainWindow::showAddressToOpen(const QUrl &url)
                            + u'\n' + url.toString());
 }
 
-void MainWindow::Help1Click()
+void MainWindow::openHelpPage()
 {
     openAddress(WebAddresses::help(m_state.SkinIni.get()));
 }
 
-void MainWindow::FeedbackandSupport1Click()
+void MainWindow::openSupportPage()
 {
     openAddress(WebAddresses::support(m_state.SkinIni.get()));
 }
 
-void MainWindow::AboutVexlora1Click()
+void MainWindow::openAboutPage()
 {
     openAddress(WebAddresses::about(m_state.SkinIni.get()));
 }
 
-void MainWindow::bt_webClick()
+void MainWindow::openWebsite()
 {
     openAddress(WebAddresses::website(m_state.SkinIni.get()));
 }

@@ -42,13 +42,13 @@ bool MainWindow::refusedWhileBusyDvd()
     return true;
 }
 
-void MainWindow::selectRowAndClick(int row)
+void MainWindow::selectRowAndShowDetails(int row)
 {
     if (row < 0 || row >= m_jobs.count())
         return;
     m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    lvClick();
+    showRowDetails();
 }
 
 QString MainWindow::ifoReaderPath() const
@@ -167,7 +167,7 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
     } else if (outcome.ifoFiles) {
         if (m_jobs.count() == 0)
             m_lv->hide();
-        selectRowAndClick(outcome.added.selectRow);
+        selectRowAndShowDetails(outcome.added.selectRow);
         if (outcome.added.unreadable)
             m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
     } else {
@@ -177,7 +177,7 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
             m_prompts->information(
                 langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
         } else {
-            selectRowAndClick(loaded.selectRow);
+            selectRowAndShowDetails(loaded.selectRow);
         }
         if (!loaded.skipped.isEmpty()) {
             QStringList names;
@@ -190,7 +190,7 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
     }
 }
 
-void MainWindow::bt_chapteClick()
+void MainWindow::toggleChapterView()
 {
     if (m_state.bPreviewing) {
         m_prompts->warning(ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
@@ -200,9 +200,9 @@ void MainWindow::bt_chapteClick()
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
-    if (deferredWhileReadingDisc([this] { bt_chapteClick(); }))
+    if (deferredWhileReadingDisc([this] { toggleChapterView(); }))
         return;
-    selectRowAndClick(m_tracks.ToggleTitleView());
+    selectRowAndShowDetails(m_tracks.ToggleTitleView());
     ApplyAvailability();
 }
 
@@ -239,10 +239,10 @@ void MainWindow::offerDiscTracks()
         showTrackLists(*lists);
 }
 
-void MainWindow::lvClick()
+void MainWindow::showRowDetails()
 {
     const QList<int> rows = selectedRows();
-    const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
+    const TrackChoice::Click click = m_tracks.rowClicked(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled) {
         ApplyAvailability();
         return;

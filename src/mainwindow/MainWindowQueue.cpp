@@ -116,7 +116,7 @@ void MainWindow::restoreQueue()
             m_jobs.setChecked(row, stored->isChecked(row));
         }
         m_lv->show();
-        selectRowAndClick(0);
+        selectRowAndShowDetails(0);
         ApplyAvailability();
         return;
     }
@@ -167,7 +167,7 @@ void MainWindow::takeBackKeptList()
     m_keptList->restoreInto(m_jobs);
     m_keptList.reset();
     m_lv->show();
-    selectRowAndClick(0);
+    selectRowAndShowDetails(0);
 }
 
 void MainWindow::batchEnded()

@@ -69,10 +69,10 @@ struct SkinClickAction {
 namespace SkinDispatch {
 
 // skinIni gives the menu anchors; without it every anchor is the default.
-SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, const IniFile *skinIni);
+SkinClickAction clickAction(const QString &object, const SkinClickState &state, const IniFile *skinIni);
 
 // The hint line of a skin object under the pointer, or nothing.
-std::optional<int> Skin1MouseMove(const QString &object);
+std::optional<int> hoverHintLine(const QString &object);
 
 struct SkinMouseDownAction {
     bool hidePicker = true;
@@ -80,7 +80,7 @@ struct SkinMouseDownAction {
     bool leaveOutputField = false;
     bool beginSeekDrag = false;
 };
-SkinMouseDownAction Skin1MouseDown(const QString &object, bool bConverting, bool outputFieldHasFocus);
+SkinMouseDownAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus);
 
 // The hint lines of the image buttons: under the pointer, and when the
 // pointer leaves them (the idle line).

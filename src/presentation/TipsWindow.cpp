@@ -90,10 +90,10 @@ QString TipsWindow::skinError() const
 void TipsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    showFirstPage();
 }
 
-void TipsWindow::FormShow()
+void TipsWindow::showFirstPage()
 {
     show_next_page(0);
     if (m_pages)

@@ -42,7 +42,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void showFirstPage();
 
     SkinView *m_skn1 = nullptr;
     QWidget *m_plain = nullptr;

@@ -40,11 +40,11 @@ void WaitWindow::setAppFolder(const QString &appFolder)
 
 void WaitWindow::showEvent(QShowEvent *event)
 {
-    FormShow();
+    applySkinForShow();
     QDialog::showEvent(event);
 }
 
-void WaitWindow::FormShow()
+void WaitWindow::applySkinForShow()
 {
     // The box turns off the play hint; the disc form has nothing to turn off.
     m_cb_playhint->setVisible(!m_bWaitForDisc);

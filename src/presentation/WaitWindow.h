@@ -40,7 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormShow();
+    void applySkinForShow();
     void skinClick(const QString &object);
 
     SkinView *m_skin = nullptr;

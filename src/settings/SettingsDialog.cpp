@@ -208,10 +208,10 @@ void SettingsDialog::setFinishChoice(int item)
 void SettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    loadFromSettings();
 }
 
-void SettingsDialog::FormShow()
+void SettingsDialog::loadFromSettings()
 {
     if (!m_state)
         return;

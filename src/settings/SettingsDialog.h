@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void loadFromSettings();
     void tipsSwitchPressed();
     void playHintSwitchPressed();
     void showLists();

@@ -163,10 +163,10 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
 
     // While converting only the busy warning reaches the hint area.
     EXPECT_FALSE(main.ShowHintLine(25).has_value());
-    main.bt_allClick();
+    main.selectAllUnlessConverting();
     main.jobs().setChecked(0, false);
-    main.bt_noneClick();
-    main.bt_allClick();
+    main.unselectAllUnlessConverting();
+    main.selectAllUnlessConverting();
     EXPECT_FALSE(main.jobs().isChecked(0));
     EXPECT_TRUE(main.jobs().isChecked(1));
 }

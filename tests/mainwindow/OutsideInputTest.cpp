@@ -98,11 +98,11 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
         EXPECT_TRUE(prompts->warnings.front().contains(damagedIfo)) << prompts->warnings.front().toStdString();
 
         // The chapter view reads the title sets again, with the same outcome.
-        main().bt_chapteClick();
+        main().toggleChapterView();
         EXPECT_GT(main().jobs().count(), 0);
         for (const DiscJob &job : main().jobs().ConvertInfos())
             EXPECT_NE(job.ifopath, damagedIfo);
-        main().bt_chapteClick();
+        main().toggleChapterView();
     }
 }
 
@@ -249,7 +249,7 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     main().state().bShowLogDlg = true;
     ASSERT_TRUE(disk.fill());
 
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
 
     ASSERT_EQ(seen->warnings.size(), 1) << seen->warnings.join('|').toStdString();

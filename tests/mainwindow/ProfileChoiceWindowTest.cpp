@@ -66,7 +66,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
         });
-        main().Settings1Click();
+        main().openSettings();
     }
 };
 
