@@ -118,7 +118,7 @@ void MainWindow::attachWindows(const AuxWindows &windows)
     }
     if (m_windows.set) {
         m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
-        connect(m_windows.set, &SettingsDialog::outputDirChanged, m_ed_output, &QLineEdit::setText);
+        connect(m_windows.set, &SettingsDialog::outputDirChanged, m_outputField, &QLineEdit::setText);
         connect(m_windows.set, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
     }
     if (m_windows.tips)
@@ -149,46 +149,46 @@ void MainWindow::buildLayout()
         button->setText(caption);
         return button;
     };
-    m_bt_open = makeButton("bt_open", QStringLiteral("Add Files"));
-    m_btn_openfolder = makeButton("btn_openfolder", QStringLiteral("Add Folder"));
-    m_bt_remove = makeButton("bt_remove", QStringLiteral("Remove"));
-    m_bt_clear = makeButton("bt_clear", QStringLiteral("Clear"));
-    m_bt_all = makeButton("bt_all", QStringLiteral("Select All"));
-    m_bt_none = makeButton("bt_none", QStringLiteral("Unselect All"));
-    m_bt_set = makeButton("bt_set", QStringLiteral("Settings"));
-    m_bt_start = makeButton("bt_start", QStringLiteral("Convert"));
-    m_Bt_Convertstop = makeButton("Bt_Convertstop", QStringLiteral("Stop"));
-    m_bt_web = makeButton("bt_web", QStringLiteral("Web Site"));
-    m_bt_dvdopen = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
-    m_bt_ifo = makeButton("bt_ifo", QStringLiteral("Add IFO"));
-    m_bt_chapte = makeButton("bt_chapte", QStringLiteral("Chapters"));
-    connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
-    connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
-    connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::toggleChapterView);
-    m_cb_audio = new TrackComboBox(this);
-    m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
-    m_cb_subtitle = new TrackComboBox(this);
-    m_cb_subtitle->setObjectName(QStringLiteral("cb_subtitle"));
-    connect(m_cb_audio, &QComboBox::activated, this, [this](int item) {
+    m_addFilesButton = makeButton("bt_open", QStringLiteral("Add Files"));
+    m_addFolderButton = makeButton("btn_openfolder", QStringLiteral("Add Folder"));
+    m_removeButton = makeButton("bt_remove", QStringLiteral("Remove"));
+    m_clearButton = makeButton("bt_clear", QStringLiteral("Clear"));
+    m_selectAllButton = makeButton("bt_all", QStringLiteral("Select All"));
+    m_unselectAllButton = makeButton("bt_none", QStringLiteral("Unselect All"));
+    m_settingsButton = makeButton("bt_set", QStringLiteral("Settings"));
+    m_startButton = makeButton("bt_start", QStringLiteral("Convert"));
+    m_stopButton = makeButton("Bt_Convertstop", QStringLiteral("Stop"));
+    m_websiteButton = makeButton("bt_web", QStringLiteral("Web Site"));
+    m_addDiscButton = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
+    m_addIfoButton = makeButton("bt_ifo", QStringLiteral("Add IFO"));
+    m_chapterViewButton = makeButton("bt_chapte", QStringLiteral("Chapters"));
+    connect(m_addDiscButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
+    connect(m_addIfoButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
+    connect(m_chapterViewButton, &QAbstractButton::clicked, this, &MainWindow::toggleChapterView);
+    m_audioTracks = new TrackComboBox(this);
+    m_audioTracks->setObjectName(QStringLiteral("cb_audio"));
+    m_subtitleTracks = new TrackComboBox(this);
+    m_subtitleTracks->setObjectName(QStringLiteral("cb_subtitle"));
+    connect(m_audioTracks, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
             m_tracks.chooseAudio(rows.first(), item);
     });
-    connect(m_cb_subtitle, &QComboBox::activated, this, [this](int item) {
+    connect(m_subtitleTracks, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
             m_tracks.chooseSubtitle(rows.first(), item);
     });
-    connect(m_bt_open, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
-    connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
-    connect(m_bt_remove, &QAbstractButton::clicked, this, &MainWindow::Remove);
-    connect(m_bt_clear, &QAbstractButton::clicked, this, &MainWindow::Clear);
-    connect(m_bt_all, &QAbstractButton::clicked, this, &MainWindow::selectAllUnlessConverting);
-    connect(m_bt_none, &QAbstractButton::clicked, this, &MainWindow::unselectAllUnlessConverting);
-    connect(m_bt_set, &QAbstractButton::clicked, this, &MainWindow::openSettings);
-    connect(m_bt_start, &QAbstractButton::clicked, this, &MainWindow::startConversion);
-    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &MainWindow::stopConversion);
-    connect(m_bt_web, &QAbstractButton::clicked, this, &MainWindow::openWebsite);
+    connect(m_addFilesButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
+    connect(m_addFolderButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
+    connect(m_removeButton, &QAbstractButton::clicked, this, &MainWindow::Remove);
+    connect(m_clearButton, &QAbstractButton::clicked, this, &MainWindow::Clear);
+    connect(m_selectAllButton, &QAbstractButton::clicked, this, &MainWindow::selectAllUnlessConverting);
+    connect(m_unselectAllButton, &QAbstractButton::clicked, this, &MainWindow::unselectAllUnlessConverting);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &MainWindow::openSettings);
+    connect(m_startButton, &QAbstractButton::clicked, this, &MainWindow::startConversion);
+    connect(m_stopButton, &QAbstractButton::clicked, this, &MainWindow::stopConversion);
+    connect(m_websiteButton, &QAbstractButton::clicked, this, &MainWindow::openWebsite);
 
     m_profileChooser = new QComboBox(this);
     m_profileChooser->setObjectName(QStringLiteral("cb_profile"));
@@ -216,31 +216,31 @@ void MainWindow::buildLayout()
             m_profileChooser->setCurrentIndex(item);
     });
 
-    m_ed_output = new QLineEdit(this);
-    m_ed_output->setObjectName(QStringLiteral("ed_output"));
-    m_ed_output->installEventFilter(this);
+    m_outputField = new QLineEdit(this);
+    m_outputField->setObjectName(QStringLiteral("ed_output"));
+    m_outputField->installEventFilter(this);
 
-    m_lv = new QTreeView(this);
-    m_lv->setObjectName(QStringLiteral("lv"));
-    m_lv->setModel(&m_jobs);
-    m_lv->setRootIsDecorated(false);
-    m_lv->setUniformRowHeights(true);
-    m_lv->setAllColumnsShowFocus(true);
-    m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lv->header()->setSectionsClickable(false);
-    m_lv->header()->setSectionsMovable(false);
-    m_lv->setColumnWidth(JobList::Title, 260);
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
+    m_jobView = new QTreeView(this);
+    m_jobView->setObjectName(QStringLiteral("lv"));
+    m_jobView->setModel(&m_jobs);
+    m_jobView->setRootIsDecorated(false);
+    m_jobView->setUniformRowHeights(true);
+    m_jobView->setAllColumnsShowFocus(true);
+    m_jobView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_jobView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_jobView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_jobView->header()->setSectionsClickable(false);
+    m_jobView->header()->setSectionsMovable(false);
+    m_jobView->setColumnWidth(JobList::Title, 260);
+    m_jobView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
     // The lists and times follow the selection however it moves: a click, the
     // arrow keys, a removal.
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showRowDetails);
-    connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::showRowDetails);
+    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showRowDetails);
+    connect(m_jobView, &QAbstractItemView::clicked, this, &MainWindow::showRowDetails);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
-        m_lv->show();
+        m_jobView->show();
         ApplyAvailability();
     });
     // An emptied list leaves no row whose times and streams could be shown.
@@ -251,40 +251,40 @@ void MainWindow::buildLayout()
     connect(&m_jobs, &QAbstractItemModel::rowsRemoved, this, clearWhenEmpty);
     connect(&m_jobs, &QAbstractItemModel::modelReset, this, clearWhenEmpty);
 
-    m_zm_pop_edit = new QMenu(this);
-    m_zm_pop_edit->setObjectName(QStringLiteral("zm_pop_edit"));
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("zm_pop_edit"));
     auto addItem = [this](const char *name, const QString &caption, void (MainWindow::*slot)()) {
-        QAction *action = m_zm_pop_edit->addAction(caption);
+        QAction *action = m_listMenu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
     addItem("Remove1", QStringLiteral("Remove"), &MainWindow::Remove);
     addItem("Clear2", QStringLiteral("Clear"), &MainWindow::Clear);
     addItem("Rename1", QStringLiteral("Rename"), &MainWindow::Rename);
-    m_zm_pop_edit->addSeparator();
+    m_listMenu->addSeparator();
     addItem("SelectAll1", QStringLiteral("Select All"), &MainWindow::SelectAll);
     addItem("UnselectAll1", QStringLiteral("Unselect All"), &MainWindow::UnselectAll);
-    connect(m_lv, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_zm_pop_edit->popup(m_lv->viewport()->mapToGlobal(at)); });
+    connect(m_jobView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_listMenu->popup(m_jobView->viewport()->mapToGlobal(at)); });
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("mainmenu"));
     buildMenus(m_menuBar);
 
-    m_edt_tit = new QLineEdit(m_lv->viewport());
-    m_edt_tit->setObjectName(QStringLiteral("edt_tit"));
-    m_edt_tit->hide();
-    m_edt_tit->installEventFilter(this);
+    m_renameEdit = new QLineEdit(m_jobView->viewport());
+    m_renameEdit->setObjectName(QStringLiteral("edt_tit"));
+    m_renameEdit->hide();
+    m_renameEdit->installEventFilter(this);
 
-    m_convertpos = new QProgressBar(this);
-    m_convertpos->setObjectName(QStringLiteral("pb_convert"));
-    m_convertpos->setRange(0, 9999);
-    m_convertpos->setTextVisible(false);
-    m_convertpos->hide();
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("pb_convert"));
+    m_progressBar->setRange(0, 9999);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
     m_jobInfo = new QLabel(this);
     m_jobInfo->setObjectName(QStringLiteral("lb_jobinfo"));
     m_jobInfo->hide();
     connect(m_runner.get(), &ConversionRunner::progressShown, this, [this](int v) {
-        m_convertpos->setValue(v);
+        m_progressBar->setValue(v);
         if (m_skin && m_skin->isSkinned())
             m_skin->binding().SetFillFraction(QStringLiteral("convertpos"), v);
     });
@@ -295,7 +295,7 @@ void MainWindow::buildLayout()
             return;
         }
         m_jobInfo->setVisible(visible);
-        m_convertpos->setVisible(visible);
+        m_progressBar->setVisible(visible);
     });
     connect(m_runner.get(), &ConversionRunner::hintText, this, &MainWindow::showHintText);
     connect(m_runner.get(), &ConversionRunner::jobFailed, this, [this](int row, const QString &reason) {
@@ -325,26 +325,27 @@ void MainWindow::installBuiltInLayout()
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menuBar);
     auto *buttons = new QHBoxLayout;
-    for (QWidget *button : std::initializer_list<QWidget *>{m_bt_open, m_btn_openfolder, m_bt_dvdopen, m_bt_ifo,
-                                                            m_bt_remove, m_bt_clear, m_bt_all, m_bt_none, m_bt_chapte})
+    for (QWidget *button : std::initializer_list<QWidget *>{
+             m_addFilesButton, m_addFolderButton, m_addDiscButton, m_addIfoButton, m_removeButton, m_clearButton,
+             m_selectAllButton, m_unselectAllButton, m_chapterViewButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
-    for (QWidget *button : {static_cast<QWidget *>(m_bt_set), static_cast<QWidget *>(m_bt_start),
-                            static_cast<QWidget *>(m_Bt_Convertstop)})
+    for (QWidget *button : {static_cast<QWidget *>(m_settingsButton), static_cast<QWidget *>(m_startButton),
+                            static_cast<QWidget *>(m_stopButton)})
         buttons->addWidget(button);
     layout->addLayout(buttons);
     auto *profileRow = new QHBoxLayout;
     profileRow->addWidget(m_profileChooser, 1);
     profileRow->addWidget(m_profileName, 1);
-    profileRow->addWidget(m_cb_audio);
-    profileRow->addWidget(m_cb_subtitle);
+    profileRow->addWidget(m_audioTracks);
+    profileRow->addWidget(m_subtitleTracks);
     layout->addLayout(profileRow);
-    layout->addWidget(m_lv, 1);
+    layout->addWidget(m_jobView, 1);
 
     // The preview: its panel, its buttons with the position and the marks,
     // which the skin would show as its own texts.
-    m_pl_play->setMinimumSize(320, 180);
-    layout->addWidget(m_pl_play, 1);
+    m_previewPanel->setMinimumSize(320, 180);
+    layout->addWidget(m_previewPanel, 1);
     auto *previewRow = new QHBoxLayout;
     const auto timeLabel = [this](const char *name, void (PreviewController::*changed)(const QString &)) {
         auto *label = new QLabel(QStringLiteral("00:00:00"), this);
@@ -366,16 +367,16 @@ void MainWindow::installBuiltInLayout()
 
     auto *outputRow = new QHBoxLayout;
     outputRow->addWidget(new QLabel(langText(QStringLiteral("Texts"), QStringLiteral("Save to")), this));
-    outputRow->addWidget(m_ed_output, 1);
+    outputRow->addWidget(m_outputField, 1);
     auto *browse = new QPushButton(langText(QStringLiteral("Texts"), QStringLiteral("Browse")), this);
     browse->setObjectName(QStringLiteral("bt_browse"));
     connect(browse, &QAbstractButton::clicked, this, &MainWindow::browseOutputFolder);
     outputRow->addWidget(browse);
     layout->addLayout(outputRow);
     layout->addWidget(m_jobInfo);
-    layout->addWidget(m_convertpos);
+    layout->addWidget(m_progressBar);
     layout->addWidget(m_hint);
-    m_bt_web->hide();
+    m_websiteButton->hide();
 }
 
 void MainWindow::applySkin()
@@ -400,7 +401,7 @@ void MainWindow::applySkin()
     m_skin->picker().HidePicker();
     // A press outside the picker closes it, also one on the controls that
     // lie on the skin, which the skin itself never hears of.
-    m_lv->viewport()->installEventFilter(this);
+    m_jobView->viewport()->installEventFilter(this);
     for (SkinButton *button : findChildren<SkinButton *>())
         button->installEventFilter(this);
     connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::skinObjectClicked);
@@ -465,7 +466,7 @@ void MainWindow::skinObjectClicked(const QString &object)
                                    m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
                                   m_state.SkinIni.get());
     if (action.hidePreviewPanel)
-        m_pl_play->hide();
+        m_previewPanel->hide();
     if (action.raiseWaitWindow) {
         m_windows.add->raise();
         m_windows.add->activateWindow();
@@ -511,7 +512,7 @@ void MainWindow::runSkinCommand(SkinCommand command)
 void MainWindow::skinObjectPressed(const QString &object)
 {
     const SkinDispatch::SkinMouseDownAction action =
-        SkinDispatch::pressAction(object, m_state.bConverting, m_ed_output->hasFocus());
+        SkinDispatch::pressAction(object, m_state.bConverting, m_outputField->hasFocus());
     if (action.hidePicker)
         m_skin->picker().HidePicker();
     if (action.leaveOutputField)
@@ -527,7 +528,7 @@ void MainWindow::leaveOutputField()
     if (m_leavingOutputField)
         return;
     m_leavingOutputField = true;
-    m_ed_output->setText(acceptOutputFolder(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    m_outputField->setText(acceptOutputFolder(m_outputField->text(), m_state.OutputDir, *m_prompts));
     m_leavingOutputField = false;
 }
 
@@ -539,7 +540,7 @@ void MainWindow::browseOutputFolder()
         m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
-    m_ed_output->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
+    m_outputField->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
 }
 
 void MainWindow::buildMenus(QMenuBar *bar)
@@ -576,7 +577,7 @@ void MainWindow::buildMenus(QMenuBar *bar)
              {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
              {nullptr, nullptr, {}},
              {"Exit2", "Exit", [this] { close(); }}});
-    bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
+    bar->addMenu(m_listMenu)->setText(QStringLiteral("Edit"));
     addMenu("zm_pop_actions", "Actions",
             {{"Convert2", "Convert", [this] { startConversion(); }}, {"Stop2", "Stop", [this] { stopConversion(); }}});
     addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { openSettings(); }}});
@@ -650,11 +651,11 @@ void MainWindow::firstShow()
     m_settings->LoadSettings(m_state, m_selection);
     m_skin->keepWindowPlace(m_state.SettingsIni.get());
 
-    m_ed_output->setText(m_state.OutputDir);
-    m_lv->hide();
-    (m_videoEdition ? m_bt_open : m_bt_dvdopen)->setFocus();
+    m_outputField->setText(m_state.OutputDir);
+    m_jobView->hide();
+    (m_videoEdition ? m_addFilesButton : m_addDiscButton)->setFocus();
     ApplyAvailability();
-    m_convertpos->setValue(0);
+    m_progressBar->setValue(0);
     // Queued behind the window's own showing, which the skin's frameless
     // look may have asked for again.
     restoreQueue();
@@ -735,7 +736,7 @@ bool MainWindow::refusedWhileBusy()
 QList<int> MainWindow::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : m_lv->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_jobView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -751,11 +752,12 @@ void MainWindow::Remove()
     const int select = m_jobs.removeRows(rows);
     if (select >= 0) {
         const QModelIndex at = m_jobs.index(select, 0);
-        m_lv->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_jobView->selectionModel()->setCurrentIndex(at,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ApplyAvailability();
-        m_lv->setFocus();
+        m_jobView->setFocus();
     } else {
-        m_lv->hide();
+        m_jobView->hide();
         ApplyAvailability();
     }
 }
@@ -776,7 +778,7 @@ void MainWindow::Clear()
         return;
     if (confirmClearing()) {
         m_jobs.clear();
-        m_lv->hide();
+        m_jobView->hide();
     }
     ApplyAvailability();
 }
@@ -785,19 +787,19 @@ void MainWindow::Rename()
 {
     if (selectedRows().isEmpty())
         return;
-    const QModelIndex current = m_lv->currentIndex();
+    const QModelIndex current = m_jobView->currentIndex();
     if (!current.isValid()) {
         m_prompts->information(m_state.LangIni->readString(QStringLiteral("MessageDlg"),
                                                            QStringLiteral("Please select one file."),
                                                            QStringLiteral("Please select one file.")));
         return;
     }
-    const QRect rowRect = m_lv->visualRect(m_jobs.index(current.row(), JobList::Title));
-    m_edt_tit->setGeometry(0, rowRect.top() - 1, m_lv->columnWidth(JobList::Title), 18);
-    m_edt_tit->setText(m_jobs.cell(current.row(), JobList::Title));
+    const QRect rowRect = m_jobView->visualRect(m_jobs.index(current.row(), JobList::Title));
+    m_renameEdit->setGeometry(0, rowRect.top() - 1, m_jobView->columnWidth(JobList::Title), 18);
+    m_renameEdit->setText(m_jobs.cell(current.row(), JobList::Title));
     m_renameRow = current.row();
-    m_edt_tit->show();
-    m_edt_tit->setFocus();
+    m_renameEdit->show();
+    m_renameEdit->setFocus();
 }
 
 void MainWindow::finishRename()
@@ -806,8 +808,8 @@ void MainWindow::finishRename()
         return;
     const int row = m_renameRow;
     m_renameRow = -1;
-    m_edt_tit->hide();
-    const QString text = m_edt_tit->text();
+    m_renameEdit->hide();
+    const QString text = m_renameEdit->text();
     if (!text.isEmpty() && row < m_jobs.count())
         m_jobs.setCell(row, JobList::Title, text);
 }
@@ -815,15 +817,15 @@ void MainWindow::finishRename()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress
-        && (watched == m_lv->viewport() || qobject_cast<SkinButton *>(watched)))
+        && (watched == m_jobView->viewport() || qobject_cast<SkinButton *>(watched)))
         m_skin->picker().HidePicker();
-    if (watched == m_ed_output && event->type() == QEvent::FocusOut) {
+    if (watched == m_outputField && event->type() == QEvent::FocusOut) {
         // A message box or another window taking the focus does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             leaveOutputField();
     }
-    if (watched == m_edt_tit) {
+    if (watched == m_renameEdit) {
         if (event->type() == QEvent::FocusOut) {
             finishRename();
         } else if (event->type() == QEvent::KeyRelease) {
@@ -872,7 +874,7 @@ void MainWindow::ApplyAvailability()
                              m_state.bConverting, isImportingFiles(), m_runner && m_runner->runningEncoders() > 0});
     for (const Availability::Command &command : table.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
-            widget->setEnabled(command.enabled && !(m_importing && widget != m_Bt_Convertstop));
+            widget->setEnabled(command.enabled && !(m_importing && widget != m_stopButton));
             if (command.visible)
                 widget->setVisible(*command.visible);
         } else if (auto *action = findChild<QAction *>(command.name)) {

@@ -84,9 +84,9 @@ public:
 
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
-    QTreeView *lv() const { return m_lv; }
-    QLineEdit *ed_output() const { return m_ed_output; }
-    QComboBox *cb_audio() const { return m_cb_audio; }
+    QTreeView *lv() const { return m_jobView; }
+    QLineEdit *ed_output() const { return m_outputField; }
+    QComboBox *cb_audio() const { return m_audioTracks; }
     const AuxWindows &windows() const { return m_windows; }
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }
@@ -278,39 +278,39 @@ private:
     std::unique_ptr<UsagePing> m_usagePing;
     bool m_importing = false;
     bool m_leavingOutputField = false;
-    PreviewPanel *m_pl_play = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
     QString m_executableName;
     std::unique_ptr<MpvFilePlayer> m_filePlayer;
     std::unique_ptr<PreviewController> m_preview;
     QList<QWidget *> m_previewButtons;
 
-    QTreeView *m_lv = nullptr;
-    QLineEdit *m_edt_tit = nullptr;
+    QTreeView *m_jobView = nullptr;
+    QLineEdit *m_renameEdit = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_profileName = nullptr;
     QLabel *m_jobInfo = nullptr;
-    QProgressBar *m_convertpos = nullptr;
+    QProgressBar *m_progressBar = nullptr;
     QComboBox *m_profileChooser = nullptr;
-    QMenu *m_zm_pop_edit = nullptr;
+    QMenu *m_listMenu = nullptr;
     MainWindowSkin *m_skin = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    QLineEdit *m_ed_output = nullptr;
-    SkinButton *m_bt_open = nullptr;
-    SkinButton *m_btn_openfolder = nullptr;
-    SkinButton *m_bt_remove = nullptr;
-    SkinButton *m_bt_clear = nullptr;
-    SkinButton *m_bt_all = nullptr;
-    SkinButton *m_bt_none = nullptr;
-    SkinButton *m_bt_set = nullptr;
-    SkinButton *m_bt_start = nullptr;
-    SkinButton *m_Bt_Convertstop = nullptr;
-    SkinButton *m_bt_web = nullptr;
-    SkinButton *m_bt_dvdopen = nullptr;
-    SkinButton *m_bt_ifo = nullptr;
-    SkinButton *m_bt_chapte = nullptr;
-    QComboBox *m_cb_audio = nullptr;
-    QComboBox *m_cb_subtitle = nullptr;
+    QLineEdit *m_outputField = nullptr;
+    SkinButton *m_addFilesButton = nullptr;
+    SkinButton *m_addFolderButton = nullptr;
+    SkinButton *m_removeButton = nullptr;
+    SkinButton *m_clearButton = nullptr;
+    SkinButton *m_selectAllButton = nullptr;
+    SkinButton *m_unselectAllButton = nullptr;
+    SkinButton *m_settingsButton = nullptr;
+    SkinButton *m_startButton = nullptr;
+    SkinButton *m_stopButton = nullptr;
+    SkinButton *m_websiteButton = nullptr;
+    SkinButton *m_addDiscButton = nullptr;
+    SkinButton *m_addIfoButton = nullptr;
+    SkinButton *m_chapterViewButton = nullptr;
+    QComboBox *m_audioTracks = nullptr;
+    QComboBox *m_subtitleTracks = nullptr;
     std::unique_ptr<PagesTimer> m_pagesTimer;
     TrayIcon *m_tray = nullptr;
     std::unique_ptr<JobListStore> m_queueStore;

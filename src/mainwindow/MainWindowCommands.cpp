@@ -45,8 +45,8 @@ bool MainWindow::refusedWhileConverting()
 void MainWindow::selectFirstRowIfNone()
 {
     if (m_jobs.count() > 0 && selectedRows().isEmpty())
-        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_jobView->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::setUpFileImport()
@@ -54,7 +54,7 @@ void MainWindow::setUpFileImport()
     m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
                                                  m_state.AppFolder);
     m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
-    m_importLine = new ImportProgressLine(m_lv);
+    m_importLine = new ImportProgressLine(m_jobView);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
                            langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
     connect(m_importLine, &ImportProgressLine::cancelClicked, m_fileImport.get(), &ImportQueue::cancel);
@@ -104,7 +104,7 @@ void MainWindow::fileImportEnded(bool completed)
     m_importLine->showProgress(0, 0);
     reportLeftOut();
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
     ApplyAvailability();
     if (!std::exchange(m_startAfterImport, false))
@@ -136,14 +136,14 @@ void MainWindow::ImportFiles(const QStringList &paths)
 {
     if (refusedWhileConverting())
         return;
-    m_lv->show();
+    m_jobView->show();
     if (!m_state.bFileMode) {
         m_jobs.clear();
         m_jobs.clearTrackChoices();
     }
     reportAdded(m_fileImport->add(paths));
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
     // As a click on the selected row: its times and the previewed row.
     showRowDetails();
@@ -169,10 +169,10 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
         return false;
     if (addition.clearsList)
         m_jobs.clear();
-    m_lv->show();
+    m_jobView->show();
     reportAdded(m_fileImport->add(folderVideoFiles(folder)));
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
     showRowDetails();
     ApplyAvailability();
@@ -195,7 +195,7 @@ EncoderChoices MainWindow::choicesFor(int)
 
 QString MainWindow::outputFolderText()
 {
-    return absoluteOutputFolder(m_ed_output->text().trimmed());
+    return absoluteOutputFolder(m_outputField->text().trimmed());
 }
 
 CompletionActions &MainWindow::completion()

@@ -115,7 +115,7 @@ void MainWindow::addPaths(const QStringList &paths)
 void MainWindow::bringToFront()
 {
     if (m_tray->iconShown())
-        m_tray->WMTrayIcon(QSystemTrayIcon::Trigger);
+        m_tray->iconActivated(QSystemTrayIcon::Trigger);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

@@ -46,8 +46,8 @@ void MainWindow::selectRowAndShowDetails(int row)
 {
     if (row < 0 || row >= m_jobs.count())
         return;
-    m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_jobView->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     showRowDetails();
 }
 
@@ -86,7 +86,7 @@ void MainWindow::beginDiscRead()
         connect(m_windows.add, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
         m_windows.add->show();
     }
-    m_lv->show();
+    m_jobView->show();
     m_importing = true;
     ApplyAvailability();
 }
@@ -163,17 +163,17 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
     if (outcome.readerMissing) {
         refusedForMissingFile(ifoReaderPath(), true);
         if (m_jobs.count() == 0)
-            m_lv->hide();
+            m_jobView->hide();
     } else if (outcome.ifoFiles) {
         if (m_jobs.count() == 0)
-            m_lv->hide();
+            m_jobView->hide();
         selectRowAndShowDetails(outcome.added.selectRow);
         if (outcome.added.unreadable)
             m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
     } else {
         const DiscLoad &loaded = outcome.disc;
         if (!loaded.found) {
-            m_lv->hide();
+            m_jobView->hide();
             m_prompts->information(
                 langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
         } else {
@@ -213,20 +213,20 @@ void MainWindow::clearRowDetails()
         for (const char *name : {"alltime", "begin_time", "End_time", "play_time"})
             m_skin->binding().SetSkinText(QLatin1String(name), QString());
     }
-    m_cb_audio->clear();
-    m_cb_subtitle->clear();
+    m_audioTracks->clear();
+    m_subtitleTracks->clear();
 }
 
 void MainWindow::showTrackLists(const TrackChoice::Lists &lists)
 {
-    const QSignalBlocker audioBlock(m_cb_audio);
-    const QSignalBlocker subtitleBlock(m_cb_subtitle);
-    m_cb_audio->clear();
-    m_cb_audio->addItems(lists.audioItems);
-    m_cb_audio->setCurrentIndex(lists.audioIndex);
-    m_cb_subtitle->clear();
-    m_cb_subtitle->addItems(lists.subtitleItems);
-    m_cb_subtitle->setCurrentIndex(lists.subtitleIndex);
+    const QSignalBlocker audioBlock(m_audioTracks);
+    const QSignalBlocker subtitleBlock(m_subtitleTracks);
+    m_audioTracks->clear();
+    m_audioTracks->addItems(lists.audioItems);
+    m_audioTracks->setCurrentIndex(lists.audioIndex);
+    m_subtitleTracks->clear();
+    m_subtitleTracks->addItems(lists.subtitleItems);
+    m_subtitleTracks->setCurrentIndex(lists.subtitleIndex);
 }
 
 void MainWindow::offerDiscTracks()
@@ -259,8 +259,8 @@ void MainWindow::showRowDetails()
         showTrackLists(*click.tracks);
     } else if (m_state.bFileMode) {
         // The lists name a disc title's streams; a file row has none to offer.
-        m_cb_audio->clear();
-        m_cb_subtitle->clear();
+        m_audioTracks->clear();
+        m_subtitleTracks->clear();
     }
     ApplyAvailability();
 }

@@ -123,10 +123,10 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
     connect(m_foundList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { chooseFound(m_foundList->row(item)); });
 
-    m_panel1 = new QWidget(window);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_panel1->resize(16, 16);
-    auto *badge = new PickerImage(m_panel1);
+    m_badgePanel = new QWidget(window);
+    m_badgePanel->setObjectName(QStringLiteral("Panel1"));
+    m_badgePanel->resize(16, 16);
+    auto *badge = new PickerImage(m_badgePanel);
     badge->setObjectName(QStringLiteral("im_mainico"));
     badge->resize(16, 16);
     badge->setCursor(Qt::PointingHandCursor);

@@ -114,7 +114,7 @@ private:
     SkinBinding *m_skin;
     QWidget *m_main = nullptr;
     QWidget *m_back = nullptr;
-    QWidget *m_panel1 = nullptr;
+    QWidget *m_badgePanel = nullptr;
     QLabel *m_badge = nullptr;
     QHash<QString, QWidget *> m_panels;
     QHash<int, PickerImage *> m_categories;

@@ -104,7 +104,7 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
         ed->setVisible(plan.edOutputVisible);
     }
     if (QWidget *panel = control(QStringLiteral("Panel1"))) {
-        place(panel, QRect(plan.panel1, panel->size()), plan.panel1Anchor);
+        place(panel, QRect(plan.badgePanel, panel->size()), plan.badgePanelAnchor);
         // Made while the window already showed, so it shows only when told.
         panel->show();
     }

@@ -137,8 +137,8 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     plan.edOutputVisible = ini.readBool(ed, QStringLiteral("Visible"), false);
     plan.edOutputAnchor = readSkinAnchor(ini, ed);
 
-    plan.panel1 = QPoint(integer(QStringLiteral("Panel1"), "Left", 6), integer(QStringLiteral("Panel1"), "Top", 6));
-    plan.panel1Anchor = readSkinAnchor(ini, QStringLiteral("Panel1"));
+    plan.badgePanel = QPoint(integer(QStringLiteral("Panel1"), "Left", 6), integer(QStringLiteral("Panel1"), "Top", 6));
+    plan.badgePanelAnchor = readSkinAnchor(ini, QStringLiteral("Panel1"));
     const QString plMain = QStringLiteral("pl_main");
     plan.plMain = QPoint(integer(plMain, "Left", 6), integer(plMain, "Top", 6));
     plan.plLeft = integer(plMain, "plleft", 6);

@@ -48,8 +48,8 @@ struct SkinLayoutPlan {
     QRect edOutput;
     SkinAnchor edOutputAnchor;
     bool edOutputVisible = false;
-    QPoint panel1;
-    SkinAnchor panel1Anchor;
+    QPoint badgePanel;
+    SkinAnchor badgePanelAnchor;
     QPoint plMain;
     int plLeft = 6;
     int plTop = 6;

@@ -129,14 +129,14 @@ TEST_F(ProfileChoiceWindow, ThreeGppVideoKeepsAllButWhatItsAudioTakes)
     for (const int quality : {0, 2, 4}) {
         SCOPED_TRACE(quality);
         inSettings([quality](SettingsDialog &dialog) {
-            QComboBox *audio = dialog.cb_audiobitrate();
+            QComboBox *audio = dialog.audioQuality();
             audio->setFocus();
             QTest::keyClick(audio, Qt::Key_Home);
             for (int i = 0; i < quality; ++i)
                 QTest::keyClick(audio, Qt::Key_Down);
             QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         });
-        ASSERT_EQ(main().lists().cb_audiobitrate.selected, quality);
+        ASSERT_EQ(main().lists().audioQuality.selected, quality);
         const int amr = qRound(kAmrBitRates[quality]);
         EXPECT_EQ(fileRecord().vrateopt,
                   QStringLiteral(" -r 25 -b %1").arg(qint64(main().selection().ProfileBitRate() - amr) * 1000));
@@ -153,7 +153,7 @@ TEST_F(ProfileChoiceWindow, DiscFormatsOfferPalAndNtscAfterAnAudioProfile)
         chooseBySearch(disc);
         ASSERT_TRUE(isDiscTargetProfile(main().selection().AppliedProfile));
         inSettings([](SettingsDialog &dialog) {
-            QComboBox *size = dialog.cb_size();
+            QComboBox *size = dialog.frameSize();
             EXPECT_TRUE(size->isEnabled());
             EXPECT_EQ(size->findText(QStringLiteral("NTSC")), 1);
             size->setFocus();

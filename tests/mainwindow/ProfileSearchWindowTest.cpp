@@ -60,7 +60,7 @@ TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
     EXPECT_EQ(main().state().CurProfile, 22);
     EXPECT_EQ(main().selection().ProfileName, QStringLiteral("AIFF-Audio Interchange File Format(*.aiff)"));
     EXPECT_EQ(skinText("profilestext"), main().selection().ProfileName);
-    EXPECT_FALSE(main().lists().cb_size.enabled);  // an audio format
+    EXPECT_FALSE(main().lists().frameSize.enabled);  // an audio format
     EXPECT_FALSE(child("pl_main")->isVisible());
     EXPECT_FALSE(child("pl_find")->isVisible());
 }
@@ -88,7 +88,7 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     EXPECT_EQ(main().selection().AppliedProfile, 135);
     EXPECT_EQ(main().state().CurProfile, 135);
     EXPECT_EQ(main().state().CurCategory, 14);
-    EXPECT_EQ(main().lists().cb_size.text(), QStringLiteral("1280x720"));
+    EXPECT_EQ(main().lists().frameSize.text(), QStringLiteral("1280x720"));
     EXPECT_FALSE(child("pl_main")->isVisible());
 
     openPicker();
