@@ -116,10 +116,10 @@ void MainWindow::attachWindows(const AuxWindows &windows)
         m_windows.tips->setAppFolder(m_state.AppFolder);
         m_windows.tips->setPagesIni(m_state.PagesIni.get());
     }
-    if (m_windows.set) {
-        m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
-        connect(m_windows.set, &SettingsDialog::outputDirChanged, m_outputField, &QLineEdit::setText);
-        connect(m_windows.set, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
+    if (m_windows.settings) {
+        m_windows.settings->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.outputFolder);
+        connect(m_windows.settings, &SettingsDialog::outputDirChanged, m_outputField, &QLineEdit::setText);
+        connect(m_windows.settings, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
     }
     if (m_windows.tips)
         connect(m_pagesTimer.get(), &PagesTimer::showTips, m_windows.tips, &QWidget::show);
@@ -134,8 +134,8 @@ void MainWindow::setUrlOpener(std::unique_ptr<UrlOpener> opener)
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     m_prompts = std::move(prompts);
-    if (m_windows.set)
-        m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
+    if (m_windows.settings)
+        m_windows.settings->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.outputFolder);
 }
 
 void MainWindow::buildLayout()
@@ -463,13 +463,13 @@ void MainWindow::skinObjectClicked(const QString &object)
     const SkinClickAction action =
         SkinDispatch::clickAction(object,
                                   {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
-                                   m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
+                                   m_windows.wait && m_windows.wait->isVisible(), m_state.ExeName},
                                   m_state.SkinIni.get());
     if (action.hidePreviewPanel)
         m_previewPanel->hide();
     if (action.raiseWaitWindow) {
-        m_windows.add->raise();
-        m_windows.add->activateWindow();
+        m_windows.wait->raise();
+        m_windows.wait->activateWindow();
         return;
     }
     for (const SkinCommand command : action.commands)
@@ -511,7 +511,7 @@ void MainWindow::runSkinCommand(SkinCommand command)
 
 void MainWindow::skinObjectPressed(const QString &object)
 {
-    const SkinDispatch::SkinMouseDownAction action =
+    const SkinDispatch::SkinPressAction action =
         SkinDispatch::pressAction(object, m_state.bConverting, m_outputField->hasFocus());
     if (action.hidePicker)
         m_skin->picker().HidePicker();
@@ -534,10 +534,10 @@ void MainWindow::leaveOutputField()
 
 void MainWindow::browseOutputFolder()
 {
-    if (!m_windows.dir)
+    if (!m_windows.outputFolder)
         return;
-    const QString folder =
-        m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
+    const QString folder = m_windows.outputFolder->choose(
+        ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
     m_outputField->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
@@ -621,10 +621,11 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::firstShow()
 {
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
-                                  {{this, m_windows.set, m_windows.dir}, &m_lists, [this](const QStringList &captions) {
-                                       m_jobs.setColumnCaptions(captions);
-                                   }});
-    for (QWidget *window : std::initializer_list<QWidget *>{this, m_windows.set, m_windows.dir, m_windows.logSend})
+                                  {{this, m_windows.settings, m_windows.outputFolder},
+                                   &m_lists,
+                                   [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{this, m_windows.settings, m_windows.outputFolder, m_windows.sendLog})
         translateWindowTexts(window, m_state.LangIni.get());
     namePreviewKeys();
     // The name the program was started by picks the edition.
@@ -639,10 +640,10 @@ void MainWindow::firstShow()
     if (!m_state.SkinIni)
         m_state.SkinIni =
             IniFile::openShipped(m_state.AppFolder + QLatin1String("/Skin.ini"), AppFolders::settingsFolder());
-    if (m_windows.add) {
-        m_windows.add->setLangIni(m_state.LangIni.get());
-        m_windows.add->setAppFolder(m_state.AppFolder);
-        m_windows.add->setSkinIni(m_state.SkinIni.get());
+    if (m_windows.wait) {
+        m_windows.wait->setLangIni(m_state.LangIni.get());
+        m_windows.wait->setAppFolder(m_state.AppFolder);
+        m_windows.wait->setSkinIni(m_state.SkinIni.get());
     }
 
     if (m_skin->isSkinned())

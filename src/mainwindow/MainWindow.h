@@ -60,16 +60,17 @@ class UsagePing;
 // The other windows, created after the main window and handed to it before
 // it is first shown.
 struct AuxWindows {
-    OutputFolderDialog *dir = nullptr;
-    SettingsDialog *set = nullptr;
-    WaitWindow *add = nullptr;
-    SendLogWindow *logSend = nullptr;
+    OutputFolderDialog *outputFolder = nullptr;
+    SettingsDialog *settings = nullptr;
+    WaitWindow *wait = nullptr;
+    SendLogWindow *sendLog = nullptr;
     TipsWindow *tips = nullptr;
 };
 
 // The main window. It owns the shared state, the job list and the subsystem
-// objects; its handlers keep the names the rest of the program knows them by
-// and hand the work to the classes that do it.
+// objects; its handlers are named for the command they carry out, whichever
+// button, menu item, key or skin object gives it, and hand the work to the
+// classes that do it.
 class MainWindow : public QWidget, public RunnerHost, public PreviewHost {
     Q_OBJECT
 public:
@@ -84,9 +85,9 @@ public:
 
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
-    QTreeView *lv() const { return m_jobView; }
-    QLineEdit *ed_output() const { return m_outputField; }
-    QComboBox *cb_audio() const { return m_audioTracks; }
+    QTreeView *jobView() const { return m_jobView; }
+    QLineEdit *outputField() const { return m_outputField; }
+    QComboBox *audioTracks() const { return m_audioTracks; }
     const AuxWindows &windows() const { return m_windows; }
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }

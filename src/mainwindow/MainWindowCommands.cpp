@@ -155,7 +155,7 @@ void MainWindow::ImportFolder()
     if (refusedWhileConverting())
         return;
     const QString caption = langText(QStringLiteral("Caption"), QStringLiteral("File Directory"));
-    const QString folder = m_windows.dir ? m_windows.dir->choose(caption) : QString();
+    const QString folder = m_windows.outputFolder ? m_windows.outputFolder->choose(caption) : QString();
     if (!folder.isEmpty())
         ImportFolder(folder);
 }
@@ -211,11 +211,11 @@ void MainWindow::encoderEnded()
 
 void MainWindow::discRunEnded(bool ranWell)
 {
-    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.logSend)
+    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.sendLog)
         return;
-    m_windows.logSend->setLogPath(m_runner->log().path());
-    m_windows.logSend->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
-    m_windows.logSend->exec();
+    m_windows.sendLog->setLogPath(m_runner->log().path());
+    m_windows.sendLog->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
+    m_windows.sendLog->exec();
 }
 
 bool MainWindow::confirmPowerOff()
@@ -256,8 +256,8 @@ void MainWindow::stopConversion()
 
 void MainWindow::openSettings()
 {
-    if (m_windows.set)
-        m_windows.set->exec();
+    if (m_windows.settings)
+        m_windows.settings->exec();
     m_selection.announceBitRate();
 }
 

@@ -81,10 +81,10 @@ bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 
 void MainWindow::beginDiscRead()
 {
-    if (m_windows.add) {
-        m_windows.add->setWaitForDisc(true);
-        connect(m_windows.add, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
-        m_windows.add->show();
+    if (m_windows.wait) {
+        m_windows.wait->setWaitForDisc(true);
+        connect(m_windows.wait, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
+        m_windows.wait->show();
     }
     m_jobView->show();
     m_importing = true;
@@ -146,8 +146,8 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
 void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
 {
     m_importing = false;
-    if (m_windows.add)
-        m_windows.add->hide();
+    if (m_windows.wait)
+        m_windows.wait->hide();
     if (!keptListMissed(outcome))
         showDiscRead(outcome);
     warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));

@@ -107,9 +107,9 @@ void MainWindow::hidePreviewPanel()
 
 void MainWindow::showPlayHint()
 {
-    if (m_windows.add) {
-        m_windows.add->setWaitForDisc(false);
-        m_windows.add->exec();
+    if (m_windows.wait) {
+        m_windows.wait->setWaitForDisc(false);
+        m_windows.wait->exec();
     }
 }
 

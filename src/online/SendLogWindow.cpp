@@ -22,14 +22,14 @@ SendLogWindow::SendLogWindow(QWidget *parent)
     setObjectName(QStringLiteral("SendLogWindow"));
     setWindowTitle(QStringLiteral("Send Log"));
 
-    m_lbl3 = new QLabel(QStringLiteral("The Software has encountered a problem.\n\n"
-                                       "Please Tell us about the problem.\n"
-                                       "We have created an error report that you can send to us.\n"
-                                       "We will treat this report as confidential and anonymous.\n\n"
-                                       "But, if you want a response,you should input your e-mail here."),
-                        this);
-    m_lbl3->setObjectName(QStringLiteral("lbl3"));
-    m_lbl3->setTextFormat(Qt::PlainText);
+    m_problemLabel = new QLabel(QStringLiteral("The Software has encountered a problem.\n\n"
+                                               "Please Tell us about the problem.\n"
+                                               "We have created an error report that you can send to us.\n"
+                                               "We will treat this report as confidential and anonymous.\n\n"
+                                               "But, if you want a response,you should input your e-mail here."),
+                                this);
+    m_problemLabel->setObjectName(QStringLiteral("lbl3"));
+    m_problemLabel->setTextFormat(Qt::PlainText);
     m_emailLabel = new QLabel(QStringLiteral("email:"), this);
     m_emailLabel->setObjectName(QStringLiteral("lbl1"));
     // A hint in the field, in the user's language, not a text to delete
@@ -41,12 +41,12 @@ SendLogWindow::SendLogWindow(QWidget *parent)
     m_sendButton = new QPushButton(QStringLiteral("Send"), this);
     m_sendButton->setObjectName(QStringLiteral("btn1"));
     m_sendButton->setDefault(true);
-    m_btn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    m_btn2->setObjectName(QStringLiteral("btn2"));
-    m_btn2->setAutoDefault(false);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn2"));
+    m_cancelButton->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_lbl3);
+    layout->addWidget(m_problemLabel);
     auto *email = new QHBoxLayout;
     email->addWidget(m_emailLabel);
     email->addWidget(m_emailEdit, 1);
@@ -54,11 +54,11 @@ SendLogWindow::SendLogWindow(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_sendButton);
-    buttons->addWidget(m_btn2);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
 
     connect(m_sendButton, &QPushButton::clicked, this, &SendLogWindow::send);
-    connect(m_btn2, &QPushButton::clicked, this, &SendLogWindow::cancel);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SendLogWindow::cancel);
 }
 
 SendLogWindow::~SendLogWindow() = default;

@@ -159,9 +159,9 @@ std::optional<int> hoverHintLine(const QString &object)
     return *found;
 }
 
-SkinMouseDownAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus)
+SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus)
 {
-    SkinMouseDownAction action;
+    SkinPressAction action;
     if (bConverting)
         return action;
     action.leaveOutputField = outputFieldHasFocus;

@@ -74,13 +74,13 @@ SkinClickAction clickAction(const QString &object, const SkinClickState &state, 
 // The hint line of a skin object under the pointer, or nothing.
 std::optional<int> hoverHintLine(const QString &object);
 
-struct SkinMouseDownAction {
+struct SkinPressAction {
     bool hidePicker = true;
     // Take the output field's text as when it loses the focus.
     bool leaveOutputField = false;
     bool beginSeekDrag = false;
 };
-SkinMouseDownAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus);
+SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus);
 
 // The hint lines of the image buttons: under the pointer, and when the
 // pointer leaves them (the idle line).

@@ -20,7 +20,7 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent)
     m_playHintBox = new QCheckBox(QStringLiteral("Not display the message any more"), this);
     m_playHintBox->setObjectName(QStringLiteral("cb_playhint"));
     connect(m_playHintBox, &QCheckBox::clicked, this, &WaitWindow::playHintToggled);
-    connect(m_skin, &SkinView::clicked, this, &WaitWindow::skinClick);
+    connect(m_skin, &SkinView::clicked, this, &WaitWindow::skinClicked);
 }
 
 void WaitWindow::setLangIni(const IniFile *langIni)
@@ -83,7 +83,7 @@ void WaitWindow::playHintToggled()
         m_skinIni->writeInt(QStringLiteral("play"), QStringLiteral("hint"), m_playHintBox->isChecked() ? 0 : 1);
 }
 
-void WaitWindow::skinClick(const QString &object)
+void WaitWindow::skinClicked(const QString &object)
 {
     if (object == QLatin1String("close"))
         accept();

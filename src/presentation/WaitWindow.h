@@ -41,7 +41,7 @@ protected:
 
 private:
     void applySkinForShow();
-    void skinClick(const QString &object);
+    void skinClicked(const QString &object);
 
     SkinView *m_skin = nullptr;
     QCheckBox *m_playHintBox = nullptr;

@@ -158,7 +158,7 @@ void SettingsDialog::attach(SharedState &state, SettingsLists &lists, ProfileSel
     m_lists = &lists;
     m_selection = &selection;
     m_prompts = &prompts;
-    m_dir = dir;
+    m_outputFolderDialog = dir;
     connect(&lists, &SettingsLists::changed, this, &SettingsDialog::showLists);
     showLists();
 }
@@ -250,10 +250,10 @@ void SettingsDialog::cancelChoices()
 
 void SettingsDialog::browseOutputFolder()
 {
-    if (!m_state || !m_dir)
+    if (!m_state || !m_outputFolderDialog)
         return;
     const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
-    const QString folder = absoluteOutputFolder(m_dir->choose(caption, m_state->OutputDir));
+    const QString folder = absoluteOutputFolder(m_outputFolderDialog->choose(caption, m_state->OutputDir));
     if (folder.isEmpty())
         return;
     m_state->OutputDir = folder;

@@ -33,7 +33,7 @@ public:
     QComboBox *audioQuality() const { return m_audio; }
     QComboBox *channel() const { return m_channel; }
     QComboBox *threadsBox() const { return m_threads; }
-    QLineEdit *ed_output() const { return m_output; }
+    QLineEdit *outputField() const { return m_output; }
     QCheckBox *tipsBox() const { return m_tipsBox; }
     QCheckBox *playHintBox() const { return m_playHintBox; }
     int finishChoice() const;
@@ -66,7 +66,7 @@ private:
     SettingsLists *m_lists = nullptr;
     ProfileSelection *m_selection = nullptr;
     UserPrompts *m_prompts = nullptr;
-    OutputFolderDialog *m_dir = nullptr;
+    OutputFolderDialog *m_outputFolderDialog = nullptr;
     bool m_showing = false;  // the boxes are being filled from the lists
 
     QComboBox *m_size = nullptr;

@@ -19,9 +19,9 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
 
     main().pickProfile(1);  // a general MP4 format
-    main().windows().set->show();
-    keepPicture("settings", main().windows().set);
-    main().windows().set->hide();
+    main().windows().settings->show();
+    keepPicture("settings", main().windows().settings);
+    main().windows().settings->hide();
     main().state().ThCount = 1;
     main().startConversion();
     ASSERT_TRUE(main().state().bConverting)
@@ -44,7 +44,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
     EXPECT_FALSE(main().state().bFileMode);
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
-    EXPECT_GE(main().cb_audio()->count(), 2);
+    EXPECT_GE(main().audioTracks()->count(), 2);
     keepPicture("dvd");
 
     // The disc menu's Unselect ALL is remembered by the title view.

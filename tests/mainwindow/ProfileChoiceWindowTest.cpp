@@ -84,7 +84,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
 
     const std::function<void()> closings[] = {
         [&] { QTest::keyClick(&main(), Qt::Key_Escape); },
-        [&] { QTest::mouseClick(main().lv()->viewport(), Qt::LeftButton); },
+        [&] { QTest::mouseClick(main().jobView()->viewport(), Qt::LeftButton); },
     };
     for (const auto &close : closings) {
         openPicker();
