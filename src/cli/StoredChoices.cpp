@@ -38,7 +38,7 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
     // Applying a profile stores the choices of the one applied before while
     // settings are loaded; the window's stored choices must stay as they are.
     m_selection.bSettingsLoaded = false;
-    m_state.CurProfile = profile;
+    m_state.ChosenProfile = profile;
     if (!m_selection.ApplyProfile(profile))
         return {false, false, QStringLiteral("profiles.pop cannot be read in ") + m_state.AppFolder};
     return override(overrides);
@@ -46,7 +46,7 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
 
 StoredChoices::Outcome StoredChoices::override(const ChoiceOverrides &overrides)
 {
-    const int profile = m_state.CurProfile;
+    const int profile = m_state.ChosenProfile;
     if (overrides.size) {
         ChoiceList &size = m_lists.frameSize;
         const QString wanted = *overrides.size;

@@ -2,7 +2,7 @@
 #include "SharedState.h"
 
 #include "platform/AppFolders.h"
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 #include "platform/Utc8Time.h"
 
 #include <QFileInfo>
@@ -13,7 +13,7 @@ void setUpSharedState(SharedState &state, const QString &executablePath, const Q
 {
     state.ExeName.clear();
     state.CurCategory = -1;
-    state.CurProfile = -1;
+    state.ChosenProfile = -1;
     state.bPreviewing = false;
     state.bConverting = false;
     state.bFileMode = true;

@@ -14,11 +14,11 @@
 #include "presentation/FirstPaintNotice.h"
 #include "presentation/HintFile.h"
 #include "presentation/HoverHints.h"
-#include "presentation/MainWindowSkin.h"
 #include "presentation/MessageBoxPrompts.h"
 #include "presentation/PagesTimer.h"
 #include "presentation/PickerVisuals.h"
 #include "presentation/QtTranslations.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
@@ -35,8 +35,8 @@
 #include "profiles/ProfilePicker.h"
 #include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
+#include "settings/PersistedSettings.h"
 #include "settings/SettingsDialog.h"
-#include "settings/SettingsFiles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -381,7 +381,7 @@ void MainWindow::installBuiltInLayout()
 
 void MainWindow::applySkin()
 {
-    m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, this);
+    m_skin = new SkinAssembly(this, m_state.AppFolder, m_state.ExeName, this);
     if (!m_skin->BindSkinObjects()) {
         showHintText(m_skin->errorText());
         installBuiltInLayout();
@@ -875,11 +875,11 @@ void MainWindow::ApplyAvailability()
                              m_state.bConverting, isImportingFiles(), m_runner && m_runner->runningEncoders() > 0});
     for (const Availability::Command &command : table.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
-            widget->setEnabled(command.enabled && !(m_importing && widget != m_stopButton));
+            widget->setEnabled(command.enabled && !(m_readingDisc && widget != m_stopButton));
             if (command.visible)
                 widget->setVisible(*command.visible);
         } else if (auto *action = findChild<QAction *>(command.name)) {
-            action->setEnabled(command.enabled && !m_importing);
+            action->setEnabled(command.enabled && !m_readingDisc);
             if (command.visible)
                 action->setVisible(*command.visible);
         }

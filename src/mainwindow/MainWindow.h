@@ -40,7 +40,7 @@ namespace tw {
 
 class BatchNotifier;
 class ImportProgressLine;
-class MainWindowSkin;
+class SkinAssembly;
 class PagesTimer;
 class TrayIcon;
 class MpvDiscPlayer;
@@ -277,7 +277,7 @@ private:
     CompletionActions *m_completionActions = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<UsagePing> m_usagePing;
-    bool m_importing = false;
+    bool m_readingDisc = false;
     bool m_leavingOutputField = false;
     PreviewPanel *m_previewPanel = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
@@ -294,7 +294,7 @@ private:
     QProgressBar *m_progressBar = nullptr;
     QComboBox *m_profileChooser = nullptr;
     QMenu *m_listMenu = nullptr;
-    MainWindowSkin *m_skin = nullptr;
+    SkinAssembly *m_skin = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QLineEdit *m_outputField = nullptr;
     SkinButton *m_addFilesButton = nullptr;

@@ -35,7 +35,7 @@ QString MainWindow::langText(const QString &section, const QString &key) const
 
 bool MainWindow::refusedWhileConverting()
 {
-    if (!m_state.bConverting && !m_importing)
+    if (!m_state.bConverting && !m_readingDisc)
         return false;
     if (m_state.bConverting)
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
@@ -228,9 +228,9 @@ bool MainWindow::confirmPowerOff()
 
 void MainWindow::startConversion()
 {
-    if (m_importing)
+    if (m_readingDisc)
         return;
-    if (m_jobs.count() > 0 && m_state.CurProfile < 0 && !m_state.bConverting) {
+    if (m_jobs.count() > 0 && m_state.ChosenProfile < 0 && !m_state.bConverting) {
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
         return;
     }

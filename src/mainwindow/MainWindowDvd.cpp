@@ -7,7 +7,7 @@
 #include "jobs/ProgramFiles.h"
 
 #include "platform/IniFile.h"
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/WaitWindow.h"
 #include "sources/DiscDiscovery.h"
@@ -37,7 +37,7 @@ bool MainWindow::refusedWhileBusyDvd()
 {
     const int hint = m_state.bConverting ? HintLine::ConversionBusy : m_state.bPreviewing ? HintLine::PreviewBusy : 0;
     if (hint == 0)
-        return m_importing || isImportingFiles();
+        return m_readingDisc || isImportingFiles();
     m_prompts->warning(ShowHintLine(hint).value_or(QString()));
     return true;
 }
@@ -66,12 +66,12 @@ bool MainWindow::refusedForMissingFile(const QString &path, bool failed)
 
 bool MainWindow::isReadingDisc() const
 {
-    return m_importing;
+    return m_readingDisc;
 }
 
 bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 {
-    if (!m_importing)
+    if (!m_readingDisc)
         return false;
     // A disc command given meanwhile (a drop, a later start of the program)
     // waits for the read in progress, which the wait window can cancel.
@@ -87,7 +87,7 @@ void MainWindow::beginDiscRead()
         m_windows.wait->show();
     }
     m_jobView->show();
-    m_importing = true;
+    m_readingDisc = true;
     ApplyAvailability();
 }
 
@@ -145,7 +145,7 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
 
 void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
 {
-    m_importing = false;
+    m_readingDisc = false;
     if (m_windows.wait)
         m_windows.wait->hide();
     if (!keptListMissed(outcome))

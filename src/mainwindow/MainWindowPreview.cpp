@@ -3,7 +3,7 @@
 // buttons, and what the preview asks of the window.
 #include "MainWindow.h"
 
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"

@@ -5,7 +5,7 @@
 #include "platform/AppFolders.h"
 #include "presentation/BatchNotifier.h"
 #include "profiles/ProfilePicker.h"
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -146,7 +146,7 @@ bool ProfileSelection::ApplyProfile(int k)
 
 bool ProfileSelection::choose(int k)
 {
-    m_state.CurProfile = k;
+    m_state.ChosenProfile = k;
     if (const int category = categoryOfProfile(k); category > 0)
         m_state.CurCategory = category;
     return ApplyProfile(k);
@@ -233,7 +233,7 @@ QString ProfileSelection::formatOptions(int videoQuality) const
 int ProfileSelection::ProfileBitRate() const
 {
     BitRateInputs in;
-    in.profile = m_state.CurProfile;
+    in.profile = m_state.ChosenProfile;
     in.extension = extension();
     in.sizeText = m_lists.frameSize.text();
     in.videoQuality = m_lists.videoQuality.selected;

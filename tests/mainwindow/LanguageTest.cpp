@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
 

@@ -8,7 +8,7 @@
 #include "WindowInput.h"
 #include "platform/AppFolders.h"
 #include "presentation/MessageBoxPrompts.h"
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -91,7 +91,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
         pointAt("img_audio1", "btim_21");  // MP3
         close();
         EXPECT_FALSE(child("pl_main")->isVisible());
-        EXPECT_EQ(main().state().CurProfile, 8);
+        EXPECT_EQ(main().state().ChosenProfile, 8);
         EXPECT_EQ(main().state().CurCategory, 1);
         EXPECT_EQ(main().selection().AppliedProfile, 8);
         EXPECT_EQ(main().jobs().cell(0, JobList::OutputSize), size);
@@ -115,7 +115,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
     pointAt("img_audio1", "btim_21");
     QTest::mouseClick(image("btim_21"), Qt::LeftButton);
     EXPECT_EQ(main().selection().AppliedProfile, 17);
-    EXPECT_EQ(main().state().CurProfile, 17);
+    EXPECT_EQ(main().state().ChosenProfile, 17);
     EXPECT_EQ(main().state().CurCategory, 2);
     EXPECT_TRUE(badgePicture().endsWith(QLatin1String("images/main/2.bmp"))) << badgePicture().toStdString();
 }
@@ -190,7 +190,7 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
     start("tarnwick-wmv");
     EXPECT_EQ(main().jobs().count(), 0);
     EXPECT_EQ(main().selection().AppliedProfile, 7);
-    EXPECT_EQ(main().state().CurProfile, 7);
+    EXPECT_EQ(main().state().ChosenProfile, 7);
     importFiles({test::fixture("clip.avi")});
     ASSERT_TRUE(listed("queue tarnwick-wmv.json", "clip.avi"));
 

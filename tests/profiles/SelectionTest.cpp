@@ -201,7 +201,7 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
     // Applied before any named profile, the extension is empty.
     SharedState fresh;
     fresh.AppFolder = test::appFolder();
-    fresh.CurProfile = 134;
+    fresh.ChosenProfile = 134;
     ProfileSelection first{fresh, lists};
     ASSERT_TRUE(first.ApplyProfile(134));
     EXPECT_EQ(first.extension(), QString());
@@ -216,7 +216,7 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     info.duration = QStringLiteral("00:01:00");
     jobs.append(titled("clip"), info, JobSpan{});
 
-    state.CurProfile = 1;
+    state.ChosenProfile = 1;
     ASSERT_TRUE(selection.ApplyProfile(1));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"320x240", "640x480"}));
     EXPECT_EQ(selection.videoRates, (VideoRates{"1500", "1000", "800", "500", "300"}));
@@ -224,7 +224,7 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
 
     // A frame-size line with a leading space lists nothing: "No Video".
-    state.CurProfile = 2;
+    state.ChosenProfile = 2;
     ASSERT_TRUE(selection.ApplyProfile(2));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"No Video"}));
     EXPECT_FALSE(lists.frameSize.enabled);
@@ -236,7 +236,7 @@ TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
     click(27);
     const QStringList sizes = lists.frameSize.entries;
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("missing.pop")));
-    state.CurProfile = 7;
+    state.ChosenProfile = 7;
     EXPECT_FALSE(selection.ApplyProfile(7));
     EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
     EXPECT_EQ(lists.frameSize.entries, sizes);
@@ -254,7 +254,7 @@ TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.profile);
         click(c.profile);
-        EXPECT_EQ(state.CurProfile, c.profile);
+        EXPECT_EQ(state.ChosenProfile, c.profile);
         EXPECT_EQ(state.CurCategory, c.category);
         EXPECT_EQ(shownCategory, c.category);
         EXPECT_EQ(selection.AppliedProfile, c.profile);

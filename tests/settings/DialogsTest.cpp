@@ -51,7 +51,7 @@ protected:
         choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
         selection.setChoicesIni(choices.get());
         selection.bSettingsLoaded = true;
-        state.CurProfile = 27;
+        state.ChosenProfile = 27;
         ASSERT_TRUE(selection.ApplyProfile(27));
         set.attach(state, lists, selection, prompts, &folders);
     }
@@ -99,7 +99,7 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     set.threadsBox()->setCurrentIndex(1);
     set.cancelChoices();
     EXPECT_EQ(state.ThCount, 7);
-    state.CurProfile = 17;
+    state.ChosenProfile = 17;
     ASSERT_TRUE(selection.ApplyProfile(17));
     EXPECT_FALSE(set.frameSize()->isEnabled());
     EXPECT_EQ(set.videoQuality()->currentText(), QStringLiteral("No Video"));
@@ -114,7 +114,7 @@ TEST_F(SettingsDialogTest, LeavingTheSizeBoxWarnsPerBadNumber)
     EXPECT_EQ(prompts.warnings[0],
               QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
 
-    state.CurProfile = 114;
+    state.ChosenProfile = 114;
     ASSERT_TRUE(selection.ApplyProfile(114));
     prompts.warnings.clear();
     set.checkFrameSize();
