@@ -37,7 +37,7 @@ std::optional<QStringList> defaultCommand(int k, const QString &input, const QSt
 {
     SharedState state;
     state.AppFolder = QStringLiteral(TW_BENCH_APP_DIR);
-    state.CurProfile = k;
+    state.ChosenProfile = k;
     SettingsLists lists;
     IniFile choices(QDir(folder).filePath(QStringLiteral("pro tarnwick.ini")));
     ProfileSelection selection(state, lists);

@@ -12,13 +12,13 @@ namespace tw {
 
 AppWindows::AppWindows(const QString &executablePath, const QString &logFolder)
     : m_main(std::make_unique<MainWindow>(executablePath, logFolder)),
-      m_dir(std::make_unique<OutputFolderDialog>(m_main.get())),
-      m_set(std::make_unique<SettingsDialog>(m_main.get())),
-      m_add(std::make_unique<WaitWindow>(m_main.get())),
-      m_logSend(std::make_unique<SendLogWindow>(m_main.get())),
+      m_outputFolder(std::make_unique<OutputFolderDialog>(m_main.get())),
+      m_settings(std::make_unique<SettingsDialog>(m_main.get())),
+      m_wait(std::make_unique<WaitWindow>(m_main.get())),
+      m_sendLog(std::make_unique<SendLogWindow>(m_main.get())),
       m_tips(std::make_unique<TipsWindow>(m_main.get()))
 {
-    m_main->attachWindows({m_dir.get(), m_set.get(), m_add.get(), m_logSend.get(), m_tips.get()});
+    m_main->attachWindows({m_outputFolder.get(), m_settings.get(), m_wait.get(), m_sendLog.get(), m_tips.get()});
 }
 
 AppWindows::~AppWindows() = default;

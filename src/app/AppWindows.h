@@ -25,10 +25,10 @@ public:
 
 private:
     std::unique_ptr<MainWindow> m_main;
-    std::unique_ptr<OutputFolderDialog> m_dir;
-    std::unique_ptr<SettingsDialog> m_set;
-    std::unique_ptr<WaitWindow> m_add;
-    std::unique_ptr<SendLogWindow> m_logSend;
+    std::unique_ptr<OutputFolderDialog> m_outputFolder;
+    std::unique_ptr<SettingsDialog> m_settings;
+    std::unique_ptr<WaitWindow> m_wait;
+    std::unique_ptr<SendLogWindow> m_sendLog;
     std::unique_ptr<TipsWindow> m_tips;
 };
 

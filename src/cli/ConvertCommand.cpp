@@ -13,7 +13,7 @@
 #include "conversion/ConversionRunner.h"
 #include "dvd/DiscTracks.h"
 #include "platform/AppFolders.h"
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 #include "platform/TimeText.h"
 #include "profiles/ProfileCatalog.h"
 

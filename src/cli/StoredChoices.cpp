@@ -38,7 +38,7 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
     // Applying a profile stores the choices of the one applied before while
     // settings are loaded; the window's stored choices must stay as they are.
     m_selection.bSettingsLoaded = false;
-    m_state.CurProfile = profile;
+    m_state.ChosenProfile = profile;
     if (!m_selection.ApplyProfile(profile))
         return {false, false, QStringLiteral("profiles.pop cannot be read in ") + m_state.AppFolder};
     return override(overrides);
@@ -46,9 +46,9 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
 
 StoredChoices::Outcome StoredChoices::override(const ChoiceOverrides &overrides)
 {
-    const int profile = m_state.CurProfile;
+    const int profile = m_state.ChosenProfile;
     if (overrides.size) {
-        ChoiceList &size = m_lists.cb_size;
+        ChoiceList &size = m_lists.frameSize;
         const QString wanted = *overrides.size;
         if (!size.enabled)
             return usageError(QStringLiteral("profile %1 has no frame size to choose").arg(profile));
@@ -73,21 +73,21 @@ StoredChoices::Outcome StoredChoices::override(const ChoiceOverrides &overrides)
         }
     }
     if (overrides.videoQuality) {
-        if (!m_lists.cb_videobitrate.enabled)
+        if (!m_lists.videoQuality.enabled)
             return usageError(QStringLiteral("profile %1 has no video quality to choose").arg(profile));
-        m_lists.cb_videobitrate.select(*overrides.videoQuality);
+        m_lists.videoQuality.select(*overrides.videoQuality);
     }
     if (overrides.audioQuality) {
-        if (!m_lists.cb_audiobitrate.enabled)
+        if (!m_lists.audioQuality.enabled)
             return usageError(QStringLiteral("profile %1 has no audio quality to choose").arg(profile));
-        m_lists.cb_audiobitrate.select(*overrides.audioQuality);
+        m_lists.audioQuality.select(*overrides.audioQuality);
     }
     if (overrides.channels) {
         const int index = *overrides.channels == 1 ? 0 : *overrides.channels == 2 ? 1 : 2;
-        if (!m_lists.cb_channel.enabled || index >= m_lists.cb_channel.entries.size())
+        if (!m_lists.channel.enabled || index >= m_lists.channel.entries.size())
             return usageError(
                 QStringLiteral("profile %1 cannot have %2 channels").arg(profile).arg(*overrides.channels));
-        m_lists.cb_channel.select(index);
+        m_lists.channel.select(index);
     }
     m_selection.announceBitRate();
     return {};

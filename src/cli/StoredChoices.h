@@ -5,7 +5,7 @@
 #include "jobs/SharedState.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 
 #include <QString>
 #include <QTemporaryDir>

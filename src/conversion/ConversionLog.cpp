@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ConversionLog.h"
 
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 #include "platform/SafeSave.h"
 
 namespace tw {

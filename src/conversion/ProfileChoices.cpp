@@ -10,16 +10,16 @@ namespace tw {
 EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection, const SettingsLists &lists)
 {
     EncoderChoices c;
-    c.profile = state.CurProfile;
+    c.profile = state.ChosenProfile;
     c.extension = selection.extension();
     c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
     c.profileBitRate = selection.ProfileBitRate();
-    c.sizeText = lists.cb_size.text();
-    c.sizeEnabled = lists.cb_size.enabled;
-    c.videoQuality = std::max(0, lists.cb_videobitrate.selected);
+    c.sizeText = lists.frameSize.text();
+    c.sizeEnabled = lists.frameSize.enabled;
+    c.videoQuality = std::max(0, lists.videoQuality.selected);
     c.formatOptions = selection.formatOptions(c.videoQuality);
-    c.audioQuality = std::max(0, lists.cb_audiobitrate.selected);
-    c.channel = std::max(0, lists.cb_channel.selected);
+    c.audioQuality = std::max(0, lists.audioQuality.selected);
+    c.channel = std::max(0, lists.channel.selected);
     return c;
 }
 

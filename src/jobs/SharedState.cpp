@@ -2,18 +2,18 @@
 #include "SharedState.h"
 
 #include "platform/AppFolders.h"
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 #include "platform/Utc8Time.h"
 
 #include <QFileInfo>
 
 namespace tw {
 
-void FormCreate(SharedState &state, const QString &executablePath, const QString &logFolder)
+void setUpSharedState(SharedState &state, const QString &executablePath, const QString &logFolder)
 {
     state.ExeName.clear();
     state.CurCategory = -1;
-    state.CurProfile = -1;
+    state.ChosenProfile = -1;
     state.bPreviewing = false;
     state.bConverting = false;
     state.bFileMode = true;

@@ -15,7 +15,10 @@ struct SharedState {
     bool bPreviewing = false;
     bool bFileMode = true;  // the job list holds video files, not DVD titles
     int CurJob = 0;
-    int CurProfile = -1;
+    // The profile the user last chose (and the one saved at close), even when
+    // its lines could not be applied: ProfileSelection::AppliedProfile is the
+    // one whose lists are in place.
+    int ChosenProfile = -1;
     int CurCategory = -1;
     QString OutputDir;
     int ThCount = 0;  // highest parallel encoder slot, 0..10
@@ -40,6 +43,6 @@ struct SharedState {
 // the initial values, the version stamp of the executable, the two text INI
 // files of the app folder, the tips switches and an empty conversion log in
 // the state folder.
-void FormCreate(SharedState &state, const QString &executablePath, const QString &logFolder);
+void setUpSharedState(SharedState &state, const QString &executablePath, const QString &logFolder);
 
 }  // namespace tw

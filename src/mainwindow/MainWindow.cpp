@@ -14,11 +14,11 @@
 #include "presentation/FirstPaintNotice.h"
 #include "presentation/HintFile.h"
 #include "presentation/HoverHints.h"
-#include "presentation/MainWindowSkin.h"
 #include "presentation/MessageBoxPrompts.h"
 #include "presentation/PagesTimer.h"
 #include "presentation/PickerVisuals.h"
 #include "presentation/QtTranslations.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
@@ -35,8 +35,8 @@
 #include "profiles/ProfilePicker.h"
 #include "settings/OutputFolder.h"
 #include "settings/OutputFolderDialog.h"
+#include "settings/PersistedSettings.h"
 #include "settings/SettingsDialog.h"
-#include "settings/SettingsFiles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -71,7 +71,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
     m_executableName = QFileInfo(executablePath).fileName();
-    FormCreate(m_state, executablePath, logFolder);
+    setUpSharedState(m_state, executablePath, logFolder);
     m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_qtTranslator)
         QCoreApplication::installTranslator(m_qtTranslator.get());
@@ -97,7 +97,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     new HoverHints(
         this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();
-    connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::FormFirstPaint);
+    connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::afterFirstPaint);
 }
 
 MainWindow::~MainWindow()
@@ -116,10 +116,10 @@ void MainWindow::attachWindows(const AuxWindows &windows)
         m_windows.tips->setAppFolder(m_state.AppFolder);
         m_windows.tips->setPagesIni(m_state.PagesIni.get());
     }
-    if (m_windows.set) {
-        m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
-        connect(m_windows.set, &SettingsDialog::outputDirChanged, m_ed_output, &QLineEdit::setText);
-        connect(m_windows.set, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
+    if (m_windows.settings) {
+        m_windows.settings->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.outputFolder);
+        connect(m_windows.settings, &SettingsDialog::outputDirChanged, m_outputField, &QLineEdit::setText);
+        connect(m_windows.settings, &SettingsDialog::tipsRequested, m_pagesTimer.get(), &PagesTimer::start);
     }
     if (m_windows.tips)
         connect(m_pagesTimer.get(), &PagesTimer::showTips, m_windows.tips, &QWidget::show);
@@ -134,8 +134,8 @@ void MainWindow::setUrlOpener(std::unique_ptr<UrlOpener> opener)
 void MainWindow::setPrompts(std::unique_ptr<UserPrompts> prompts)
 {
     m_prompts = std::move(prompts);
-    if (m_windows.set)
-        m_windows.set->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.dir);
+    if (m_windows.settings)
+        m_windows.settings->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.outputFolder);
 }
 
 void MainWindow::buildLayout()
@@ -149,46 +149,46 @@ void MainWindow::buildLayout()
         button->setText(caption);
         return button;
     };
-    m_bt_open = makeButton("bt_open", QStringLiteral("Add Files"));
-    m_btn_openfolder = makeButton("btn_openfolder", QStringLiteral("Add Folder"));
-    m_bt_remove = makeButton("bt_remove", QStringLiteral("Remove"));
-    m_bt_clear = makeButton("bt_clear", QStringLiteral("Clear"));
-    m_bt_all = makeButton("bt_all", QStringLiteral("Select All"));
-    m_bt_none = makeButton("bt_none", QStringLiteral("Unselect All"));
-    m_bt_set = makeButton("bt_set", QStringLiteral("Settings"));
-    m_bt_start = makeButton("bt_start", QStringLiteral("Convert"));
-    m_Bt_Convertstop = makeButton("Bt_Convertstop", QStringLiteral("Stop"));
-    m_bt_web = makeButton("bt_web", QStringLiteral("Web Site"));
-    m_bt_dvdopen = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
-    m_bt_ifo = makeButton("bt_ifo", QStringLiteral("Add IFO"));
-    m_bt_chapte = makeButton("bt_chapte", QStringLiteral("Chapters"));
-    connect(m_bt_dvdopen, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
-    connect(m_bt_ifo, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
-    connect(m_bt_chapte, &QAbstractButton::clicked, this, &MainWindow::bt_chapteClick);
-    m_cb_audio = new TrackComboBox(this);
-    m_cb_audio->setObjectName(QStringLiteral("cb_audio"));
-    m_cb_subtitle = new TrackComboBox(this);
-    m_cb_subtitle->setObjectName(QStringLiteral("cb_subtitle"));
-    connect(m_cb_audio, &QComboBox::activated, this, [this](int item) {
+    m_addFilesButton = makeButton("bt_open", QStringLiteral("Add Files"));
+    m_addFolderButton = makeButton("btn_openfolder", QStringLiteral("Add Folder"));
+    m_removeButton = makeButton("bt_remove", QStringLiteral("Remove"));
+    m_clearButton = makeButton("bt_clear", QStringLiteral("Clear"));
+    m_selectAllButton = makeButton("bt_all", QStringLiteral("Select All"));
+    m_unselectAllButton = makeButton("bt_none", QStringLiteral("Unselect All"));
+    m_settingsButton = makeButton("bt_set", QStringLiteral("Settings"));
+    m_startButton = makeButton("bt_start", QStringLiteral("Convert"));
+    m_stopButton = makeButton("Bt_Convertstop", QStringLiteral("Stop"));
+    m_websiteButton = makeButton("bt_web", QStringLiteral("Web Site"));
+    m_addDiscButton = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
+    m_addIfoButton = makeButton("bt_ifo", QStringLiteral("Add IFO"));
+    m_chapterViewButton = makeButton("bt_chapte", QStringLiteral("Chapters"));
+    connect(m_addDiscButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
+    connect(m_addIfoButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
+    connect(m_chapterViewButton, &QAbstractButton::clicked, this, &MainWindow::toggleChapterView);
+    m_audioTracks = new TrackComboBox(this);
+    m_audioTracks->setObjectName(QStringLiteral("cb_audio"));
+    m_subtitleTracks = new TrackComboBox(this);
+    m_subtitleTracks->setObjectName(QStringLiteral("cb_subtitle"));
+    connect(m_audioTracks, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
             m_tracks.chooseAudio(rows.first(), item);
     });
-    connect(m_cb_subtitle, &QComboBox::activated, this, [this](int item) {
+    connect(m_subtitleTracks, &QComboBox::activated, this, [this](int item) {
         const QList<int> rows = selectedRows();
         if (!rows.isEmpty())
             m_tracks.chooseSubtitle(rows.first(), item);
     });
-    connect(m_bt_open, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
-    connect(m_btn_openfolder, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
-    connect(m_bt_remove, &QAbstractButton::clicked, this, &MainWindow::Remove);
-    connect(m_bt_clear, &QAbstractButton::clicked, this, &MainWindow::Clear);
-    connect(m_bt_all, &QAbstractButton::clicked, this, &MainWindow::bt_allClick);
-    connect(m_bt_none, &QAbstractButton::clicked, this, &MainWindow::bt_noneClick);
-    connect(m_bt_set, &QAbstractButton::clicked, this, &MainWindow::Settings1Click);
-    connect(m_bt_start, &QAbstractButton::clicked, this, &MainWindow::bt_startClick);
-    connect(m_Bt_Convertstop, &QAbstractButton::clicked, this, &MainWindow::Bt_ConvertstopClick);
-    connect(m_bt_web, &QAbstractButton::clicked, this, &MainWindow::bt_webClick);
+    connect(m_addFilesButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
+    connect(m_addFolderButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
+    connect(m_removeButton, &QAbstractButton::clicked, this, &MainWindow::Remove);
+    connect(m_clearButton, &QAbstractButton::clicked, this, &MainWindow::Clear);
+    connect(m_selectAllButton, &QAbstractButton::clicked, this, &MainWindow::selectAllUnlessConverting);
+    connect(m_unselectAllButton, &QAbstractButton::clicked, this, &MainWindow::unselectAllUnlessConverting);
+    connect(m_settingsButton, &QAbstractButton::clicked, this, &MainWindow::openSettings);
+    connect(m_startButton, &QAbstractButton::clicked, this, &MainWindow::startConversion);
+    connect(m_stopButton, &QAbstractButton::clicked, this, &MainWindow::stopConversion);
+    connect(m_websiteButton, &QAbstractButton::clicked, this, &MainWindow::openWebsite);
 
     m_profileChooser = new QComboBox(this);
     m_profileChooser->setObjectName(QStringLiteral("cb_profile"));
@@ -216,31 +216,31 @@ void MainWindow::buildLayout()
             m_profileChooser->setCurrentIndex(item);
     });
 
-    m_ed_output = new QLineEdit(this);
-    m_ed_output->setObjectName(QStringLiteral("ed_output"));
-    m_ed_output->installEventFilter(this);
+    m_outputField = new QLineEdit(this);
+    m_outputField->setObjectName(QStringLiteral("ed_output"));
+    m_outputField->installEventFilter(this);
 
-    m_lv = new QTreeView(this);
-    m_lv->setObjectName(QStringLiteral("lv"));
-    m_lv->setModel(&m_jobs);
-    m_lv->setRootIsDecorated(false);
-    m_lv->setUniformRowHeights(true);
-    m_lv->setAllColumnsShowFocus(true);
-    m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lv->header()->setSectionsClickable(false);
-    m_lv->header()->setSectionsMovable(false);
-    m_lv->setColumnWidth(JobList::Title, 260);
-    m_lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
+    m_jobView = new QTreeView(this);
+    m_jobView->setObjectName(QStringLiteral("lv"));
+    m_jobView->setModel(&m_jobs);
+    m_jobView->setRootIsDecorated(false);
+    m_jobView->setUniformRowHeights(true);
+    m_jobView->setAllColumnsShowFocus(true);
+    m_jobView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_jobView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_jobView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_jobView->header()->setSectionsClickable(false);
+    m_jobView->header()->setSectionsMovable(false);
+    m_jobView->setColumnWidth(JobList::Title, 260);
+    m_jobView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
     // The lists and times follow the selection however it moves: a click, the
     // arrow keys, a removal.
-    connect(m_lv->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::lvClick);
-    connect(m_lv, &QAbstractItemView::clicked, this, &MainWindow::lvClick);
+    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showRowDetails);
+    connect(m_jobView, &QAbstractItemView::clicked, this, &MainWindow::showRowDetails);
     // Every add operation shows the list.
     connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
-        m_lv->show();
+        m_jobView->show();
         ApplyAvailability();
     });
     // An emptied list leaves no row whose times and streams could be shown.
@@ -251,40 +251,40 @@ void MainWindow::buildLayout()
     connect(&m_jobs, &QAbstractItemModel::rowsRemoved, this, clearWhenEmpty);
     connect(&m_jobs, &QAbstractItemModel::modelReset, this, clearWhenEmpty);
 
-    m_zm_pop_edit = new QMenu(this);
-    m_zm_pop_edit->setObjectName(QStringLiteral("zm_pop_edit"));
+    m_listMenu = new QMenu(this);
+    m_listMenu->setObjectName(QStringLiteral("zm_pop_edit"));
     auto addItem = [this](const char *name, const QString &caption, void (MainWindow::*slot)()) {
-        QAction *action = m_zm_pop_edit->addAction(caption);
+        QAction *action = m_listMenu->addAction(caption);
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
     addItem("Remove1", QStringLiteral("Remove"), &MainWindow::Remove);
     addItem("Clear2", QStringLiteral("Clear"), &MainWindow::Clear);
     addItem("Rename1", QStringLiteral("Rename"), &MainWindow::Rename);
-    m_zm_pop_edit->addSeparator();
+    m_listMenu->addSeparator();
     addItem("SelectAll1", QStringLiteral("Select All"), &MainWindow::SelectAll);
     addItem("UnselectAll1", QStringLiteral("Unselect All"), &MainWindow::UnselectAll);
-    connect(m_lv, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_zm_pop_edit->popup(m_lv->viewport()->mapToGlobal(at)); });
+    connect(m_jobView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_listMenu->popup(m_jobView->viewport()->mapToGlobal(at)); });
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("mainmenu"));
     buildMenus(m_menuBar);
 
-    m_edt_tit = new QLineEdit(m_lv->viewport());
-    m_edt_tit->setObjectName(QStringLiteral("edt_tit"));
-    m_edt_tit->hide();
-    m_edt_tit->installEventFilter(this);
+    m_renameEdit = new QLineEdit(m_jobView->viewport());
+    m_renameEdit->setObjectName(QStringLiteral("edt_tit"));
+    m_renameEdit->hide();
+    m_renameEdit->installEventFilter(this);
 
-    m_convertpos = new QProgressBar(this);
-    m_convertpos->setObjectName(QStringLiteral("pb_convert"));
-    m_convertpos->setRange(0, 9999);
-    m_convertpos->setTextVisible(false);
-    m_convertpos->hide();
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("pb_convert"));
+    m_progressBar->setRange(0, 9999);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->hide();
     m_jobInfo = new QLabel(this);
     m_jobInfo->setObjectName(QStringLiteral("lb_jobinfo"));
     m_jobInfo->hide();
     connect(m_runner.get(), &ConversionRunner::progressShown, this, [this](int v) {
-        m_convertpos->setValue(v);
+        m_progressBar->setValue(v);
         if (m_skin && m_skin->isSkinned())
             m_skin->binding().SetFillFraction(QStringLiteral("convertpos"), v);
     });
@@ -295,7 +295,7 @@ void MainWindow::buildLayout()
             return;
         }
         m_jobInfo->setVisible(visible);
-        m_convertpos->setVisible(visible);
+        m_progressBar->setVisible(visible);
     });
     connect(m_runner.get(), &ConversionRunner::hintText, this, &MainWindow::showHintText);
     connect(m_runner.get(), &ConversionRunner::jobFailed, this, [this](int row, const QString &reason) {
@@ -325,26 +325,27 @@ void MainWindow::installBuiltInLayout()
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(m_menuBar);
     auto *buttons = new QHBoxLayout;
-    for (QWidget *button : std::initializer_list<QWidget *>{m_bt_open, m_btn_openfolder, m_bt_dvdopen, m_bt_ifo,
-                                                            m_bt_remove, m_bt_clear, m_bt_all, m_bt_none, m_bt_chapte})
+    for (QWidget *button : std::initializer_list<QWidget *>{
+             m_addFilesButton, m_addFolderButton, m_addDiscButton, m_addIfoButton, m_removeButton, m_clearButton,
+             m_selectAllButton, m_unselectAllButton, m_chapterViewButton})
         buttons->addWidget(button);
     buttons->addStretch(1);
-    for (QWidget *button : {static_cast<QWidget *>(m_bt_set), static_cast<QWidget *>(m_bt_start),
-                            static_cast<QWidget *>(m_Bt_Convertstop)})
+    for (QWidget *button : {static_cast<QWidget *>(m_settingsButton), static_cast<QWidget *>(m_startButton),
+                            static_cast<QWidget *>(m_stopButton)})
         buttons->addWidget(button);
     layout->addLayout(buttons);
     auto *profileRow = new QHBoxLayout;
     profileRow->addWidget(m_profileChooser, 1);
     profileRow->addWidget(m_profileName, 1);
-    profileRow->addWidget(m_cb_audio);
-    profileRow->addWidget(m_cb_subtitle);
+    profileRow->addWidget(m_audioTracks);
+    profileRow->addWidget(m_subtitleTracks);
     layout->addLayout(profileRow);
-    layout->addWidget(m_lv, 1);
+    layout->addWidget(m_jobView, 1);
 
     // The preview: its panel, its buttons with the position and the marks,
     // which the skin would show as its own texts.
-    m_pl_play->setMinimumSize(320, 180);
-    layout->addWidget(m_pl_play, 1);
+    m_previewPanel->setMinimumSize(320, 180);
+    layout->addWidget(m_previewPanel, 1);
     auto *previewRow = new QHBoxLayout;
     const auto timeLabel = [this](const char *name, void (PreviewController::*changed)(const QString &)) {
         auto *label = new QLabel(QStringLiteral("00:00:00"), this);
@@ -366,21 +367,21 @@ void MainWindow::installBuiltInLayout()
 
     auto *outputRow = new QHBoxLayout;
     outputRow->addWidget(new QLabel(langText(QStringLiteral("Texts"), QStringLiteral("Save to")), this));
-    outputRow->addWidget(m_ed_output, 1);
+    outputRow->addWidget(m_outputField, 1);
     auto *browse = new QPushButton(langText(QStringLiteral("Texts"), QStringLiteral("Browse")), this);
     browse->setObjectName(QStringLiteral("bt_browse"));
     connect(browse, &QAbstractButton::clicked, this, &MainWindow::browseOutputFolder);
     outputRow->addWidget(browse);
     layout->addLayout(outputRow);
     layout->addWidget(m_jobInfo);
-    layout->addWidget(m_convertpos);
+    layout->addWidget(m_progressBar);
     layout->addWidget(m_hint);
-    m_bt_web->hide();
+    m_websiteButton->hide();
 }
 
 void MainWindow::applySkin()
 {
-    m_skin = new MainWindowSkin(this, m_state.AppFolder, m_state.ExeName, this);
+    m_skin = new SkinAssembly(this, m_state.AppFolder, m_state.ExeName, this);
     if (!m_skin->BindSkinObjects()) {
         showHintText(m_skin->errorText());
         installBuiltInLayout();
@@ -400,13 +401,13 @@ void MainWindow::applySkin()
     m_skin->picker().HidePicker();
     // A press outside the picker closes it, also one on the controls that
     // lie on the skin, which the skin itself never hears of.
-    m_lv->viewport()->installEventFilter(this);
+    m_jobView->viewport()->installEventFilter(this);
     for (SkinButton *button : findChildren<SkinButton *>())
         button->installEventFilter(this);
-    connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::Skin1Click);
-    connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::Skin1MouseDown);
+    connect(&m_skin->view(), &SkinView::clicked, this, &MainWindow::skinObjectClicked);
+    connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::skinObjectPressed);
     connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
-        if (const auto hint = SkinDispatch::Skin1MouseMove(object))
+        if (const auto hint = SkinDispatch::hoverHintLine(object))
             ShowHintLine(*hint);
     });
     connect(&m_skin->view(), &SkinView::scrollTracked, this, [this](const QString &object, int position) {
@@ -457,18 +458,18 @@ void MainWindow::openProfilePicker()
     }
 }
 
-void MainWindow::Skin1Click(const QString &object)
+void MainWindow::skinObjectClicked(const QString &object)
 {
     const SkinClickAction action =
-        SkinDispatch::Skin1Click(object,
-                                 {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
-                                  m_windows.add && m_windows.add->isVisible(), m_state.ExeName},
-                                 m_state.SkinIni.get());
+        SkinDispatch::clickAction(object,
+                                  {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
+                                   m_windows.wait && m_windows.wait->isVisible(), m_state.ExeName},
+                                  m_state.SkinIni.get());
     if (action.hidePreviewPanel)
-        m_pl_play->hide();
+        m_previewPanel->hide();
     if (action.raiseWaitWindow) {
-        m_windows.add->raise();
-        m_windows.add->activateWindow();
+        m_windows.wait->raise();
+        m_windows.wait->activateWindow();
         return;
     }
     for (const SkinCommand command : action.commands)
@@ -490,14 +491,14 @@ void MainWindow::runSkinCommand(SkinCommand command)
     case SkinCommand::CloseMainWindow: close(); break;
     case SkinCommand::OpenProfilePicker: openProfilePicker(); break;
     case SkinCommand::ImportFiles: ImportFiles(); break;
-    case SkinCommand::ToggleTitleView: bt_chapteClick(); break;
+    case SkinCommand::ToggleTitleView: toggleChapterView(); break;
     case SkinCommand::AddIfoFiles: AddIfoFiles(); break;
     case SkinCommand::AddDisc: AddDisc(); break;
     case SkinCommand::ImportFolder: ImportFolder(); break;
-    case SkinCommand::StartConversion: bt_startClick(); break;
+    case SkinCommand::StartConversion: startConversion(); break;
     case SkinCommand::RemoveSelected: Remove(); break;
     case SkinCommand::ClearList: Clear(); break;
-    case SkinCommand::StopConversion: Bt_ConvertstopClick(); break;
+    case SkinCommand::StopConversion: stopConversion(); break;
     case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
     case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.OutputDir); break;
     case SkinCommand::PausePreview: m_preview->togglePause(); break;
@@ -508,10 +509,10 @@ void MainWindow::runSkinCommand(SkinCommand command)
     }
 }
 
-void MainWindow::Skin1MouseDown(const QString &object)
+void MainWindow::skinObjectPressed(const QString &object)
 {
-    const SkinDispatch::SkinMouseDownAction action =
-        SkinDispatch::Skin1MouseDown(object, m_state.bConverting, m_ed_output->hasFocus());
+    const SkinDispatch::SkinPressAction action =
+        SkinDispatch::pressAction(object, m_state.bConverting, m_outputField->hasFocus());
     if (action.hidePicker)
         m_skin->picker().HidePicker();
     if (action.leaveOutputField)
@@ -527,19 +528,19 @@ void MainWindow::leaveOutputField()
     if (m_leavingOutputField)
         return;
     m_leavingOutputField = true;
-    m_ed_output->setText(ed_outputExit(m_ed_output->text(), m_state.OutputDir, *m_prompts));
+    m_outputField->setText(acceptOutputFolder(m_outputField->text(), m_state.OutputDir, *m_prompts));
     m_leavingOutputField = false;
 }
 
 void MainWindow::browseOutputFolder()
 {
-    if (!m_windows.dir)
+    if (!m_windows.outputFolder)
         return;
-    const QString folder =
-        m_windows.dir->choose(ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
+    const QString folder = m_windows.outputFolder->choose(
+        ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
     if (folder.isEmpty())
         return;
-    m_ed_output->setText(ed_outputExit(folder, m_state.OutputDir, *m_prompts));
+    m_outputField->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
 }
 
 void MainWindow::buildMenus(QMenuBar *bar)
@@ -569,18 +570,17 @@ void MainWindow::buildMenus(QMenuBar *bar)
              {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
              {"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
              {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
-             {"TitlesChapters1", "Titles/Chapters", [this] { bt_chapteClick(); }},
+             {"TitlesChapters1", "Titles/Chapters", [this] { toggleChapterView(); }},
              {"AddFolder2", "Remove", [this] { Remove(); }},
              {"Clear3", "Clear", [this] { Clear(); }},
              {nullptr, nullptr, {}},
              {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
              {nullptr, nullptr, {}},
              {"Exit2", "Exit", [this] { close(); }}});
-    bar->addMenu(m_zm_pop_edit)->setText(QStringLiteral("Edit"));
-    addMenu(
-        "zm_pop_actions", "Actions",
-        {{"Convert2", "Convert", [this] { bt_startClick(); }}, {"Stop2", "Stop", [this] { Bt_ConvertstopClick(); }}});
-    addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { Settings1Click(); }}});
+    bar->addMenu(m_listMenu)->setText(QStringLiteral("Edit"));
+    addMenu("zm_pop_actions", "Actions",
+            {{"Convert2", "Convert", [this] { startConversion(); }}, {"Stop2", "Stop", [this] { stopConversion(); }}});
+    addMenu("zm_pop_tools", "Tools", {{"Settings1", "Settings", [this] { openSettings(); }}});
 
     // The disc menu opens from the skin only; its select items also set the
     // remembered ticks of the view on show.
@@ -591,16 +591,16 @@ void MainWindow::buildMenus(QMenuBar *bar)
               {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
               {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
               {nullptr, nullptr, {}},
-              {"MenuItem13", "Convert", [this] { bt_startClick(); }},
-              {"MenuItem14", "Stop", [this] { Bt_ConvertstopClick(); }},
+              {"MenuItem13", "Convert", [this] { startConversion(); }},
+              {"MenuItem14", "Stop", [this] { stopConversion(); }},
               {nullptr, nullptr, {}},
               {"MenuItem16", "Exit", [this] { close(); }}});
     addMenu("zm_pop_help", "Help",
-            {{"Help1", "Help", [this] { Help1Click(); }},
+            {{"Help1", "Help", [this] { openHelpPage(); }},
              {nullptr, nullptr, {}},
-             {"FeedbackandSupport1", "Feedback and Support", [this] { FeedbackandSupport1Click(); }},
+             {"FeedbackandSupport1", "Feedback and Support", [this] { openSupportPage(); }},
              {nullptr, nullptr, {}},
-             {"AboutVexlora1", "About Vexlora", [this] { AboutVexlora1Click(); }}});
+             {"AboutVexlora1", "About Vexlora", [this] { openAboutPage(); }}});
 }
 
 void MainWindow::fillProfileChooser()
@@ -615,16 +615,17 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_state.ExeName.isEmpty())
-        FormShow();
+        firstShow();
 }
 
-void MainWindow::FormShow()
+void MainWindow::firstShow()
 {
     m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
-                                  {{this, m_windows.set, m_windows.dir}, &m_lists, [this](const QStringList &captions) {
-                                       m_jobs.setColumnCaptions(captions);
-                                   }});
-    for (QWidget *window : std::initializer_list<QWidget *>{this, m_windows.set, m_windows.dir, m_windows.logSend})
+                                  {{this, m_windows.settings, m_windows.outputFolder},
+                                   &m_lists,
+                                   [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
+    for (QWidget *window :
+         std::initializer_list<QWidget *>{this, m_windows.settings, m_windows.outputFolder, m_windows.sendLog})
         translateWindowTexts(window, m_state.LangIni.get());
     namePreviewKeys();
     // The name the program was started by picks the edition.
@@ -639,10 +640,10 @@ void MainWindow::FormShow()
     if (!m_state.SkinIni)
         m_state.SkinIni =
             IniFile::openShipped(m_state.AppFolder + QLatin1String("/Skin.ini"), AppFolders::settingsFolder());
-    if (m_windows.add) {
-        m_windows.add->setLangIni(m_state.LangIni.get());
-        m_windows.add->setAppFolder(m_state.AppFolder);
-        m_windows.add->setSkinIni(m_state.SkinIni.get());
+    if (m_windows.wait) {
+        m_windows.wait->setLangIni(m_state.LangIni.get());
+        m_windows.wait->setAppFolder(m_state.AppFolder);
+        m_windows.wait->setSkinIni(m_state.SkinIni.get());
     }
 
     if (m_skin->isSkinned())
@@ -651,11 +652,11 @@ void MainWindow::FormShow()
     m_settings->LoadSettings(m_state, m_selection);
     m_skin->keepWindowPlace(m_state.SettingsIni.get());
 
-    m_ed_output->setText(m_state.OutputDir);
-    m_lv->hide();
-    (m_videoEdition ? m_bt_open : m_bt_dvdopen)->setFocus();
+    m_outputField->setText(m_state.OutputDir);
+    m_jobView->hide();
+    (m_videoEdition ? m_addFilesButton : m_addDiscButton)->setFocus();
     ApplyAvailability();
-    m_convertpos->setValue(0);
+    m_progressBar->setValue(0);
     // Queued behind the window's own showing, which the skin's frameless
     // look may have asked for again.
     restoreQueue();
@@ -668,7 +669,7 @@ void MainWindow::FormShow()
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
 
-void MainWindow::FormFirstPaint()
+void MainWindow::afterFirstPaint()
 {
     emit firstPainted();
     // The network (its TLS library, name lookups) is the slowest part of the
@@ -686,11 +687,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    FormCloseQuery();
+    stopAndSaveOnClose();
     event->accept();
 }
 
-void MainWindow::FormCloseQuery()
+void MainWindow::stopAndSaveOnClose()
 {
     // Nothing may keep the window from closing, so a failure while saving is
     // swallowed here. Running encoders are stopped: their jobs could not be
@@ -736,7 +737,7 @@ bool MainWindow::refusedWhileBusy()
 QList<int> MainWindow::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : m_lv->selectionModel()->selectedRows())
+    for (const QModelIndex &index : m_jobView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -752,11 +753,12 @@ void MainWindow::Remove()
     const int select = m_jobs.removeRows(rows);
     if (select >= 0) {
         const QModelIndex at = m_jobs.index(select, 0);
-        m_lv->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_jobView->selectionModel()->setCurrentIndex(at,
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         ApplyAvailability();
-        m_lv->setFocus();
+        m_jobView->setFocus();
     } else {
-        m_lv->hide();
+        m_jobView->hide();
         ApplyAvailability();
     }
 }
@@ -777,7 +779,7 @@ void MainWindow::Clear()
         return;
     if (confirmClearing()) {
         m_jobs.clear();
-        m_lv->hide();
+        m_jobView->hide();
     }
     ApplyAvailability();
 }
@@ -786,29 +788,29 @@ void MainWindow::Rename()
 {
     if (selectedRows().isEmpty())
         return;
-    const QModelIndex current = m_lv->currentIndex();
+    const QModelIndex current = m_jobView->currentIndex();
     if (!current.isValid()) {
         m_prompts->information(m_state.LangIni->readString(QStringLiteral("MessageDlg"),
                                                            QStringLiteral("Please select one file."),
                                                            QStringLiteral("Please select one file.")));
         return;
     }
-    const QRect rowRect = m_lv->visualRect(m_jobs.index(current.row(), JobList::Title));
-    m_edt_tit->setGeometry(0, rowRect.top() - 1, m_lv->columnWidth(JobList::Title), 18);
-    m_edt_tit->setText(m_jobs.cell(current.row(), JobList::Title));
+    const QRect rowRect = m_jobView->visualRect(m_jobs.index(current.row(), JobList::Title));
+    m_renameEdit->setGeometry(0, rowRect.top() - 1, m_jobView->columnWidth(JobList::Title), 18);
+    m_renameEdit->setText(m_jobs.cell(current.row(), JobList::Title));
     m_renameRow = current.row();
-    m_edt_tit->show();
-    m_edt_tit->setFocus();
+    m_renameEdit->show();
+    m_renameEdit->setFocus();
 }
 
-void MainWindow::edt_titExit()
+void MainWindow::finishRename()
 {
     if (m_renameRow < 0)
         return;
     const int row = m_renameRow;
     m_renameRow = -1;
-    m_edt_tit->hide();
-    const QString text = m_edt_tit->text();
+    m_renameEdit->hide();
+    const QString text = m_renameEdit->text();
     if (!text.isEmpty() && row < m_jobs.count())
         m_jobs.setCell(row, JobList::Title, text);
 }
@@ -816,21 +818,21 @@ void MainWindow::edt_titExit()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress
-        && (watched == m_lv->viewport() || qobject_cast<SkinButton *>(watched)))
+        && (watched == m_jobView->viewport() || qobject_cast<SkinButton *>(watched)))
         m_skin->picker().HidePicker();
-    if (watched == m_ed_output && event->type() == QEvent::FocusOut) {
+    if (watched == m_outputField && event->type() == QEvent::FocusOut) {
         // A message box or another window taking the focus does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
             leaveOutputField();
     }
-    if (watched == m_edt_tit) {
+    if (watched == m_renameEdit) {
         if (event->type() == QEvent::FocusOut) {
-            edt_titExit();
+            finishRename();
         } else if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                edt_titExit();
+                finishRename();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -854,13 +856,13 @@ void MainWindow::UnselectAll()
     m_jobs.setAllChecked(false);
 }
 
-void MainWindow::bt_allClick()
+void MainWindow::selectAllUnlessConverting()
 {
     if (!m_state.bConverting)
         SelectAll();
 }
 
-void MainWindow::bt_noneClick()
+void MainWindow::unselectAllUnlessConverting()
 {
     if (!m_state.bConverting)
         UnselectAll();
@@ -873,11 +875,11 @@ void MainWindow::ApplyAvailability()
                              m_state.bConverting, isImportingFiles(), m_runner && m_runner->runningEncoders() > 0});
     for (const Availability::Command &command : table.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
-            widget->setEnabled(command.enabled && !(m_importing && widget != m_Bt_Convertstop));
+            widget->setEnabled(command.enabled && !(m_readingDisc && widget != m_stopButton));
             if (command.visible)
                 widget->setVisible(*command.visible);
         } else if (auto *action = findChild<QAction *>(command.name)) {
-            action->setEnabled(command.enabled && !m_importing);
+            action->setEnabled(command.enabled && !m_readingDisc);
             if (command.visible)
                 action->setVisible(*command.visible);
         }

@@ -40,7 +40,7 @@ namespace tw {
 
 class BatchNotifier;
 class ImportProgressLine;
-class MainWindowSkin;
+class SkinAssembly;
 class PagesTimer;
 class TrayIcon;
 class MpvDiscPlayer;
@@ -60,16 +60,17 @@ class UsagePing;
 // The other windows, created after the main window and handed to it before
 // it is first shown.
 struct AuxWindows {
-    OutputFolderDialog *dir = nullptr;
-    SettingsDialog *set = nullptr;
-    WaitWindow *add = nullptr;
-    SendLogWindow *logSend = nullptr;
+    OutputFolderDialog *outputFolder = nullptr;
+    SettingsDialog *settings = nullptr;
+    WaitWindow *wait = nullptr;
+    SendLogWindow *sendLog = nullptr;
     TipsWindow *tips = nullptr;
 };
 
 // The main window. It owns the shared state, the job list and the subsystem
-// objects; its handlers keep the names the rest of the program knows them by
-// and hand the work to the classes that do it.
+// objects; its handlers are named for the command they carry out, whichever
+// button, menu item, key or skin object gives it, and hand the work to the
+// classes that do it.
 class MainWindow : public QWidget, public RunnerHost, public PreviewHost {
     Q_OBJECT
 public:
@@ -84,9 +85,9 @@ public:
 
     SharedState &state() { return m_state; }
     JobList &jobs() { return m_jobs; }
-    QTreeView *lv() const { return m_lv; }
-    QLineEdit *ed_output() const { return m_ed_output; }
-    QComboBox *cb_audio() const { return m_cb_audio; }
+    QTreeView *jobView() const { return m_jobView; }
+    QLineEdit *outputField() const { return m_outputField; }
+    QComboBox *audioTracks() const { return m_audioTracks; }
     const AuxWindows &windows() const { return m_windows; }
     ConversionRunner &runner() { return *m_runner; }
     ProfileSelection &selection() { return m_selection; }
@@ -106,8 +107,8 @@ public:
     void UnselectAll();
     // The disc menu's Select All and Unselect ALL: also the view's remembered ticks.
     void checkAllRemembered(bool checked);
-    void bt_allClick();
-    void bt_noneClick();
+    void selectAllUnlessConverting();
+    void unselectAllUnlessConverting();
 
     // Adding files, converting, settings, web pages.
     void ImportFiles();
@@ -118,15 +119,15 @@ public:
     bool ImportFolder(const QString &folder, bool asked = false);
     // Whether files given to the two imports are still being read.
     bool isImportingFiles() const;
-    void bt_startClick();
-    void Bt_ConvertstopClick();
+    void startConversion();
+    void stopConversion();
     // DVD titles and chapters.
     void AddDisc();
     void AddDisc(const QString &folder);
     void AddIfoFiles();
     void AddIfoFiles(const QStringList &paths);
-    void bt_chapteClick();
-    void lvClick();
+    void toggleChapterView();
+    void showRowDetails();
     void showTrackLists(const TrackChoice::Lists &lists);
     // The track lists offer what the applied profile's container holds.
     void offerDiscTracks();
@@ -136,11 +137,11 @@ public:
     bool confirmClearing();
     // Whether a disc or IFO files are being read (the wait window is up).
     bool isReadingDisc() const;
-    void Settings1Click();
-    void Help1Click();
-    void FeedbackandSupport1Click();
-    void AboutVexlora1Click();
-    void bt_webClick();
+    void openSettings();
+    void openHelpPage();
+    void openSupportPage();
+    void openAboutPage();
+    void openWebsite();
     void openAddress(const QString &address);
     // Tells the user that no browser took the address, and gives it.
     void showAddressToOpen(const QUrl &url);
@@ -193,24 +194,24 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void FormShow();
-    void FormCloseQuery();
-    void FormFirstPaint();
+    void firstShow();
+    void stopAndSaveOnClose();
+    void afterFirstPaint();
     void buildLayout();
     void buildMenus(QMenuBar *bar);
     void fillProfileChooser();
     void installBuiltInLayout();
     void applySkin();
     void openProfilePicker();
-    void Skin1Click(const QString &object);
-    void Skin1MouseDown(const QString &object);
+    void skinObjectClicked(const QString &object);
+    void skinObjectPressed(const QString &object);
     void runSkinCommand(SkinCommand command);
     void browseOutputFolder();
     void leaveOutputField();
     void buildPreview();
     SkinObject *skinObject(const QString &name) const;
     bool refusedWhileBusyDvd();
-    void selectRowAndClick(int row);
+    void selectRowAndShowDetails(int row);
     // The disc reads (MainWindowDvd.cpp): a disc command given while one runs
     // waits for its end.
     bool deferredWhileReadingDisc(std::function<void()> command);
@@ -222,7 +223,7 @@ private:
     // The program's missing-file message for a file of the program folder
     // that a command needs; true when it is missing (or `failed` says so).
     bool refusedForMissingFile(const QString &path, bool failed = false);
-    void edt_titExit();
+    void finishRename();
     bool refusedWhileBusy();
     bool refusedWhileConverting();
     void selectFirstRowIfNone();
@@ -276,41 +277,41 @@ private:
     CompletionActions *m_completionActions = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<UsagePing> m_usagePing;
-    bool m_importing = false;
+    bool m_readingDisc = false;
     bool m_leavingOutputField = false;
-    PreviewPanel *m_pl_play = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
     QString m_executableName;
     std::unique_ptr<MpvFilePlayer> m_filePlayer;
     std::unique_ptr<PreviewController> m_preview;
     QList<QWidget *> m_previewButtons;
 
-    QTreeView *m_lv = nullptr;
-    QLineEdit *m_edt_tit = nullptr;
+    QTreeView *m_jobView = nullptr;
+    QLineEdit *m_renameEdit = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_profileName = nullptr;
     QLabel *m_jobInfo = nullptr;
-    QProgressBar *m_convertpos = nullptr;
+    QProgressBar *m_progressBar = nullptr;
     QComboBox *m_profileChooser = nullptr;
-    QMenu *m_zm_pop_edit = nullptr;
-    MainWindowSkin *m_skin = nullptr;
+    QMenu *m_listMenu = nullptr;
+    SkinAssembly *m_skin = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    QLineEdit *m_ed_output = nullptr;
-    SkinButton *m_bt_open = nullptr;
-    SkinButton *m_btn_openfolder = nullptr;
-    SkinButton *m_bt_remove = nullptr;
-    SkinButton *m_bt_clear = nullptr;
-    SkinButton *m_bt_all = nullptr;
-    SkinButton *m_bt_none = nullptr;
-    SkinButton *m_bt_set = nullptr;
-    SkinButton *m_bt_start = nullptr;
-    SkinButton *m_Bt_Convertstop = nullptr;
-    SkinButton *m_bt_web = nullptr;
-    SkinButton *m_bt_dvdopen = nullptr;
-    SkinButton *m_bt_ifo = nullptr;
-    SkinButton *m_bt_chapte = nullptr;
-    QComboBox *m_cb_audio = nullptr;
-    QComboBox *m_cb_subtitle = nullptr;
+    QLineEdit *m_outputField = nullptr;
+    SkinButton *m_addFilesButton = nullptr;
+    SkinButton *m_addFolderButton = nullptr;
+    SkinButton *m_removeButton = nullptr;
+    SkinButton *m_clearButton = nullptr;
+    SkinButton *m_selectAllButton = nullptr;
+    SkinButton *m_unselectAllButton = nullptr;
+    SkinButton *m_settingsButton = nullptr;
+    SkinButton *m_startButton = nullptr;
+    SkinButton *m_stopButton = nullptr;
+    SkinButton *m_websiteButton = nullptr;
+    SkinButton *m_addDiscButton = nullptr;
+    SkinButton *m_addIfoButton = nullptr;
+    SkinButton *m_chapterViewButton = nullptr;
+    QComboBox *m_audioTracks = nullptr;
+    QComboBox *m_subtitleTracks = nullptr;
     std::unique_ptr<PagesTimer> m_pagesTimer;
     TrayIcon *m_tray = nullptr;
     std::unique_ptr<JobListStore> m_queueStore;

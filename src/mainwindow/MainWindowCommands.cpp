@@ -36,7 +36,7 @@ QString MainWindow::langText(const QString &section, const QString &key) const
 
 bool MainWindow::refusedWhileConverting()
 {
-    if (!m_state.bConverting && !m_importing)
+    if (!m_state.bConverting && !m_readingDisc)
         return false;
     if (m_state.bConverting)
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
@@ -46,8 +46,8 @@ bool MainWindow::refusedWhileConverting()
 void MainWindow::selectFirstRowIfNone()
 {
     if (m_jobs.count() > 0 && selectedRows().isEmpty())
-        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_jobView->selectionModel()->setCurrentIndex(m_jobs.index(0, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void MainWindow::setUpFileImport()
@@ -55,7 +55,7 @@ void MainWindow::setUpFileImport()
     m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
                                                  m_state.AppFolder);
     m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
-    m_importLine = new ImportProgressLine(m_lv);
+    m_importLine = new ImportProgressLine(m_jobView);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
                            langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
     connect(m_importLine, &ImportProgressLine::cancelClicked, m_fileImport.get(), &ImportQueue::cancel);
@@ -63,7 +63,7 @@ void MainWindow::setUpFileImport()
     connect(m_fileImport.get(), &ImportQueue::rowFilled, this, [this](int row) {
         // The selected row's times show once it has them.
         if (selectedRows().value(0, -1) == row)
-            lvClick();
+            showRowDetails();
     });
     connect(m_fileImport.get(), &ImportQueue::encoderMissing, this, [this] {
         // Not from inside the probe's report: the message box runs an event loop of its own.
@@ -105,13 +105,13 @@ void MainWindow::fileImportEnded(bool completed)
     m_importLine->showProgress(0, 0);
     reportLeftOut();
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
     ApplyAvailability();
     if (!std::exchange(m_startAfterImport, false))
         return;
     if (completed)
-        bt_startClick();
+        startConversion();
     else
         showHintText(langText(QStringLiteral("Add"),
                               QStringLiteral("The conversion was not started, as reading the files was cancelled.")));
@@ -137,17 +137,17 @@ void MainWindow::ImportFiles(const QStringList &paths)
 {
     if (refusedWhileConverting())
         return;
-    m_lv->show();
+    m_jobView->show();
     if (!m_state.bFileMode) {
         m_jobs.clear();
         m_jobs.clearTrackChoices();
     }
     reportAdded(m_fileImport->add(paths));
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
     // As a click on the selected row: its times and the previewed row.
-    lvClick();
+    showRowDetails();
     ApplyAvailability();
 }
 
@@ -156,7 +156,7 @@ void MainWindow::ImportFolder()
     if (refusedWhileConverting())
         return;
     const QString caption = langText(QStringLiteral("Caption"), QStringLiteral("File Directory"));
-    const QString folder = m_windows.dir ? m_windows.dir->choose(caption) : QString();
+    const QString folder = m_windows.outputFolder ? m_windows.outputFolder->choose(caption) : QString();
     if (!folder.isEmpty())
         ImportFolder(folder);
 }
@@ -170,12 +170,12 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
         return false;
     if (addition.clearsList)
         m_jobs.clear();
-    m_lv->show();
+    m_jobView->show();
     reportAdded(m_fileImport->add(folderVideoFiles(folder)));
     if (m_jobs.count() == 0)
-        m_lv->hide();
+        m_jobView->hide();
     selectFirstRowIfNone();
-    lvClick();
+    showRowDetails();
     ApplyAvailability();
     return true;
 }
@@ -196,7 +196,7 @@ EncoderChoices MainWindow::choicesFor(int)
 
 QString MainWindow::outputFolderText()
 {
-    return absoluteOutputFolder(m_ed_output->text().trimmed());
+    return absoluteOutputFolder(m_outputField->text().trimmed());
 }
 
 CompletionActions &MainWindow::completion()
@@ -212,11 +212,11 @@ void MainWindow::encoderEnded()
 
 void MainWindow::discRunEnded(bool ranWell)
 {
-    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.logSend)
+    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.sendLog)
         return;
-    m_windows.logSend->setLogPath(m_runner->log().path());
-    m_windows.logSend->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
-    m_windows.logSend->exec();
+    m_windows.sendLog->setLogPath(m_runner->log().path());
+    m_windows.sendLog->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
+    m_windows.sendLog->exec();
 }
 
 bool MainWindow::confirmPowerOff()
@@ -227,11 +227,11 @@ bool MainWindow::confirmPowerOff()
     return countdown.exec() == QDialog::Accepted;
 }
 
-void MainWindow::bt_startClick()
+void MainWindow::startConversion()
 {
-    if (m_importing)
+    if (m_readingDisc)
         return;
-    if (m_jobs.count() > 0 && m_state.CurProfile < 0 && !m_state.bConverting) {
+    if (m_jobs.count() > 0 && m_state.ChosenProfile < 0 && !m_state.bConverting) {
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
         return;
     }
@@ -250,15 +250,15 @@ void MainWindow::bt_startClick()
         showHintText(QString());
 }
 
-void MainWindow::Bt_ConvertstopClick()
+void MainWindow::stopConversion()
 {
     m_runner->stop();
 }
 
-void MainWindow::Settings1Click()
+void MainWindow::openSettings()
 {
-    if (m_windows.set)
-        m_windows.set->exec();
+    if (m_windows.settings)
+        m_windows.settings->exec();
     m_selection.announceBitRate();
 }
 
@@ -278,22 +278,22 @@ void MainWindow::showAddressToOpen(const QUrl &url)
                            + u'\n' + url.toString());
 }
 
-void MainWindow::Help1Click()
+void MainWindow::openHelpPage()
 {
     openAddress(WebAddresses::help(m_state.SkinIni.get()));
 }
 
-void MainWindow::FeedbackandSupport1Click()
+void MainWindow::openSupportPage()
 {
     openAddress(WebAddresses::support(m_state.SkinIni.get()));
 }
 
-void MainWindow::AboutVexlora1Click()
+void MainWindow::openAboutPage()
 {
     openAddress(WebAddresses::about(m_state.SkinIni.get()));
 }
 
-void MainWindow::bt_webClick()
+void MainWindow::openWebsite()
 {
     openAddress(WebAddresses::website(m_state.SkinIni.get()));
 }

@@ -84,7 +84,7 @@ void MainWindow::addPaths(const QStringList &paths)
     // A busy window (converting, previewing, reading files) is left to the
     // command, which refuses as its button would.
     bool asked = false;
-    if (!m_state.bConverting && !m_state.bPreviewing && !m_importing && !isImportingFiles()) {
+    if (!m_state.bConverting && !m_state.bPreviewing && !m_readingDisc && !isImportingFiles()) {
         const Availability now =
             computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
         if (!now.isEnabled(plan.commandButton())) {
@@ -115,7 +115,7 @@ void MainWindow::addPaths(const QStringList &paths)
 void MainWindow::bringToFront()
 {
     if (m_tray->iconShown())
-        m_tray->WMTrayIcon(QSystemTrayIcon::Trigger);
+        m_tray->iconActivated(QSystemTrayIcon::Trigger);
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();

@@ -7,7 +7,7 @@
 #include "jobs/ProgramFiles.h"
 
 #include "platform/IniFile.h"
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/WaitWindow.h"
 #include "sources/DiscDiscovery.h"
@@ -37,18 +37,18 @@ bool MainWindow::refusedWhileBusyDvd()
 {
     const int hint = m_state.bConverting ? HintLine::ConversionBusy : m_state.bPreviewing ? HintLine::PreviewBusy : 0;
     if (hint == 0)
-        return m_importing || isImportingFiles();
+        return m_readingDisc || isImportingFiles();
     m_prompts->warning(ShowHintLine(hint).value_or(QString()));
     return true;
 }
 
-void MainWindow::selectRowAndClick(int row)
+void MainWindow::selectRowAndShowDetails(int row)
 {
     if (row < 0 || row >= m_jobs.count())
         return;
-    m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    lvClick();
+    m_jobView->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    showRowDetails();
 }
 
 QString MainWindow::ifoReaderPath() const
@@ -66,12 +66,12 @@ bool MainWindow::refusedForMissingFile(const QString &path, bool failed)
 
 bool MainWindow::isReadingDisc() const
 {
-    return m_importing;
+    return m_readingDisc;
 }
 
 bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 {
-    if (!m_importing)
+    if (!m_readingDisc)
         return false;
     // A disc command given meanwhile (a drop, a later start of the program)
     // waits for the read in progress, which the wait window can cancel.
@@ -81,13 +81,13 @@ bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 
 void MainWindow::beginDiscRead()
 {
-    if (m_windows.add) {
-        m_windows.add->setWaitForDisc(true);
-        connect(m_windows.add, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
-        m_windows.add->show();
+    if (m_windows.wait) {
+        m_windows.wait->setWaitForDisc(true);
+        connect(m_windows.wait, &QDialog::rejected, this, &MainWindow::cancelDiscRead, Qt::UniqueConnection);
+        m_windows.wait->show();
     }
-    m_lv->show();
-    m_importing = true;
+    m_jobView->show();
+    m_readingDisc = true;
     ApplyAvailability();
 }
 
@@ -145,9 +145,9 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
 
 void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
 {
-    m_importing = false;
-    if (m_windows.add)
-        m_windows.add->hide();
+    m_readingDisc = false;
+    if (m_windows.wait)
+        m_windows.wait->hide();
     if (!keptListMissed(outcome))
         showDiscRead(outcome);
     warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
@@ -163,21 +163,21 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
     if (outcome.readerMissing) {
         refusedForMissingFile(ifoReaderPath(), true);
         if (m_jobs.count() == 0)
-            m_lv->hide();
+            m_jobView->hide();
     } else if (outcome.ifoFiles) {
         if (m_jobs.count() == 0)
-            m_lv->hide();
-        selectRowAndClick(outcome.added.selectRow);
+            m_jobView->hide();
+        selectRowAndShowDetails(outcome.added.selectRow);
         if (outcome.added.unreadable)
             m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
     } else {
         const DiscLoad &loaded = outcome.disc;
         if (!loaded.found) {
-            m_lv->hide();
+            m_jobView->hide();
             m_prompts->information(
                 langText(QStringLiteral("MessageDlg"), QStringLiteral("Not found DVD movies in this folder")));
         } else {
-            selectRowAndClick(loaded.selectRow);
+            selectRowAndShowDetails(loaded.selectRow);
         }
         if (!loaded.skipped.isEmpty()) {
             QStringList names;
@@ -190,7 +190,7 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
     }
 }
 
-void MainWindow::bt_chapteClick()
+void MainWindow::toggleChapterView()
 {
     if (m_state.bPreviewing) {
         m_prompts->warning(ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
@@ -200,9 +200,9 @@ void MainWindow::bt_chapteClick()
         m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
-    if (deferredWhileReadingDisc([this] { bt_chapteClick(); }))
+    if (deferredWhileReadingDisc([this] { toggleChapterView(); }))
         return;
-    selectRowAndClick(m_tracks.ToggleTitleView());
+    selectRowAndShowDetails(m_tracks.ToggleTitleView());
     ApplyAvailability();
 }
 
@@ -213,20 +213,20 @@ void MainWindow::clearRowDetails()
         for (const char *name : {"alltime", "begin_time", "End_time", "play_time"})
             m_skin->binding().SetSkinText(QLatin1String(name), QString());
     }
-    m_cb_audio->clear();
-    m_cb_subtitle->clear();
+    m_audioTracks->clear();
+    m_subtitleTracks->clear();
 }
 
 void MainWindow::showTrackLists(const TrackChoice::Lists &lists)
 {
-    const QSignalBlocker audioBlock(m_cb_audio);
-    const QSignalBlocker subtitleBlock(m_cb_subtitle);
-    m_cb_audio->clear();
-    m_cb_audio->addItems(lists.audioItems);
-    m_cb_audio->setCurrentIndex(lists.audioIndex);
-    m_cb_subtitle->clear();
-    m_cb_subtitle->addItems(lists.subtitleItems);
-    m_cb_subtitle->setCurrentIndex(lists.subtitleIndex);
+    const QSignalBlocker audioBlock(m_audioTracks);
+    const QSignalBlocker subtitleBlock(m_subtitleTracks);
+    m_audioTracks->clear();
+    m_audioTracks->addItems(lists.audioItems);
+    m_audioTracks->setCurrentIndex(lists.audioIndex);
+    m_subtitleTracks->clear();
+    m_subtitleTracks->addItems(lists.subtitleItems);
+    m_subtitleTracks->setCurrentIndex(lists.subtitleIndex);
 }
 
 void MainWindow::offerDiscTracks()
@@ -239,10 +239,10 @@ void MainWindow::offerDiscTracks()
         showTrackLists(*lists);
 }
 
-void MainWindow::lvClick()
+void MainWindow::showRowDetails()
 {
     const QList<int> rows = selectedRows();
-    const TrackChoice::Click click = m_tracks.lvClick(rows.isEmpty() ? -1 : rows.first());
+    const TrackChoice::Click click = m_tracks.rowClicked(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled) {
         ApplyAvailability();
         return;
@@ -259,8 +259,8 @@ void MainWindow::lvClick()
         showTrackLists(*click.tracks);
     } else if (m_state.bFileMode) {
         // The lists name a disc title's streams; a file row has none to offer.
-        m_cb_audio->clear();
-        m_cb_subtitle->clear();
+        m_audioTracks->clear();
+        m_subtitleTracks->clear();
     }
     ApplyAvailability();
 }

@@ -3,7 +3,7 @@
 // buttons, and what the preview asks of the window.
 #include "MainWindow.h"
 
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
@@ -24,9 +24,9 @@ FilePlayer &MainWindow::filePlayer()
 
 void MainWindow::buildPreview()
 {
-    m_pl_play = new PreviewPanel(this);
-    m_pl_play->setObjectName(QStringLiteral("pl_play"));
-    m_pl_play->hide();
+    m_previewPanel = new PreviewPanel(this);
+    m_previewPanel->setObjectName(QStringLiteral("pl_play"));
+    m_previewPanel->hide();
     m_discPlayer = std::make_unique<MpvDiscPlayer>();
     m_filePlayer = std::make_unique<MpvFilePlayer>();
     m_preview = std::make_unique<PreviewController>(m_state, m_jobs, static_cast<PreviewHost &>(*this), *m_discPlayer,
@@ -86,8 +86,8 @@ int MainWindow::selectedRow()
 void MainWindow::selectRow(int row)
 {
     if (row >= 0 && row < m_jobs.count())
-        m_lv->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_jobView->selectionModel()->setCurrentIndex(m_jobs.index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 int MainWindow::LongestRow()
@@ -97,19 +97,19 @@ int MainWindow::LongestRow()
 
 PreviewWindow MainWindow::showPreviewPanel()
 {
-    return m_pl_play->showForPlayer();
+    return m_previewPanel->showForPlayer();
 }
 
 void MainWindow::hidePreviewPanel()
 {
-    m_pl_play->hide();
+    m_previewPanel->hide();
 }
 
 void MainWindow::showPlayHint()
 {
-    if (m_windows.add) {
-        m_windows.add->setWaitForDisc(false);
-        m_windows.add->exec();
+    if (m_windows.wait) {
+        m_windows.wait->setWaitForDisc(false);
+        m_windows.wait->exec();
     }
 }
 

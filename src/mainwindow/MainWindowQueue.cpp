@@ -5,7 +5,7 @@
 #include "platform/AppFolders.h"
 #include "presentation/BatchNotifier.h"
 #include "profiles/ProfilePicker.h"
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -106,7 +106,7 @@ void MainWindow::restoreQueue()
         pickProfile(context->profile);
     if (!context->outputFolder.isEmpty()) {
         m_state.OutputDir = context->outputFolder;
-        m_ed_output->setText(context->outputFolder);
+        m_outputField->setText(context->outputFolder);
     }
 
     m_state.bFileMode = context->fileMode;
@@ -115,8 +115,8 @@ void MainWindow::restoreQueue()
             m_jobs.append(stored->row(row), stored->OrigInfos()[row], stored->JobSpans()[row]);
             m_jobs.setChecked(row, stored->isChecked(row));
         }
-        m_lv->show();
-        selectRowAndClick(0);
+        m_jobView->show();
+        selectRowAndShowDetails(0);
         ApplyAvailability();
         return;
     }
@@ -141,7 +141,7 @@ bool MainWindow::keptListMissed(const DiscRead::Outcome &outcome)
         return false;
     // Rows of part of the disc would take the saved list's place.
     m_titles.StartDisc();
-    m_lv->hide();
+    m_jobView->hide();
     if (outcome.readerMissing)
         refusedForMissingFile(ifoReaderPath(), true);
     else if (!outcome.cancelled)
@@ -166,8 +166,8 @@ void MainWindow::takeBackKeptList()
     // from it is the list now.
     m_keptList->restoreInto(m_jobs);
     m_keptList.reset();
-    m_lv->show();
-    selectRowAndClick(0);
+    m_jobView->show();
+    selectRowAndShowDetails(0);
 }
 
 void MainWindow::batchEnded()

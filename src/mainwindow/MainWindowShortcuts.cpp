@@ -4,8 +4,8 @@
 #include "MainWindow.h"
 #include "jobs/Availability.h"
 
-#include "presentation/MainWindowSkin.h"
 #include "presentation/PickerVisuals.h"
+#include "presentation/SkinAssembly.h"
 #include "preview/PreviewController.h"
 
 #include <QAbstractSpinBox>
@@ -130,7 +130,7 @@ void MainWindow::setUpShortcuts()
                     computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode,
                                          m_state.bPreviewing, m_state.bConverting, isImportingFiles()});
                 const Availability::Command *command = now.find(item->objectName());
-                open = !m_importing && (!command || command->enabled);
+                open = !m_readingDisc && (!command || command->enabled);
             }
             if (open)
                 item->trigger();

@@ -2,7 +2,7 @@
 #include "LogUpload.h"
 
 #include "UrlOpener.h"
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 
 #include <QDir>
 #include <QFile>

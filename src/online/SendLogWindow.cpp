@@ -22,43 +22,43 @@ SendLogWindow::SendLogWindow(QWidget *parent)
     setObjectName(QStringLiteral("SendLogWindow"));
     setWindowTitle(QStringLiteral("Send Log"));
 
-    m_lbl3 = new QLabel(QStringLiteral("The Software has encountered a problem.\n\n"
-                                       "Please Tell us about the problem.\n"
-                                       "We have created an error report that you can send to us.\n"
-                                       "We will treat this report as confidential and anonymous.\n\n"
-                                       "But, if you want a response,you should input your e-mail here."),
-                        this);
-    m_lbl3->setObjectName(QStringLiteral("lbl3"));
-    m_lbl3->setTextFormat(Qt::PlainText);
-    m_lbl1 = new QLabel(QStringLiteral("email:"), this);
-    m_lbl1->setObjectName(QStringLiteral("lbl1"));
+    m_problemLabel = new QLabel(QStringLiteral("The Software has encountered a problem.\n\n"
+                                               "Please Tell us about the problem.\n"
+                                               "We have created an error report that you can send to us.\n"
+                                               "We will treat this report as confidential and anonymous.\n\n"
+                                               "But, if you want a response,you should input your e-mail here."),
+                                this);
+    m_problemLabel->setObjectName(QStringLiteral("lbl3"));
+    m_problemLabel->setTextFormat(Qt::PlainText);
+    m_emailLabel = new QLabel(QStringLiteral("email:"), this);
+    m_emailLabel->setObjectName(QStringLiteral("lbl1"));
     // A hint in the field, in the user's language, not a text to delete
     // first: a field left empty sends the words the log server has always
     // taken for "no address".
-    m_edt1 = new QLineEdit(this);
-    m_edt1->setPlaceholderText(QStringLiteral("your email"));
-    m_edt1->setObjectName(QStringLiteral("edt1"));
-    m_btn1 = new QPushButton(QStringLiteral("Send"), this);
-    m_btn1->setObjectName(QStringLiteral("btn1"));
-    m_btn1->setDefault(true);
-    m_btn2 = new QPushButton(QStringLiteral("Cancel"), this);
-    m_btn2->setObjectName(QStringLiteral("btn2"));
-    m_btn2->setAutoDefault(false);
+    m_emailEdit = new QLineEdit(this);
+    m_emailEdit->setPlaceholderText(QStringLiteral("your email"));
+    m_emailEdit->setObjectName(QStringLiteral("edt1"));
+    m_sendButton = new QPushButton(QStringLiteral("Send"), this);
+    m_sendButton->setObjectName(QStringLiteral("btn1"));
+    m_sendButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelButton->setObjectName(QStringLiteral("btn2"));
+    m_cancelButton->setAutoDefault(false);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_lbl3);
+    layout->addWidget(m_problemLabel);
     auto *email = new QHBoxLayout;
-    email->addWidget(m_lbl1);
-    email->addWidget(m_edt1, 1);
+    email->addWidget(m_emailLabel);
+    email->addWidget(m_emailEdit, 1);
     layout->addLayout(email);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_btn1);
-    buttons->addWidget(m_btn2);
+    buttons->addWidget(m_sendButton);
+    buttons->addWidget(m_cancelButton);
     layout->addLayout(buttons);
 
-    connect(m_btn1, &QPushButton::clicked, this, &SendLogWindow::send);
-    connect(m_btn2, &QPushButton::clicked, this, &SendLogWindow::cancel);
+    connect(m_sendButton, &QPushButton::clicked, this, &SendLogWindow::send);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SendLogWindow::cancel);
 }
 
 SendLogWindow::~SendLogWindow() = default;
@@ -102,7 +102,7 @@ void SendLogWindow::send()
     m_upload = std::make_unique<LogUpload>();
     connect(m_upload.get(), &LogUpload::finished, this, &SendLogWindow::uploadFinished);
     setBusy(true);
-    const QString email = m_edt1->text().trimmed();
+    const QString email = m_emailEdit->text().trimmed();
     m_upload->start(QUrl(m_serverAddress.trimmed()), m_logPath, email.isEmpty() ? QStringLiteral("your email") : email,
                     m_timeoutMs);
 }
@@ -132,8 +132,8 @@ void SendLogWindow::uploadFinished(const QString &failure)
 
 void SendLogWindow::setBusy(bool busy)
 {
-    m_btn1->setEnabled(!busy);
-    m_edt1->setReadOnly(busy);
+    m_sendButton->setEnabled(!busy);
+    m_emailEdit->setReadOnly(busy);
     if (busy)
         setCursor(Qt::BusyCursor);
     else

@@ -45,11 +45,11 @@ private:
     void uploadFinished(const QString &failure);
     void setBusy(bool busy);
 
-    QLabel *m_lbl3 = nullptr;
-    QLabel *m_lbl1 = nullptr;
-    QLineEdit *m_edt1 = nullptr;
-    QPushButton *m_btn1 = nullptr;
-    QPushButton *m_btn2 = nullptr;
+    QLabel *m_problemLabel = nullptr;
+    QLabel *m_emailLabel = nullptr;
+    QLineEdit *m_emailEdit = nullptr;
+    QPushButton *m_sendButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
     std::unique_ptr<UserPrompts> m_prompts;
     std::unique_ptr<LogUpload> m_upload;

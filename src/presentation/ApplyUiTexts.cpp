@@ -55,11 +55,11 @@ ChoiceList *choiceList(SettingsLists *lists, const QString &name)
     if (!lists)
         return nullptr;
     if (name == QLatin1String("cb_videobitrate"))
-        return &lists->cb_videobitrate;
+        return &lists->videoQuality;
     if (name == QLatin1String("cb_audiobitrate"))
-        return &lists->cb_audiobitrate;
+        return &lists->audioQuality;
     if (name == QLatin1String("cb_channel"))
-        return &lists->cb_channel;
+        return &lists->channel;
     return nullptr;
 }
 

@@ -61,11 +61,11 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
       m_skin(skin)
 {
     m_back = makePanel(window, QStringLiteral("pl_back"), kPanelSize);
-    auto *image13 = new PickerImage(m_back);
-    image13->setObjectName(QStringLiteral("Image13"));
-    image13->resize(kPanelSize);
+    auto *backdropImage = new PickerImage(m_back);
+    backdropImage->setObjectName(QStringLiteral("Image13"));
+    backdropImage->resize(kPanelSize);
     // The backdrop's picture answers the pointer as btim_109 does.
-    connect(image13, &PickerImage::hovered, this, [this] { ProfileMouseMove(109); });
+    connect(backdropImage, &PickerImage::hovered, this, [this] { hoverProfile(109); });
 
     const int categoryCount = int(PickerTable::categories().size());
     m_main = makePanel(window, QStringLiteral("pl_main"),
@@ -74,7 +74,7 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
         auto *image = new PickerImage(m_main);
         image->setObjectName(c.imageControl);
         image->setGeometry(QRect(QPoint(0, (c.number - 1) * kCategorySize.height()), kCategorySize));
-        connect(image, &PickerImage::hovered, this, [this, n = c.number] { CategoryMouseMove(n); });
+        connect(image, &PickerImage::hovered, this, [this, n = c.number] { hoverCategory(n); });
         m_categories.insert(c.number, image);
     }
 
@@ -88,7 +88,7 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
             image->setGeometry(0, top, kPanelSize.width(), PickerTable::kPictureHeight);
             top += PickerTable::kPictureHeight;
             if (c.highlights)
-                connect(image, &PickerImage::hovered, this, [this, n = c.number] { ProfileMouseMove(n); });
+                connect(image, &PickerImage::hovered, this, [this, n = c.number] { hoverProfile(n); });
             connect(image, &PickerImage::clicked, this, [this, n = c.number] { emit pictureClicked(n); });
             m_controls.insert(c.number, image);
         }
@@ -100,8 +100,8 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
     m_down = new PickerImage(video);
     m_down->setObjectName(QStringLiteral("btim_down"));
     m_down->setGeometry(0, kDownArrowTop, kPanelSize.width(), kArrowHeight);
-    connect(m_up, &PickerImage::hovered, this, [this] { ArrowMouseMove(PickerTable::kUpArrow); });
-    connect(m_down, &PickerImage::hovered, this, [this] { ArrowMouseMove(PickerTable::kDownArrow); });
+    connect(m_up, &PickerImage::hovered, this, [this] { hoverArrow(PickerTable::kUpArrow); });
+    connect(m_down, &PickerImage::hovered, this, [this] { hoverArrow(PickerTable::kDownArrow); });
 
     // The search reaches every named profile, those without a picture too.
     m_find = new QLineEdit(m_main);
@@ -123,10 +123,10 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
     connect(m_foundList, &QListWidget::itemActivated, this,
             [this](QListWidgetItem *item) { chooseFound(m_foundList->row(item)); });
 
-    m_panel1 = new QWidget(window);
-    m_panel1->setObjectName(QStringLiteral("Panel1"));
-    m_panel1->resize(16, 16);
-    auto *badge = new PickerImage(m_panel1);
+    m_badgePanel = new QWidget(window);
+    m_badgePanel->setObjectName(QStringLiteral("Panel1"));
+    m_badgePanel->resize(16, 16);
+    auto *badge = new PickerImage(m_badgePanel);
     badge->setObjectName(QStringLiteral("im_mainico"));
     badge->resize(16, 16);
     badge->setCursor(Qt::PointingHandCursor);
@@ -140,10 +140,10 @@ PickerVisuals::PickerVisuals(QWidget *window, QString appFolder, SkinBinding *sk
     for (QWidget *p : std::as_const(m_panels))
         p->installEventFilter(this);
 
-    m_uptime.setInterval(500);
-    m_downtime.setInterval(500);
-    connect(&m_uptime, &QTimer::timeout, this, &PickerVisuals::uptimeTimer);
-    connect(&m_downtime, &QTimer::timeout, this, &PickerVisuals::downtimeTimer);
+    m_scrollUpTimer.setInterval(500);
+    m_scrollDownTimer.setInterval(500);
+    connect(&m_scrollUpTimer, &QTimer::timeout, this, &PickerVisuals::scrollUpStep);
+    connect(&m_scrollDownTimer, &QTimer::timeout, this, &PickerVisuals::scrollDownStep);
 }
 
 PickerVisuals::~PickerVisuals() = default;
@@ -310,10 +310,10 @@ void PickerVisuals::RestoreProfilePicture(int picture)
         m_controls.value(c.number)->setPicture(path(PickerTable::normalPicture(picture)));
     if (picture == PickerTable::kUpArrow) {
         m_up->setPicture(path(PickerTable::normalPicture(picture)));
-        m_uptime.stop();
+        m_scrollUpTimer.stop();
     } else if (picture == PickerTable::kDownArrow) {
         m_down->setPicture(path(PickerTable::normalPicture(picture)));
-        m_downtime.stop();
+        m_scrollDownTimer.stop();
     }
 }
 
@@ -327,7 +327,7 @@ void PickerVisuals::HighlightCategory(int category)
     m_panels.value(c->panel)->show();
 }
 
-void PickerVisuals::CategoryMouseMove(int category)
+void PickerVisuals::hoverCategory(int category)
 {
     if (m_highlightedCategory == category)
         return;
@@ -335,7 +335,7 @@ void PickerVisuals::CategoryMouseMove(int category)
     HighlightCategory(category);
 }
 
-void PickerVisuals::ProfileMouseMove(int control)
+void PickerVisuals::hoverProfile(int control)
 {
     const PickerTable::Control *c = PickerTable::control(control);
     if (!c || !c->highlights || m_highlightedProfile == c->picture)
@@ -350,14 +350,14 @@ void PickerVisuals::ProfileMouseMove(int control)
     m_highlightedProfile = c->picture;
 }
 
-void PickerVisuals::ArrowMouseMove(int which)
+void PickerVisuals::hoverArrow(int which)
 {
     // Unlike a profile picture, the arrow leaves the picture highlighted
     // before it as it is.
     const bool up = which == PickerTable::kUpArrow;
     // Restarting a running timer on every move would keep it from ever
     // firing while the pointer moves.
-    QTimer &timer = up ? m_uptime : m_downtime;
+    QTimer &timer = up ? m_scrollUpTimer : m_scrollDownTimer;
     if (!timer.isActive())
         timer.start();
     (up ? m_up : m_down)->setPicture(path(PickerTable::highlightPicture(which)));
@@ -372,14 +372,14 @@ void PickerVisuals::moveVideoPictures(const std::function<int(const PickerImage 
     }
 }
 
-void PickerVisuals::downtimeTimer()
+void PickerVisuals::scrollDownStep()
 {
     const int h = m_panels.value(QStringLiteral("pl_video1"))->height();
     const int t = m_controls.value(18)->y();
     if (h >= t) {
         const int shift = t + PickerTable::kPictureHeight - h;
         moveVideoPictures([shift](const PickerImage &) { return -shift; });
-        m_downtime.stop();
+        m_scrollDownTimer.stop();
         m_down->hide();
         return;
     }
@@ -388,12 +388,12 @@ void PickerVisuals::downtimeTimer()
         m_up->show();
 }
 
-void PickerVisuals::uptimeTimer()
+void PickerVisuals::scrollUpStep()
 {
     const int t = m_controls.value(1)->y();
     if (t >= -(PickerTable::kPictureHeight - 1)) {
         moveVideoPictures([t](const PickerImage &) { return -t; });
-        m_uptime.stop();
+        m_scrollUpTimer.stop();
         m_up->hide();
         return;
     }

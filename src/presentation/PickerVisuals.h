@@ -68,11 +68,11 @@ public:
     void HighlightCategory(int category);
 
     // The pointer over a picture (hover handlers of the family).
-    void CategoryMouseMove(int category);
-    void ProfileMouseMove(int control);
-    void ArrowMouseMove(int arrow);  // 133 up, 134 down
-    void uptimeTimer();
-    void downtimeTimer();
+    void hoverCategory(int category);
+    void hoverProfile(int control);
+    void hoverArrow(int arrow);  // 133 up, 134 down
+    void scrollUpStep();
+    void scrollDownStep();
 
     // pl_main, one of the profile panels or the search's results pl_find,
     // by name.
@@ -82,8 +82,8 @@ public:
     PickerImage *arrow(int arrow) const;
     QWidget *backdrop() const { return m_back; }
     QLabel *badge() const { return m_badge; }
-    QTimer &uptime() { return m_uptime; }
-    QTimer &downtime() { return m_downtime; }
+    QTimer &uptime() { return m_scrollUpTimer; }
+    QTimer &downtime() { return m_scrollDownTimer; }
     QLineEdit *findField() const { return m_find; }
     QListWidget *foundList() const { return m_foundList; }
 
@@ -114,7 +114,7 @@ private:
     SkinBinding *m_skin;
     QWidget *m_main = nullptr;
     QWidget *m_back = nullptr;
-    QWidget *m_panel1 = nullptr;
+    QWidget *m_badgePanel = nullptr;
     QLabel *m_badge = nullptr;
     QHash<QString, QWidget *> m_panels;
     QHash<int, PickerImage *> m_categories;
@@ -126,8 +126,8 @@ private:
     QListWidget *m_foundList = nullptr;
     const IniFile *m_langIni = nullptr;
     std::unique_ptr<ProfileSearch> m_search;
-    QTimer m_uptime;
-    QTimer m_downtime;
+    QTimer m_scrollUpTimer;
+    QTimer m_scrollDownTimer;
 };
 
 }  // namespace tw

@@ -109,7 +109,7 @@ QPoint menuAnchor(const IniFile *skinIni, const QString &section)
     return {skinIni->readInt(section, QStringLiteral("left"), 6), skinIni->readInt(section, QStringLiteral("top"), 64)};
 }
 
-SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, const IniFile *skinIni)
+SkinClickAction clickAction(const QString &object, const SkinClickState &state, const IniFile *skinIni)
 {
     SkinClickAction action;
     action.hidePreviewPanel = !state.bPreviewing;
@@ -151,7 +151,7 @@ SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, c
     return action;
 }
 
-std::optional<int> Skin1MouseMove(const QString &object)
+std::optional<int> hoverHintLine(const QString &object)
 {
     const auto found = objectHints().constFind(object);
     if (found == objectHints().cend())
@@ -159,9 +159,9 @@ std::optional<int> Skin1MouseMove(const QString &object)
     return *found;
 }
 
-SkinMouseDownAction Skin1MouseDown(const QString &object, bool bConverting, bool outputFieldHasFocus)
+SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus)
 {
-    SkinMouseDownAction action;
+    SkinPressAction action;
     if (bConverting)
         return action;
     action.leaveOutputField = outputFieldHasFocus;

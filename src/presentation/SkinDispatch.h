@@ -69,18 +69,18 @@ struct SkinClickAction {
 namespace SkinDispatch {
 
 // skinIni gives the menu anchors; without it every anchor is the default.
-SkinClickAction Skin1Click(const QString &object, const SkinClickState &state, const IniFile *skinIni);
+SkinClickAction clickAction(const QString &object, const SkinClickState &state, const IniFile *skinIni);
 
 // The hint line of a skin object under the pointer, or nothing.
-std::optional<int> Skin1MouseMove(const QString &object);
+std::optional<int> hoverHintLine(const QString &object);
 
-struct SkinMouseDownAction {
+struct SkinPressAction {
     bool hidePicker = true;
     // Take the output field's text as when it loses the focus.
     bool leaveOutputField = false;
     bool beginSeekDrag = false;
 };
-SkinMouseDownAction Skin1MouseDown(const QString &object, bool bConverting, bool outputFieldHasFocus);
+SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus);
 
 // The hint lines of the image buttons: under the pointer, and when the
 // pointer leaves them (the idle line).

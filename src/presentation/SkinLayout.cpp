@@ -53,12 +53,12 @@ SkinLayout::SkinLayout(QWidget *window, QString appFolder, QString exeName, QObj
         appName = new QWidget(window);
         appName->setObjectName(QStringLiteral("pl_appname"));
     }
-    m_imgName = appName->findChild<QLabel *>(QStringLiteral("img_name"));
-    if (!m_imgName) {
-        m_imgName = new QLabel(appName);
-        m_imgName->setObjectName(QStringLiteral("img_name"));
+    m_nameLabel = appName->findChild<QLabel *>(QStringLiteral("img_name"));
+    if (!m_nameLabel) {
+        m_nameLabel = new QLabel(appName);
+        m_nameLabel->setObjectName(QStringLiteral("img_name"));
     }
-    m_imgName->installEventFilter(this);
+    m_nameLabel->installEventFilter(this);
 }
 
 std::unique_ptr<IniFile> SkinLayout::openSkinIni(const QString &appFolder)
@@ -101,27 +101,27 @@ void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
     for (const SkinLayoutPlan::Combo &combo : plan.combos)
         placeCombo(combo);
     if (QWidget *ed = control(QStringLiteral("ed_output"))) {
-        place(ed, plan.edOutput, plan.edOutputAnchor);
-        ed->setVisible(plan.edOutputVisible);
+        place(ed, plan.outputField, plan.outputFieldAnchor);
+        ed->setVisible(plan.outputFieldVisible);
     }
     if (QWidget *panel = control(QStringLiteral("Panel1"))) {
-        place(panel, QRect(plan.panel1, panel->size()), plan.panel1Anchor);
+        place(panel, QRect(plan.badgePanel, panel->size()), plan.badgePanelAnchor);
         // Made while the window already showed, so it shows only when told.
         panel->show();
     }
     if (QWidget *column = control(QStringLiteral("pl_main")))
-        column->move(plan.plMain);
+        column->move(plan.pickerColumn);
     const QStringList &panels = PickerTable::panels();
     for (const QString &name : panels) {
         if (QWidget *panel = control(name))
-            panel->move(plan.plLeft, panel->y());
+            panel->move(plan.pickerPanelLeft, panel->y());
     }
     for (const QString &name : panels) {
         if (QWidget *panel = control(name))
-            panel->move(panel->x(), plan.plTop);
+            panel->move(panel->x(), plan.pickerPanelTop);
     }
     if (QWidget *play = control(QStringLiteral("pl_play")))
-        place(play, plan.plPlay, plan.plPlayAnchor);
+        place(play, plan.previewPanel, plan.previewPanelAnchor);
     placeJobList(plan, langIni);
     placeProductName(plan);
     followWindow();
@@ -291,7 +291,7 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
     auto *view = qobject_cast<QAbstractItemView *>(control(QStringLiteral("lv")));
     if (!view)
         return;
-    place(view, plan.lv, plan.lvAnchor);
+    place(view, plan.jobView, plan.jobViewAnchor);
     const QString caption = langIni
         ? langIni->readString(QStringLiteral("Caption"), QStringLiteral("Title"), QStringLiteral("Title"))
         : QStringLiteral("Title");
@@ -326,27 +326,27 @@ void SkinLayout::placeJobList(const SkinLayoutPlan &plan, const IniFile *langIni
 void SkinLayout::placeProductName(const SkinLayoutPlan &plan)
 {
     QWidget *panel = control(QStringLiteral("pl_appname"));
-    if (!panel || !m_imgName)
+    if (!panel || !m_nameLabel)
         return;
     const QPixmap pix(productPicturePath());
     if (pix.isNull()) {
         panel->hide();
         return;
     }
-    m_imgName->setPixmap(pix);
-    m_imgName->setGeometry(QRect(QPoint(0, 0), pix.size()));
+    m_nameLabel->setPixmap(pix);
+    m_nameLabel->setGeometry(QRect(QPoint(0, 0), pix.size()));
     panel->setGeometry(QRect(plan.titlePos, QSize(plan.titleWidth, pix.height())));
     panel->show();
     panel->raise();
 }
 
-void SkinLayout::img_nameMouseDown(const QPoint &at)
+void SkinLayout::beginWindowDrag(const QPoint &at)
 {
     m_pressedAt = at;
     m_dragging = true;
 }
 
-void SkinLayout::img_nameMouseMove(const QPoint &at)
+void SkinLayout::dragWindow(const QPoint &at)
 {
     // The button state is asked of the system: a release that happened
     // outside the window must end the drag too.
@@ -355,7 +355,7 @@ void SkinLayout::img_nameMouseMove(const QPoint &at)
     m_window->move(m_window->pos() + at - m_pressedAt);
 }
 
-void SkinLayout::img_nameMouseUp()
+void SkinLayout::endWindowDrag()
 {
     m_dragging = false;
 }
@@ -364,13 +364,11 @@ bool SkinLayout::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         followWindow();
-    if (watched == m_imgName) {
+    if (watched == m_nameLabel) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            img_nameMouseDown(static_cast<QMouseEvent *>(event)->position().toPoint());
-            break;
-        case QEvent::MouseMove: img_nameMouseMove(static_cast<QMouseEvent *>(event)->position().toPoint()); break;
-        case QEvent::MouseButtonRelease: img_nameMouseUp(); break;
+        case QEvent::MouseButtonPress: beginWindowDrag(static_cast<QMouseEvent *>(event)->position().toPoint()); break;
+        case QEvent::MouseMove: dragWindow(static_cast<QMouseEvent *>(event)->position().toPoint()); break;
+        case QEvent::MouseButtonRelease: endWindowDrag(); break;
         default: break;
         }
     }

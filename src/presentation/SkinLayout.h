@@ -53,9 +53,9 @@ public:
     QString imagesFolder() const;
     QString productPicturePath() const;
 
-    void img_nameMouseDown(const QPoint &at);
-    void img_nameMouseMove(const QPoint &at);
-    void img_nameMouseUp();
+    void beginWindowDrag(const QPoint &at);
+    void dragWindow(const QPoint &at);
+    void endWindowDrag();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,7 +83,7 @@ private:
     bool m_version = true;
     QSize m_designSize;
     QList<Placed> m_placed;
-    QPointer<QLabel> m_imgName;
+    QPointer<QLabel> m_nameLabel;
     std::unique_ptr<QTemporaryDir> m_generated;
     bool m_dragging = false;
     QPoint m_pressedAt;

@@ -132,25 +132,26 @@ SkinLayoutPlan readSkinLayout(const IniFile &ini)
     }
 
     const QString ed = QStringLiteral("ed_output");
-    plan.edOutput =
+    plan.outputField =
         QRect(integer(ed, "Left", 6), integer(ed, "Top", 6), integer(ed, "Width", 6), integer(ed, "Height", 15));
-    plan.edOutputVisible = ini.readBool(ed, QStringLiteral("Visible"), false);
-    plan.edOutputAnchor = readSkinAnchor(ini, ed);
+    plan.outputFieldVisible = ini.readBool(ed, QStringLiteral("Visible"), false);
+    plan.outputFieldAnchor = readSkinAnchor(ini, ed);
 
-    plan.panel1 = QPoint(integer(QStringLiteral("Panel1"), "Left", 6), integer(QStringLiteral("Panel1"), "Top", 6));
-    plan.panel1Anchor = readSkinAnchor(ini, QStringLiteral("Panel1"));
-    const QString plMain = QStringLiteral("pl_main");
-    plan.plMain = QPoint(integer(plMain, "Left", 6), integer(plMain, "Top", 6));
-    plan.plLeft = integer(plMain, "plleft", 6);
-    plan.plTop = integer(QStringLiteral("pltop"), "pltop", 6);
+    plan.badgePanel = QPoint(integer(QStringLiteral("Panel1"), "Left", 6), integer(QStringLiteral("Panel1"), "Top", 6));
+    plan.badgePanelAnchor = readSkinAnchor(ini, QStringLiteral("Panel1"));
+    const QString pickerSection = QStringLiteral("pl_main");
+    plan.pickerColumn = QPoint(integer(pickerSection, "Left", 6), integer(pickerSection, "Top", 6));
+    plan.pickerPanelLeft = integer(pickerSection, "plleft", 6);
+    plan.pickerPanelTop = integer(QStringLiteral("pltop"), "pltop", 6);
 
     const QString play = QStringLiteral("pl_play");
-    plan.plPlay =
+    plan.previewPanel =
         QRect(integer(play, "Left", 6), integer(play, "Top", 6), integer(play, "Width", 6), integer(play, "Height", 6));
-    plan.plPlayAnchor = readSkinAnchor(ini, play);
+    plan.previewPanelAnchor = readSkinAnchor(ini, play);
     const QString lv = QStringLiteral("lv");
-    plan.lv = QRect(integer(lv, "Left", 6), integer(lv, "Top", 6), integer(lv, "Width", 6), integer(lv, "height", 6));
-    plan.lvAnchor = readSkinAnchor(ini, lv);
+    plan.jobView =
+        QRect(integer(lv, "Left", 6), integer(lv, "Top", 6), integer(lv, "Width", 6), integer(lv, "height", 6));
+    plan.jobViewAnchor = readSkinAnchor(ini, lv);
     constexpr std::array<int, 5> widths{90, 90, 90, 80, 60};
     for (int i = 0; i < 5; ++i)
         plan.columnWidths[i] = ini.readInt(lv, QString::number(i + 1), widths[i]);

@@ -45,18 +45,18 @@ struct SkinLayoutPlan {
     bool version = true;
     QList<Button> buttons;  // in layout order, the two label panels among them
     QList<Combo> combos;  // cb_audio, cb_subtitle
-    QRect edOutput;
-    SkinAnchor edOutputAnchor;
-    bool edOutputVisible = false;
-    QPoint panel1;
-    SkinAnchor panel1Anchor;
-    QPoint plMain;
-    int plLeft = 6;
-    int plTop = 6;
-    QRect plPlay;
-    SkinAnchor plPlayAnchor;
-    QRect lv;
-    SkinAnchor lvAnchor;
+    QRect outputField;
+    SkinAnchor outputFieldAnchor;
+    bool outputFieldVisible = false;
+    QPoint badgePanel;
+    SkinAnchor badgePanelAnchor;
+    QPoint pickerColumn;
+    int pickerPanelLeft = 6;
+    int pickerPanelTop = 6;
+    QRect previewPanel;
+    SkinAnchor previewPanelAnchor;
+    QRect jobView;
+    SkinAnchor jobViewAnchor;
     std::array<int, 5> columnWidths{};
     QPoint titlePos;
     int titleWidth = 5;

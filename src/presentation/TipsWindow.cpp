@@ -23,9 +23,9 @@ TipsWindow::TipsWindow(QWidget *parent) : QDialog(parent)
     // A dialog of the main window stays above it, and only above it: the
     // program's own dialogs and message boxes come up over the tips.
     setWindowFlags(Qt::Dialog);
-    m_skn1 = new SkinView(this);
-    m_skn1->setObjectName(QStringLiteral("skn1"));
-    m_skn1->hide();
+    m_skinView = new SkinView(this);
+    m_skinView->setObjectName(QStringLiteral("skn1"));
+    m_skinView->hide();
 
     // The look without a skin: the page's lines and the skin's three buttons.
     m_plain = new QWidget(this);
@@ -51,13 +51,13 @@ TipsWindow::TipsWindow(QWidget *parent) : QDialog(parent)
     }
     plainLayout->addLayout(buttons);
 
-    m_chk1 = new QCheckBox(QStringLiteral("Don't show this again."), this);
-    m_chk1->setObjectName(QStringLiteral("chk1"));
+    m_dontShowAgainBox = new QCheckBox(QStringLiteral("Don't show this again."), this);
+    m_dontShowAgainBox->setObjectName(QStringLiteral("chk1"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_plain);
-    layout->addWidget(m_chk1);
-    connect(m_skn1, &SkinView::clicked, this, &TipsWindow::skinClicked);
-    connect(m_chk1, &QCheckBox::clicked, this, &TipsWindow::tipsSwitchToggled);
+    layout->addWidget(m_dontShowAgainBox);
+    connect(m_skinView, &SkinView::clicked, this, &TipsWindow::skinClicked);
+    connect(m_dontShowAgainBox, &QCheckBox::clicked, this, &TipsWindow::tipsSwitchToggled);
 }
 
 void TipsWindow::setLangIni(const IniFile *langIni)
@@ -69,38 +69,38 @@ void TipsWindow::setLangIni(const IniFile *langIni)
 void TipsWindow::setAppFolder(const QString &appFolder)
 {
     // Beside the program, wherever the program was started from.
-    if (m_skinned || !m_skn1->loadSkin(QDir(appFolder).filePath(QStringLiteral("pages.skn")))
-        || !m_skn1->selectForm(QStringLiteral("pages")))
+    if (m_skinned || !m_skinView->loadSkin(QDir(appFolder).filePath(QStringLiteral("pages.skn")))
+        || !m_skinView->selectForm(QStringLiteral("pages")))
         return;
     m_skinned = true;
-    translateSkinTexts(*m_skn1->form(), m_langIni);
+    translateSkinTexts(*m_skinView->form(), m_langIni);
     m_plain->hide();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    m_skn1->applyTo(this);
+    m_skinView->applyTo(this);
     // Between the page's last line and the buttons.
-    m_chk1->setGeometry(24, height() - 74, 260, 20);
-    m_chk1->raise();
+    m_dontShowAgainBox->setGeometry(24, height() - 74, 260, 20);
+    m_dontShowAgainBox->raise();
 }
 
 QString TipsWindow::skinError() const
 {
-    return m_skn1->errorText();
+    return m_skinView->errorText();
 }
 
 void TipsWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    showFirstPage();
 }
 
-void TipsWindow::FormShow()
+void TipsWindow::showFirstPage()
 {
-    show_next_page(0);
+    turnPage(0);
     if (m_pages)
-        m_chk1->setChecked(!m_pages->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
+        m_dontShowAgainBox->setChecked(!m_pages->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
 }
 
-void TipsWindow::show_next_page(int direction)
+void TipsWindow::turnPage(int direction)
 {
     if (!m_pages)
         return;
@@ -108,7 +108,7 @@ void TipsWindow::show_next_page(int direction)
     const QStringList lines = TipsPages::lines(*m_pages, m_page);
     for (int k = 1; k <= TipsPages::kLines; ++k) {
         m_plainLines.at(k - 1)->setText(lines.at(k - 1));
-        if (SkinObject *line = m_skn1->object(QString::number(k))) {
+        if (SkinObject *line = m_skinView->object(QString::number(k))) {
             line->setText(lines.at(k - 1));
             line->redraw();
         }
@@ -119,7 +119,7 @@ QStringList TipsWindow::pageLines() const
 {
     QStringList lines;
     for (int k = 1; k <= TipsPages::kLines; ++k) {
-        const SkinObject *line = m_skinned ? m_skn1->object(QString::number(k)) : nullptr;
+        const SkinObject *line = m_skinned ? m_skinView->object(QString::number(k)) : nullptr;
         lines.append(line ? line->text() : m_plainLines.at(k - 1)->text());
     }
     return lines;
@@ -128,9 +128,9 @@ QStringList TipsWindow::pageLines() const
 void TipsWindow::skinClicked(const QString &object)
 {
     if (object == QLatin1String("pp"))
-        show_next_page(-1);
+        turnPage(-1);
     else if (object == QLatin1String("next"))
-        show_next_page(1);
+        turnPage(1);
     else if (object == QLatin1String("close") || object == QLatin1String("chk"))
         close();
 }
@@ -138,7 +138,7 @@ void TipsWindow::skinClicked(const QString &object)
 void TipsWindow::tipsSwitchToggled()
 {
     if (m_pages)
-        m_pages->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), m_chk1->isChecked() ? 0 : 1);
+        m_pages->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), m_dontShowAgainBox->isChecked() ? 0 : 1);
 }
 
 }  // namespace tw

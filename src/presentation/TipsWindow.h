@@ -34,7 +34,7 @@ public:
     int page() const { return m_page; }
     QStringList pageLines() const;
 
-    void show_next_page(int direction);
+    void turnPage(int direction);
     void skinClicked(const QString &object);
     void tipsSwitchToggled();
 
@@ -42,12 +42,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void FormShow();
+    void showFirstPage();
 
-    SkinView *m_skn1 = nullptr;
+    SkinView *m_skinView = nullptr;
     QWidget *m_plain = nullptr;
     QList<QLabel *> m_plainLines;
-    QCheckBox *m_chk1 = nullptr;
+    QCheckBox *m_dontShowAgainBox = nullptr;
     IniFile *m_pages = nullptr;
     const IniFile *m_langIni = nullptr;
     bool m_skinned = false;

@@ -27,7 +27,7 @@ TrayIcon::TrayIcon(QWidget *window, const QIcon &icon, QObject *parent)
         picture = QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
     m_icon->setIcon(picture);
     m_icon->setToolTip(QStringLiteral("Tarnwick"));
-    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::WMTrayIcon);
+    connect(m_icon, &QSystemTrayIcon::activated, this, &TrayIcon::iconActivated);
     // An icon left behind by a program that has ended would only confuse:
     // it goes whichever way the program ends while the window is hidden.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TrayIcon::removeIcon);
@@ -62,7 +62,7 @@ void TrayIcon::checkTray()
         m_window->showMinimized();
 }
 
-void TrayIcon::WMTrayIcon(QSystemTrayIcon::ActivationReason reason)
+void TrayIcon::iconActivated(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason != QSystemTrayIcon::Trigger || !m_icon->isVisible())
         return;

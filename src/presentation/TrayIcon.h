@@ -26,7 +26,7 @@ public:
     void hideToTray();
     // The icon's mouse events: a left click restores the window and removes
     // the icon; anything else does nothing.
-    void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    void iconActivated(QSystemTrayIcon::ActivationReason reason);
 
     bool iconShown() const;
     // The picture the icon shows.

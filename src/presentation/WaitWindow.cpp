@@ -17,10 +17,10 @@ WaitWindow::WaitWindow(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("fm_add"));
     setWindowTitle(QStringLiteral("Tarnwick"));
     m_skin = new SkinView(this);
-    m_cb_playhint = new QCheckBox(QStringLiteral("Not display the message any more"), this);
-    m_cb_playhint->setObjectName(QStringLiteral("cb_playhint"));
-    connect(m_cb_playhint, &QCheckBox::clicked, this, &WaitWindow::playHintToggled);
-    connect(m_skin, &SkinView::clicked, this, &WaitWindow::skinClick);
+    m_playHintBox = new QCheckBox(QStringLiteral("Not display the message any more"), this);
+    m_playHintBox->setObjectName(QStringLiteral("cb_playhint"));
+    connect(m_playHintBox, &QCheckBox::clicked, this, &WaitWindow::playHintToggled);
+    connect(m_skin, &SkinView::clicked, this, &WaitWindow::skinClicked);
 }
 
 void WaitWindow::setLangIni(const IniFile *langIni)
@@ -40,14 +40,14 @@ void WaitWindow::setAppFolder(const QString &appFolder)
 
 void WaitWindow::showEvent(QShowEvent *event)
 {
-    FormShow();
+    applySkinForShow();
     QDialog::showEvent(event);
 }
 
-void WaitWindow::FormShow()
+void WaitWindow::applySkinForShow()
 {
     // The box turns off the play hint; the disc form has nothing to turn off.
-    m_cb_playhint->setVisible(!m_bWaitForDisc);
+    m_playHintBox->setVisible(!m_bWaitForDisc);
     // Read on every show, so that an edited skin is seen at once; a skin
     // that cannot be read leaves the one read before.
     m_skin->loadSkin(QDir(m_appFolder).filePath(QStringLiteral("wait.skn")));
@@ -57,10 +57,10 @@ void WaitWindow::FormShow()
     if (!m_skin->selectForm(m_bWaitForDisc ? QStringLiteral("show") : QStringLiteral("showplay")))
         return;
     translateSkinTexts(*m_skin->form(), m_langIni);
-    m_cb_playhint->setGeometry(24, height() - 40, 280, 24);
-    m_cb_playhint->raise();
+    m_playHintBox->setGeometry(24, height() - 40, 280, 24);
+    m_playHintBox->raise();
     if (SkinObject *picture = m_skin->object(QStringLiteral("showstatic"))) {
-        m_cb_playhint->setVisible(false);
+        m_playHintBox->setVisible(false);
         picture->show();
         picture->redraw();
     }
@@ -80,10 +80,10 @@ void WaitWindow::keyPressEvent(QKeyEvent *event)
 void WaitWindow::playHintToggled()
 {
     if (m_skinIni)
-        m_skinIni->writeInt(QStringLiteral("play"), QStringLiteral("hint"), m_cb_playhint->isChecked() ? 0 : 1);
+        m_skinIni->writeInt(QStringLiteral("play"), QStringLiteral("hint"), m_playHintBox->isChecked() ? 0 : 1);
 }
 
-void WaitWindow::skinClick(const QString &object)
+void WaitWindow::skinClicked(const QString &object)
 {
     if (object == QLatin1String("close"))
         accept();

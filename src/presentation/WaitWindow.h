@@ -31,7 +31,7 @@ public:
     bool waitForDisc() const { return m_bWaitForDisc; }
 
     SkinView &skin() { return *m_skin; }
-    QCheckBox *playHintBox() const { return m_cb_playhint; }
+    QCheckBox *playHintBox() const { return m_playHintBox; }
 
     void playHintToggled();
 
@@ -40,11 +40,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void FormShow();
-    void skinClick(const QString &object);
+    void applySkinForShow();
+    void skinClicked(const QString &object);
 
     SkinView *m_skin = nullptr;
-    QCheckBox *m_cb_playhint = nullptr;
+    QCheckBox *m_playHintBox = nullptr;
     IniFile *m_skinIni = nullptr;
     const IniFile *m_langIni = nullptr;
     QString m_appFolder;

@@ -22,11 +22,11 @@ constexpr std::array<double, 5> kAmrBitRates = {12.2, 10.2, 7.4, 5.9, 4.75};
 
 // What the total bit rate of a job depends on.
 struct BitRateInputs {
-    int profile = -1;  // CurProfile
+    int profile = -1;  // SharedState::ChosenProfile
     QString extension;  // ProfileExtension of the applied profile
-    QString sizeText;  // the text of cb_size
-    int videoQuality = 2;  // selected entry of cb_videobitrate
-    int audioQuality = 2;  // selected entry of cb_audiobitrate
+    QString sizeText;  // the text of SettingsLists::frameSize
+    int videoQuality = 2;  // selected entry of SettingsLists::videoQuality
+    int audioQuality = 2;  // selected entry of SettingsLists::audioQuality
     VideoRates rates;
 };
 

@@ -10,8 +10,8 @@ namespace tw {
 // The profile catalog. A profile index (1..131 and 135..141, -1 none) is the
 // only key of a profile: its four lines in profiles.pop, its section of stored
 // choices, and the groups that the bit-rate and command-line rules test. The
-// current formats start at 135 because the picker's highlight already gives
-// CurProfile the values 132..134.
+// current formats start at 135 because the picker's highlight already uses
+// the values 132..134.
 constexpr int kNoProfile = -1;
 constexpr int kLastProfile = 141;
 

@@ -97,12 +97,12 @@ bool ProfileSelection::ApplyProfile(int k)
 
     const QString rateLine = lines->videoRates.value_or(QString());
     const QString noVideo = uiText("Add", QStringLiteral("No Video"));
-    ChoiceList &video = m_lists.cb_videobitrate;
+    ChoiceList &video = m_lists.videoQuality;
     // The "No Video" entry that an audio profile adds goes with it, and
     // the frame size is offered again, also to the disc formats, whose
     // PAL and NTSC are the frame size.
     const auto leaveAudio = [&] {
-        m_lists.cb_size.enabled = true;
+        m_lists.frameSize.enabled = true;
         while (video.entries.size() > 5) {
             if (video.selected >= 5)
                 video.selected = -1;
@@ -112,20 +112,20 @@ bool ProfileSelection::ApplyProfile(int k)
     if (isDiscFormat(k)) {
         leaveAudio();
         video.enabled = false;
-        m_lists.cb_audiobitrate.enabled = false;
-        m_lists.cb_channel.enabled = false;
+        m_lists.audioQuality.enabled = false;
+        m_lists.channel.enabled = false;
     } else {
         video.enabled = true;
-        m_lists.cb_audiobitrate.enabled = true;
-        m_lists.cb_channel.enabled = true;
-        if (rateLine == QLatin1String("*") && m_lists.cb_size.entries.size() == 1) {
+        m_lists.audioQuality.enabled = true;
+        m_lists.channel.enabled = true;
+        if (rateLine == QLatin1String("*") && m_lists.frameSize.entries.size() == 1) {
             videoRates[0] = QStringLiteral("*");
             // One "No Video" entry however many audio profiles are applied
             // in a row: the entry is an addition to the five qualities.
             if (video.entries.size() <= 5)
                 video.add(noVideo);
             video.select(int(video.entries.size()) - 1);
-            m_lists.cb_size.enabled = false;
+            m_lists.frameSize.enabled = false;
             video.enabled = false;
         } else {
             leaveAudio();
@@ -145,7 +145,7 @@ bool ProfileSelection::ApplyProfile(int k)
 
 bool ProfileSelection::choose(int k)
 {
-    m_state.CurProfile = k;
+    m_state.ChosenProfile = k;
     if (const int category = categoryOfProfile(k); category > 0)
         m_state.CurCategory = category;
     return ApplyProfile(k);
@@ -153,7 +153,7 @@ bool ProfileSelection::choose(int k)
 
 void ProfileSelection::FillFrameSizes(const QString &line, int k)
 {
-    ChoiceList &size = m_lists.cb_size;
+    ChoiceList &size = m_lists.frameSize;
     size.clear();
     for (const QString &token : profileLineTokens(line))
         size.add(token);
@@ -170,7 +170,7 @@ void ProfileSelection::FillFrameSizes(const QString &line, int k)
 
 void ProfileSelection::fillChannels()
 {
-    ChoiceList &channel = m_lists.cb_channel;
+    ChoiceList &channel = m_lists.channel;
     channel.clear();
     const QString ext = extension();
     if (ext == QLatin1String(".avi") || ext == QLatin1String(".mkv")) {
@@ -188,14 +188,13 @@ void ProfileSelection::RestoreProfileChoices(int k)
     if (profileDisplayName(k) && m_choices) {
         const QString section = QString::number(k);
         if (!isAudioOnly(k)) {
-            m_lists.cb_size.select(m_choices->readInt(section, kSize, defaultSizeEntry(k)));
-            m_lists.cb_videobitrate.select(m_choices->readInt(section, kVideo, 2));
+            m_lists.frameSize.select(m_choices->readInt(section, kSize, defaultSizeEntry(k)));
+            m_lists.videoQuality.select(m_choices->readInt(section, kVideo, 2));
         }
-        m_lists.cb_audiobitrate.select(m_choices->readInt(section, kAudio, 2));
-        m_lists.cb_channel.select(m_choices->readInt(section, kChannel, 1));
+        m_lists.audioQuality.select(m_choices->readInt(section, kAudio, 2));
+        m_lists.channel.select(m_choices->readInt(section, kChannel, 1));
     }
-    for (ChoiceList *list :
-         {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+    for (ChoiceList *list : {&m_lists.frameSize, &m_lists.videoQuality, &m_lists.audioQuality, &m_lists.channel}) {
         if (!list->hasSelection())
             list->select(1);
     }
@@ -206,17 +205,17 @@ void ProfileSelection::SaveProfileChoices(int k)
     if (!m_choices || !profileDisplayName(k))
         return;
     for (const ChoiceList *list :
-         {&m_lists.cb_size, &m_lists.cb_videobitrate, &m_lists.cb_audiobitrate, &m_lists.cb_channel}) {
+         {&m_lists.frameSize, &m_lists.videoQuality, &m_lists.audioQuality, &m_lists.channel}) {
         if (!list->hasSelection())
             return;
     }
     const QString section = QString::number(k);
     if (!isAudioOnly(k)) {
-        m_choices->writeInt(section, kSize, m_lists.cb_size.selected);
-        m_choices->writeInt(section, kVideo, m_lists.cb_videobitrate.selected);
+        m_choices->writeInt(section, kSize, m_lists.frameSize.selected);
+        m_choices->writeInt(section, kVideo, m_lists.videoQuality.selected);
     }
-    m_choices->writeInt(section, kAudio, m_lists.cb_audiobitrate.selected);
-    m_choices->writeInt(section, kChannel, m_lists.cb_channel.selected);
+    m_choices->writeInt(section, kAudio, m_lists.audioQuality.selected);
+    m_choices->writeInt(section, kChannel, m_lists.channel.selected);
 }
 
 QString ProfileSelection::formatOptions(int videoQuality) const
@@ -233,11 +232,11 @@ QString ProfileSelection::formatOptions(int videoQuality) const
 int ProfileSelection::ProfileBitRate() const
 {
     BitRateInputs in;
-    in.profile = m_state.CurProfile;
+    in.profile = m_state.ChosenProfile;
     in.extension = extension();
-    in.sizeText = m_lists.cb_size.text();
-    in.videoQuality = m_lists.cb_videobitrate.selected;
-    in.audioQuality = m_lists.cb_audiobitrate.selected;
+    in.sizeText = m_lists.frameSize.text();
+    in.videoQuality = m_lists.videoQuality.selected;
+    in.audioQuality = m_lists.audioQuality.selected;
     in.rates = videoRates;
     return tw::ProfileBitRate(in);
 }

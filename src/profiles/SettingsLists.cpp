@@ -19,10 +19,10 @@ void ChoiceList::clear()
 
 SettingsLists::SettingsLists(QObject *parent) : QObject(parent)
 {
-    cb_videobitrate.entries = qualityCaptions();
-    cb_audiobitrate.entries = qualityCaptions();
-    cb_channel.entries = {QStringLiteral("Mono"), QStringLiteral("Stereo")};
-    cb_channel.select(1);
+    videoQuality.entries = qualityCaptions();
+    audioQuality.entries = qualityCaptions();
+    channel.entries = {QStringLiteral("Mono"), QStringLiteral("Stereo")};
+    channel.select(1);
 }
 
 QStringList SettingsLists::qualityCaptions()

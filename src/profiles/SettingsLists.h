@@ -33,10 +33,10 @@ public:
 
     static QStringList qualityCaptions();
 
-    ChoiceList cb_size;
-    ChoiceList cb_videobitrate;
-    ChoiceList cb_audiobitrate;
-    ChoiceList cb_channel;
+    ChoiceList frameSize;
+    ChoiceList videoQuality;
+    ChoiceList audioQuality;
+    ChoiceList channel;
 
     // Tells the mirrors to show the lists again after a change made here.
     void notifyChanged() { emit changed(); }

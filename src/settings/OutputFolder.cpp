@@ -31,7 +31,7 @@ QString absoluteOutputFolder(const QString &typed)
     return typed.endsWith(u'/') && !folder.endsWith(u'/') ? folder + u'/' : folder;
 }
 
-QString ed_outputExit(const QString &typed, QString &OutputDir, UserPrompts &prompts)
+QString acceptOutputFolder(const QString &typed, QString &OutputDir, UserPrompts &prompts)
 {
     const QString folder = absoluteOutputFolder(typed);
     // An empty text names no folder; the current one would be taken silently.

@@ -14,11 +14,11 @@ class UserPrompts;
 // as a leading "~" is; an empty text stays empty.
 QString absoluteOutputFolder(const QString &typed);
 
-// ed_outputExit: the output edit lost the focus with this text, which is
+// acceptOutputFolder: the output edit lost the focus with this text, which is
 // made absolute first. A missing folder is created, every level of it.
 // Returns the text the edit must show: the folder, now OutputDir, or the
 // previous OutputDir after the "Unable to create the directory." message.
-QString ed_outputExit(const QString &typed, QString &OutputDir, UserPrompts &prompts);
+QString acceptOutputFolder(const QString &typed, QString &OutputDir, UserPrompts &prompts);
 
 // How many times leaving the frame-size box warns about its text (0..2): once
 // for a width before the first "x" that is not a non-zero integer, once for

@@ -26,7 +26,7 @@ public:
     QString choose(const QString &caption, const QString &start = {});
     const QString &chosenFolder() const { return m_result; }
 
-    QTreeView *ShellTreeView1() const { return m_tree; }
+    QTreeView *folderTree() const { return m_tree; }
     QLineEdit *pathField() const { return m_path; }
     // Selects a folder in the tree, as a click on it would.
     void selectFolder(const QString &path);

@@ -108,12 +108,12 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     connect(browse, &QPushButton::clicked, this, &SettingsDialog::browseOutputFolder);
     connect(open, &QPushButton::clicked, this, &SettingsDialog::openOutputFolder);
 
-    m_chk1 = new QCheckBox(QStringLiteral("Show hint"), this);
-    m_chk1->setObjectName(QStringLiteral("chk1"));
-    m_chk2 = new QCheckBox(QStringLiteral("Send Log File"), this);
-    m_chk2->setObjectName(QStringLiteral("chk2"));
-    m_chk1->installEventFilter(this);
-    m_chk2->installEventFilter(this);
+    m_tipsBox = new QCheckBox(QStringLiteral("Show hint"), this);
+    m_tipsBox->setObjectName(QStringLiteral("chk1"));
+    m_playHintBox = new QCheckBox(QStringLiteral("Send Log File"), this);
+    m_playHintBox->setObjectName(QStringLiteral("chk2"));
+    m_tipsBox->installEventFilter(this);
+    m_playHintBox->installEventFilter(this);
 
     auto *ok = makeButton(this, "Button1", QStringLiteral("OK"));
     auto *cancel = makeButton(this, "Button2", QStringLiteral("Cancel"));
@@ -122,8 +122,8 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &SettingsDialog::cancelChoices);
 
     auto *checks = new QHBoxLayout;
-    checks->addWidget(m_chk1);
-    checks->addWidget(m_chk2);
+    checks->addWidget(m_tipsBox);
+    checks->addWidget(m_playHintBox);
     checks->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -145,9 +145,9 @@ SettingsDialog::SettingsDialog(QWidget *parent) : QDialog(parent)
     connect(m_size, &QComboBox::editTextChanged, this, [this](const QString &text) {
         if (m_showing || !m_lists)
             return;
-        m_lists->cb_size.editText = text;
+        m_lists->frameSize.editText = text;
         // A typed size is no choice from the list unless it is one of its entries.
-        m_lists->cb_size.selected = int(m_lists->cb_size.entries.indexOf(text));
+        m_lists->frameSize.selected = int(m_lists->frameSize.entries.indexOf(text));
     });
 }
 
@@ -158,7 +158,7 @@ void SettingsDialog::attach(SharedState &state, SettingsLists &lists, ProfileSel
     m_lists = &lists;
     m_selection = &selection;
     m_prompts = &prompts;
-    m_dir = dir;
+    m_outputFolderDialog = dir;
     connect(&lists, &SettingsLists::changed, this, &SettingsDialog::showLists);
     showLists();
 }
@@ -176,10 +176,10 @@ void SettingsDialog::showLists()
             box->setEditText(list.text());
         box->setEnabled(list.enabled);
     };
-    show(m_size, m_lists->cb_size);
-    show(m_video, m_lists->cb_videobitrate);
-    show(m_audio, m_lists->cb_audiobitrate);
-    show(m_channel, m_lists->cb_channel);
+    show(m_size, m_lists->frameSize);
+    show(m_video, m_lists->videoQuality);
+    show(m_audio, m_lists->audioQuality);
+    show(m_channel, m_lists->channel);
     m_showing = false;
 }
 
@@ -187,10 +187,10 @@ void SettingsDialog::takeChoice(QComboBox *box, int index)
 {
     if (m_showing || !m_lists || index < 0)
         return;
-    ChoiceList &list = box == m_size ? m_lists->cb_size
-        : box == m_video             ? m_lists->cb_videobitrate
-        : box == m_audio             ? m_lists->cb_audiobitrate
-                                     : m_lists->cb_channel;
+    ChoiceList &list = box == m_size ? m_lists->frameSize
+        : box == m_video             ? m_lists->videoQuality
+        : box == m_audio             ? m_lists->audioQuality
+                                     : m_lists->channel;
     list.select(index);
 }
 
@@ -208,20 +208,20 @@ void SettingsDialog::setFinishChoice(int item)
 void SettingsDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    loadFromSettings();
 }
 
-void SettingsDialog::FormShow()
+void SettingsDialog::loadFromSettings()
 {
     if (!m_state)
         return;
     setFinishChoice(m_state->FinishSelcet);
     m_threads->setCurrentIndex(m_state->ThCount < m_threads->count() ? m_state->ThCount : -1);
     if (m_state->PagesIni) {
-        m_chk1->setChecked(m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
+        m_tipsBox->setChecked(m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
         m_state->bShowLogDlg = m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
     }
-    m_chk2->setChecked(m_state->bShowLogDlg);
+    m_playHintBox->setChecked(m_state->bShowLogDlg);
 }
 
 void SettingsDialog::acceptChoices()
@@ -250,10 +250,10 @@ void SettingsDialog::cancelChoices()
 
 void SettingsDialog::browseOutputFolder()
 {
-    if (!m_state || !m_dir)
+    if (!m_state || !m_outputFolderDialog)
         return;
     const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
-    const QString folder = absoluteOutputFolder(m_dir->choose(caption, m_state->OutputDir));
+    const QString folder = absoluteOutputFolder(m_outputFolderDialog->choose(caption, m_state->OutputDir));
     if (folder.isEmpty())
         return;
     m_state->OutputDir = folder;
@@ -279,7 +279,7 @@ void SettingsDialog::checkFrameSize()
 
 void SettingsDialog::tipsSwitchPressed()
 {
-    const bool show = !m_chk1->isChecked();
+    const bool show = !m_tipsBox->isChecked();
     if (m_state && m_state->PagesIni)
         m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), show ? 1 : 0);
     if (show) {
@@ -292,7 +292,7 @@ void SettingsDialog::playHintSwitchPressed()
 {
     if (!m_state)
         return;
-    m_state->bShowLogDlg = !m_chk2->isChecked();
+    m_state->bShowLogDlg = !m_playHintBox->isChecked();
     if (m_state->PagesIni)
         m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), m_state->bShowLogDlg ? 1 : 0);
 }
@@ -300,9 +300,9 @@ void SettingsDialog::playHintSwitchPressed()
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (watched == m_chk1)
+        if (watched == m_tipsBox)
             tipsSwitchPressed();
-        else if (watched == m_chk2)
+        else if (watched == m_playHintBox)
             playHintSwitchPressed();
     } else if (event->type() == QEvent::FocusOut && watched == m_size) {
         // Opening the drop-down list or turning to another window takes the

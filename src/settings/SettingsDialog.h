@@ -28,14 +28,14 @@ public:
     void attach(SharedState &state, SettingsLists &lists, ProfileSelection &selection, UserPrompts &prompts,
                 OutputFolderDialog *dir);
 
-    QComboBox *cb_size() const { return m_size; }
-    QComboBox *cb_videobitrate() const { return m_video; }
-    QComboBox *cb_audiobitrate() const { return m_audio; }
-    QComboBox *cb_channel() const { return m_channel; }
-    QComboBox *CB_NT() const { return m_threads; }
-    QLineEdit *ed_output() const { return m_output; }
-    QCheckBox *chk1() const { return m_chk1; }
-    QCheckBox *chk2() const { return m_chk2; }
+    QComboBox *frameSize() const { return m_size; }
+    QComboBox *videoQuality() const { return m_video; }
+    QComboBox *audioQuality() const { return m_audio; }
+    QComboBox *channel() const { return m_channel; }
+    QComboBox *threadsBox() const { return m_threads; }
+    QLineEdit *outputField() const { return m_output; }
+    QCheckBox *tipsBox() const { return m_tipsBox; }
+    QCheckBox *playHintBox() const { return m_playHintBox; }
     int finishChoice() const;
     void setFinishChoice(int item);
 
@@ -46,7 +46,7 @@ public:
     void checkFrameSize();
 
 signals:
-    // chk1 was switched on: the main window starts its tips timer.
+    // tipsBox was switched on: the main window starts its tips timer.
     void tipsRequested();
     // Browse chose a new output folder; the main window's edit shows it too.
     void outputDirChanged(const QString &folder);
@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void FormShow();
+    void loadFromSettings();
     void tipsSwitchPressed();
     void playHintSwitchPressed();
     void showLists();
@@ -66,7 +66,7 @@ private:
     SettingsLists *m_lists = nullptr;
     ProfileSelection *m_selection = nullptr;
     UserPrompts *m_prompts = nullptr;
-    OutputFolderDialog *m_dir = nullptr;
+    OutputFolderDialog *m_outputFolderDialog = nullptr;
     bool m_showing = false;  // the boxes are being filled from the lists
 
     QComboBox *m_size = nullptr;
@@ -76,8 +76,8 @@ private:
     QComboBox *m_threads = nullptr;
     QButtonGroup *m_finish = nullptr;
     QLineEdit *m_output = nullptr;
-    QCheckBox *m_chk1 = nullptr;
-    QCheckBox *m_chk2 = nullptr;
+    QCheckBox *m_tipsBox = nullptr;
+    QCheckBox *m_playHintBox = nullptr;
 };
 
 }  // namespace tw

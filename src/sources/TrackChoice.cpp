@@ -184,7 +184,7 @@ void TrackChoice::chooseSubtitle(int row, int item)
     m_jobs.SubtitleChoice[row] = item;
 }
 
-TrackChoice::Click TrackChoice::lvClick(int selectedRow)
+TrackChoice::Click TrackChoice::rowClicked(int selectedRow)
 {
     Click click;
     if (m_state.bPreviewing || m_state.bConverting)

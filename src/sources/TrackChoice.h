@@ -75,7 +75,7 @@ public:
         QString endTime;
         std::optional<Lists> tracks;
     };
-    Click lvClick(int selectedRow);
+    Click rowClicked(int selectedRow);
 
 private:
     // Whether the row's lists offer all audio tracks and subtitle streams.

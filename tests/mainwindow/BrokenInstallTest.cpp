@@ -143,7 +143,7 @@ TEST_F(BrokenInstall, TheBuiltInLayoutIsAUsableWindow)
         EXPECT_TRUE(test::waitUntil([file] { return file->menu()->isVisible(); }, 3000)) << "File does not open";
         file->menu()->close();
 
-        EXPECT_GE(main().ed_output()->width(), main().width() / 2);
+        EXPECT_GE(main().outputField()->width(), main().width() / 2);
         for (const char *name : {"bt_play", "bt_playstop", "bt_begin", "bt_end", "bt_images", "lb_begin_time"}) {
             auto *control = main().findChild<QWidget *>(QLatin1String(name));
             ASSERT_NE(control, nullptr) << name;
@@ -202,7 +202,7 @@ TEST_F(BrokenInstall, ASlowIfoReaderLeavesTheWindowAnswering)
 
     chooseWith("bt_dvdopen", disc());
     ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(asleep); }, 10000));
-    WaitWindow *wait = main().windows().add;
+    WaitWindow *wait = main().windows().wait;
     EXPECT_TRUE(wait->isVisible());
     EXPECT_TRUE(main().isReadingDisc());
     // Given while the disc is read: it waits.

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(DvdRows, TheDiscIsReadUnderTheDiscFormOfTheWaitWindow)
 {
-    WaitWindowWatch watch(main().windows().add);
+    WaitWindowWatch watch(main().windows().wait);
     const bool playHint = main().state().SkinIni->readBool("play", "hint", true);
     addDiscWithTheButton();
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
@@ -90,7 +90,7 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     addDiscWithTheButton();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);  // the title with two audio streams and a subtitle
-    QComboBox *audio = main().cb_audio();
+    QComboBox *audio = main().audioTracks();
     auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
     ASSERT_GE(audio->count(), 2);
     ASSERT_GE(subtitle->count(), 2);
@@ -138,7 +138,7 @@ TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
     ASSERT_GT(main().jobs().count(), 0);
     main().pickProfile(1);
     clickRow(0);
-    QComboBox *audio = main().cb_audio();
+    QComboBox *audio = main().audioTracks();
     auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
     ASSERT_EQ(audio->count(), 2);
     ASSERT_EQ(subtitle->count(), 2);
@@ -187,9 +187,9 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
     // Two titles of title set 1 (English and German, a subtitle), then one of
     // title set 2 (French only).
     ASSERT_EQ(main().jobs().count(), 3);
-    QComboBox *audio = main().cb_audio();
+    QComboBox *audio = main().audioTracks();
     auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
-    QTreeView *lv = main().lv();
+    QTreeView *lv = main().jobView();
     auto discOf = [&](int row) { return main().jobs().ConvertInfos()[row]; };
     auto shownFor = [&](int row) {
         return QStringLiteral("%1 audio, %2 subtitle items; audio %3, subtitle %4 at %5")
@@ -272,7 +272,7 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
     waitForDiscRead();
     ASSERT_EQ(main().jobs().count(), 3);
     clickRow(0);
-    chooseWithKeys(main().cb_audio(), 1);
+    chooseWithKeys(main().audioTracks(), 1);
     const QString chosen = main().jobs().ConvertInfos()[0].audioid;
     main().jobs().setChecked(2, false);
     QFile queue(home.filePath("XDG_DATA_HOME/tarnwick/queue.json"));
@@ -298,7 +298,7 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
         EXPECT_TRUE(main().jobs().isChecked(1)) << when;
         EXPECT_EQ(main().jobs().ConvertInfos()[0].audioid, chosen) << when;
         clickRow(0);
-        EXPECT_EQ(main().cb_audio()->currentIndex(), 1) << when;
+        EXPECT_EQ(main().audioTracks()->currentIndex(), 1) << when;
     };
 
     ASSERT_TRUE(QDir().rename(disc, away));

@@ -92,7 +92,7 @@ TEST_F(InputFields, LeavingTheFrameSizeBoxChecksItsText)
         {"640x480(4:3)", Leave::Tab, 0},
         {"12x", Leave::ClickOnOk, 1},
     };
-    SettingsDialog *settings = main().windows().set;
+    SettingsDialog *settings = main().windows().settings;
     auto *size = settings->findChild<QComboBox *>("cb_size");
     auto *threads = settings->findChild<QComboBox *>("CB_NT");
     auto *ok = settings->findChild<QPushButton *>("Button1");
@@ -135,9 +135,9 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
         SCOPED_TRACE(c.typed.toStdString());
         MessageBoxAnswerer answerer;
         const QString before = main().state().OutputDir;
-        typeInto(main().ed_output(), c.typed);
+        typeInto(main().outputField(), c.typed);
         if (c.leave == Leave::Tab)
-            QTest::keyClick(main().ed_output(), Qt::Key_Tab);
+            QTest::keyClick(main().outputField(), Qt::Key_Tab);
         else
             clickSkinBackground();
         QTest::qWait(400);
@@ -148,7 +148,7 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
         } else {
             EXPECT_EQ(answerer.texts, QStringList{"Unable to create the directory."});
             EXPECT_EQ(main().state().OutputDir, before);
-            EXPECT_EQ(main().ed_output()->text(), before);
+            EXPECT_EQ(main().outputField()->text(), before);
         }
         ASSERT_TRUE(test::activate(&main()));
     }
@@ -161,7 +161,7 @@ TEST_F(InputFields, APressOnTheListOrAnImageButtonClosesTheProfilePicker)
     QWidget *picker = main().findChild<QWidget *>("pl_main");
     QWidget *badge = main().findChild<QWidget *>("im_mainico");
     ASSERT_TRUE(picker && badge);
-    QTreeView *list = main().lv();
+    QTreeView *list = main().jobView();
     const struct {
         const char *where;
         QWidget *target;

@@ -4,7 +4,7 @@
 #include "TestSupport.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
 
@@ -184,7 +184,7 @@ TEST(Language, TheTranslatedWindowNamesThingsAsTheyReadAndShowsThemWhole)
         main.ImportFiles({test::fixture("clip.mp4")});
         ASSERT_TRUE(test::waitUntil([&] { return !main.isImportingFiles(); }));
         main.jobs().setCell(0, JobList::Status, QStringLiteral("Fehlgeschlagen"));
-        QTreeView *list = main.lv();
+        QTreeView *list = main.jobView();
         ASSERT_TRUE(list->isVisible());
         const QRect cell = list->visualRect(main.jobs().index(0, JobList::Status));
         EXPECT_GE(cell.width(), list->fontMetrics().horizontalAdvance(QStringLiteral("Fehlgeschlagen")) + 8);

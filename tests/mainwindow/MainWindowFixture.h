@@ -44,13 +44,13 @@ protected:
         main().setPrompts(std::move(fake));
         main().setCompletionActions(&recorder);
         main().show();
-        main().ed_output()->setText(out.path());
+        main().outputField()->setText(out.path());
         // The send-log offer is modal; a test that meets it notes it and
         // goes on rather than waiting for a person.
         QObject::connect(&logOfferCloser, &QTimer::timeout, [this] {
-            if (main().windows().logSend->isVisible()) {
+            if (main().windows().sendLog->isVisible()) {
                 sawLogOffer = true;
-                main().windows().logSend->reject();
+                main().windows().sendLog->reject();
             }
         });
         logOfferCloser.start(200);
@@ -100,7 +100,7 @@ protected:
     }
     void answerPlayHint()
     {
-        WaitWindow *hint = main().windows().add;
+        WaitWindow *hint = main().windows().wait;
         if (!waitUntil([hint] { return hint->isVisible(); }, 5000))
             return;
         sawPlayHint = true;

@@ -19,11 +19,11 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
 
     main().pickProfile(1);  // a general MP4 format
-    main().windows().set->show();
-    keepPicture("settings", main().windows().set);
-    main().windows().set->hide();
+    main().windows().settings->show();
+    keepPicture("settings", main().windows().settings);
+    main().windows().settings->hide();
     main().state().ThCount = 1;
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(main().state().bConverting)
         << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
     keepPicture("converting");
@@ -44,7 +44,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
     EXPECT_FALSE(main().state().bFileMode);
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
-    EXPECT_GE(main().cb_audio()->count(), 2);
+    EXPECT_GE(main().audioTracks()->count(), 2);
     keepPicture("dvd");
 
     // The disc menu's Unselect ALL is remembered by the title view.
@@ -52,9 +52,9 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     ASSERT_NE(unselect, nullptr);
     unselect->trigger();
     const int titles = main().jobs().count();
-    main().bt_chapteClick();
+    main().toggleChapterView();
     EXPECT_NE(main().jobs().count(), titles);  // the chapters of every title
-    main().bt_chapteClick();
+    main().toggleChapterView();
     ASSERT_EQ(main().jobs().count(), titles);
     for (int row = 0; row < main().jobs().count(); ++row)
         EXPECT_FALSE(main().jobs().isChecked(row)) << row;
@@ -69,7 +69,7 @@ TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
     main().jobs().setChecked(1, true);  // the short title
     main().pickProfile(1);
     main().state().bShowLogDlg = false;
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
@@ -130,7 +130,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
     EXPECT_FALSE(main().findChild<QWidget *>("pl_play")->isVisible());
 
     main().pickProfile(1);
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
@@ -183,7 +183,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     main().jobs().setChecked(0, true);
     main().pickProfile(1);
     main().state().bShowLogDlg = false;
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");

@@ -118,7 +118,7 @@ TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
     const QSize drawn = main().size();
     EXPECT_EQ(main().minimumSize(), drawn);
     EXPECT_TRUE(main().windowFlags() & Qt::WindowMaximizeButtonHint);
-    QWidget *list = main().lv();
+    QWidget *list = main().jobView();
     QWidget *preview = main().findChild<QWidget *>(QStringLiteral("pl_play"));
     QWidget *start = button("bt_start");
     auto *skin = main().findChild<SkinView *>();
@@ -160,20 +160,20 @@ TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
     TearDown();
     SetUp();
     EXPECT_EQ(main().geometry(), left);
-    EXPECT_EQ(main().lv()->geometry(), listBefore.adjusted(0, 0, 150, 100));
+    EXPECT_EQ(main().jobView()->geometry(), listBefore.adjusted(0, 0, 150, 100));
 }
 
 TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)
 {
     importFiles({test::fixture("clip.mp4")});
-    QHeaderView *header = main().lv()->header();
+    QHeaderView *header = main().jobView()->header();
     int total = 0;
     for (int column = 0; column < header->count(); ++column) {
         EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
             << main().jobs().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toStdString();
         total += header->sectionSize(column);
     }
-    EXPECT_LE(total, main().lv()->viewport()->width()) << "no sideways scrolling";
+    EXPECT_LE(total, main().jobView()->viewport()->width()) << "no sideways scrolling";
 }
 
 TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
@@ -182,7 +182,7 @@ TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);
-    QComboBox *audio = main().cb_audio();
+    QComboBox *audio = main().audioTracks();
     ASSERT_GE(audio->count(), 2);
     QTest::mouseClick(audio, Qt::LeftButton);
     QAbstractItemView *list = audio->view();

@@ -71,7 +71,7 @@ protected:
     }
     static void select(MainWindow &main, const QList<int> &rows)
     {
-        auto *selection = main.lv()->selectionModel();
+        auto *selection = main.jobView()->selectionModel();
         selection->clear();
         for (int row : rows)
             selection->select(main.jobs().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -96,7 +96,7 @@ TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
     EXPECT_FALSE(main.state().bShowLogDlg);
     // The tips window comes up once the main window has been shown.
     EXPECT_TRUE(tw::test::waitUntil([&] { return main.windows().tips->isVisible(); }, 5000));
-    EXPECT_FALSE(main.lv()->isVisible());
+    EXPECT_FALSE(main.jobView()->isVisible());
     EXPECT_EQ(main.jobs().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Original time");
     EXPECT_FALSE(main.ShowHintLine(25).has_value());
 }
@@ -115,12 +115,12 @@ TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
     auto windows = start();
     MainWindow &main = windows->main();
     addJobs(main, 2);
-    EXPECT_TRUE(main.lv()->isVisible());
+    EXPECT_TRUE(main.jobView()->isVisible());
     const QString exeName = main.state().ExeName;
     main.hide();
     main.show();
     EXPECT_EQ(main.jobs().count(), 2);
-    EXPECT_TRUE(main.lv()->isVisible());
+    EXPECT_TRUE(main.jobView()->isVisible());
     EXPECT_EQ(main.state().ExeName, exeName);
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
     select(main, {0, 1, 2});
     main.Remove();
     EXPECT_EQ(main.jobs().count(), 0);
-    EXPECT_FALSE(main.lv()->isVisible());
+    EXPECT_FALSE(main.jobView()->isVisible());
     EXPECT_FALSE(main.findChild<QAbstractButton *>("bt_remove")->isEnabled());
 }
 
@@ -163,10 +163,10 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
 
     // While converting only the busy warning reaches the hint area.
     EXPECT_FALSE(main.ShowHintLine(25).has_value());
-    main.bt_allClick();
+    main.selectAllUnlessConverting();
     main.jobs().setChecked(0, false);
-    main.bt_noneClick();
-    main.bt_allClick();
+    main.unselectAllUnlessConverting();
+    main.selectAllUnlessConverting();
     EXPECT_FALSE(main.jobs().isChecked(0));
     EXPECT_TRUE(main.jobs().isChecked(1));
 }
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, ClearAsksFirst)
     prompts->answer = true;
     main.Clear();
     EXPECT_EQ(main.jobs().count(), 0);
-    EXPECT_FALSE(main.lv()->isVisible());
+    EXPECT_FALSE(main.jobView()->isVisible());
 }
 
 TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
@@ -197,9 +197,9 @@ TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
     main.Rename();
     EXPECT_EQ(prompts->informations, QStringList{"Please select one file."});
 
-    main.lv()->selectionModel()->setCurrentIndex(main.jobs().index(1, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    auto *editor = main.lv()->findChild<QLineEdit *>("edt_tit");
+    main.jobView()->selectionModel()->setCurrentIndex(main.jobs().index(1, 0),
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    auto *editor = main.jobView()->findChild<QLineEdit *>("edt_tit");
     ASSERT_NE(editor, nullptr);
     auto renameTo = [&](const QString &text) {
         main.Rename();

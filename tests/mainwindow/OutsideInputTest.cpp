@@ -8,7 +8,7 @@
 #include "WindowInput.h"
 #include "platform/AppFolders.h"
 #include "presentation/MessageBoxPrompts.h"
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -98,11 +98,11 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
         EXPECT_TRUE(prompts->warnings.front().contains(damagedIfo)) << prompts->warnings.front().toStdString();
 
         // The chapter view reads the title sets again, with the same outcome.
-        main().bt_chapteClick();
+        main().toggleChapterView();
         EXPECT_GT(main().jobs().count(), 0);
         for (const DiscJob &job : main().jobs().ConvertInfos())
             EXPECT_NE(job.ifopath, damagedIfo);
-        main().bt_chapteClick();
+        main().toggleChapterView();
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(OutsideInput, ARelativeOutputFolderTypedInTheBoxIsUsedFromTheHomeFolder)
     QTemporaryDir fakeHome;
     qputenv("HOME", QFile::encodeName(fakeHome.path()));
 
-    QLineEdit *edit = main().ed_output();
+    QLineEdit *edit = main().outputField();
     edit->selectAll();
     QTest::keyClicks(edit, "Films");
     ASSERT_EQ(edit->text(), QStringLiteral("Films"));
@@ -165,7 +165,7 @@ TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOn
     prompts = fake.get();
     main().setPrompts(std::move(fake));
     main().show();
-    main().ed_output()->setText(out.path());
+    main().outputField()->setText(out.path());
     const QString list = disk.filePath("XDG_DATA_HOME/tarnwick/queue.json");
     const QString settings = disk.filePath("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(main().state().ExeName));
 
@@ -243,13 +243,13 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
-    main().ed_output()->setText(disk.path());
+    main().outputField()->setText(disk.path());
     main().pickProfile(1);
     // A run that fails offers the log; this setting offers it after every one.
     main().state().bShowLogDlg = true;
     ASSERT_TRUE(disk.fill());
 
-    main().bt_startClick();
+    main().startConversion();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
 
     ASSERT_EQ(seen->warnings.size(), 1) << seen->warnings.join('|').toStdString();
@@ -268,7 +268,7 @@ TEST_F(OutsideInput, ANameWithABidirectionalOverrideIsShownInTheOrderItHas)
     ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), source));
     importFiles({source});
     ASSERT_EQ(main().jobs().count(), 1);
-    EXPECT_EQ(main().lv()->model()->index(0, JobList::Title).data().toString(), "clip[U+202E]4pm.exe");
+    EXPECT_EQ(main().jobView()->model()->index(0, JobList::Title).data().toString(), "clip[U+202E]4pm.exe");
     EXPECT_EQ(main().jobs().cell(0, JobList::Title), name) << "the name itself is kept";
 
     main().setPrompts(std::make_unique<MessageBoxPrompts>(&main()));

@@ -55,7 +55,10 @@ protected:
         QCoreApplication::sendPostedEvents(&main(), QEvent::MetaCall);
         return dropped.isAccepted();
     }
-    QPoint onTheList() { return main().lv()->viewport()->mapTo(&main(), main().lv()->viewport()->rect().center()); }
+    QPoint onTheList()
+    {
+        return main().jobView()->viewport()->mapTo(&main(), main().jobView()->viewport()->rect().center());
+    }
     QPoint onTheSkin() { return QPoint(main().width() / 2, main().height() - 8); }
     // What the list shows of each row: title and length.
     QStringList rows()
@@ -158,7 +161,7 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         }
         EXPECT_EQ(main().state().bFileMode, c.fileMode);
         EXPECT_EQ(prompts->questions.size(), c.questions);
-        EXPECT_TRUE(main().lv()->isVisible());
+        EXPECT_TRUE(main().jobView()->isVisible());
     }
 }
 
@@ -276,7 +279,7 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
         {QKeySequence(Qt::CTRL | Qt::Key_O), "OpenDialog1"},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), "OutputFolderDialog"},
         {QKeySequence(Qt::CTRL | Qt::Key_D), "DiscDialog"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Comma), named(main().windows().set)},
+        {QKeySequence(Qt::CTRL | Qt::Key_Comma), named(main().windows().settings)},
     };
     for (const auto &c : idle) {
         SCOPED_TRACE(c.keys.toString().toStdString());
@@ -302,10 +305,10 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
     ASSERT_TRUE(listed(3));
     main().jobs().setAllChecked(false);
-    QTreeView *list = main().lv();
+    QTreeView *list = main().jobView();
 
     // Typed in the output folder box, the keys are the box's own.
-    QLineEdit *box = main().ed_output();
+    QLineEdit *box = main().outputField();
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_TRUE(box->hasFocus());
     const QString folder = box->text();

@@ -66,7 +66,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
         });
-        main().Settings1Click();
+        main().openSettings();
     }
 };
 
@@ -84,14 +84,14 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
 
     const std::function<void()> closings[] = {
         [&] { QTest::keyClick(&main(), Qt::Key_Escape); },
-        [&] { QTest::mouseClick(main().lv()->viewport(), Qt::LeftButton); },
+        [&] { QTest::mouseClick(main().jobView()->viewport(), Qt::LeftButton); },
     };
     for (const auto &close : closings) {
         openPicker();
         pointAt("img_audio1", "btim_21");  // MP3
         close();
         EXPECT_FALSE(child("pl_main")->isVisible());
-        EXPECT_EQ(main().state().CurProfile, 8);
+        EXPECT_EQ(main().state().ChosenProfile, 8);
         EXPECT_EQ(main().state().CurCategory, 1);
         EXPECT_EQ(main().selection().AppliedProfile, 8);
         EXPECT_EQ(main().jobs().cell(0, JobList::OutputSize), size);
@@ -115,7 +115,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
     pointAt("img_audio1", "btim_21");
     QTest::mouseClick(image("btim_21"), Qt::LeftButton);
     EXPECT_EQ(main().selection().AppliedProfile, 17);
-    EXPECT_EQ(main().state().CurProfile, 17);
+    EXPECT_EQ(main().state().ChosenProfile, 17);
     EXPECT_EQ(main().state().CurCategory, 2);
     EXPECT_TRUE(badgePicture().endsWith(QLatin1String("images/main/2.bmp"))) << badgePicture().toStdString();
 }
@@ -129,14 +129,14 @@ TEST_F(ProfileChoiceWindow, ThreeGppVideoKeepsAllButWhatItsAudioTakes)
     for (const int quality : {0, 2, 4}) {
         SCOPED_TRACE(quality);
         inSettings([quality](SettingsDialog &dialog) {
-            QComboBox *audio = dialog.cb_audiobitrate();
+            QComboBox *audio = dialog.audioQuality();
             audio->setFocus();
             QTest::keyClick(audio, Qt::Key_Home);
             for (int i = 0; i < quality; ++i)
                 QTest::keyClick(audio, Qt::Key_Down);
             QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
         });
-        ASSERT_EQ(main().lists().cb_audiobitrate.selected, quality);
+        ASSERT_EQ(main().lists().audioQuality.selected, quality);
         const int amr = qRound(kAmrBitRates[quality]);
         EXPECT_EQ(fileRecord().vrateopt,
                   QStringLiteral(" -r 25 -b %1").arg(qint64(main().selection().ProfileBitRate() - amr) * 1000));
@@ -153,7 +153,7 @@ TEST_F(ProfileChoiceWindow, DiscFormatsOfferPalAndNtscAfterAnAudioProfile)
         chooseBySearch(disc);
         ASSERT_TRUE(isDiscTargetProfile(main().selection().AppliedProfile));
         inSettings([](SettingsDialog &dialog) {
-            QComboBox *size = dialog.cb_size();
+            QComboBox *size = dialog.frameSize();
             EXPECT_TRUE(size->isEnabled());
             EXPECT_EQ(size->findText(QStringLiteral("NTSC")), 1);
             size->setFocus();
@@ -190,7 +190,7 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
     start("tarnwick-wmv");
     EXPECT_EQ(main().jobs().count(), 0);
     EXPECT_EQ(main().selection().AppliedProfile, 7);
-    EXPECT_EQ(main().state().CurProfile, 7);
+    EXPECT_EQ(main().state().ChosenProfile, 7);
     importFiles({test::fixture("clip.avi")});
     ASSERT_TRUE(listed("queue tarnwick-wmv.json", "clip.avi"));
 

@@ -44,7 +44,7 @@ protected:
     // Answers the hint before a preview with its "do not show again" box.
     void turnOffThePlayHint()
     {
-        WaitWindow *hint = main().windows().add;
+        WaitWindow *hint = main().windows().wait;
         if (!test::waitUntil([hint] { return hint->isVisible(); }, 5000))
             return;
         sawPlayHint = true;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/AppFolders.h"
-#include "platform/ConversionLog.h"
+#include "platform/ConversionLogFile.h"
 #include "platform/DisplayText.h"
 #include "platform/Utc8Time.h"
 

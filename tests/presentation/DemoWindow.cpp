@@ -2,8 +2,8 @@
 #include "DemoWindow.h"
 
 #include "platform/IniFile.h"
-#include "presentation/MainWindowSkin.h"
 #include "presentation/PickerVisuals.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinBinding.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinLayout.h"
@@ -73,7 +73,7 @@ DemoWindow::DemoWindow(const QString &appFolder)
         menu->addSeparator();
         menu->addAction(QStringLiteral("Exit"));
     }
-    m_mainSkin = new MainWindowSkin(this, appFolder, QStringLiteral("tarnwick"), this);
+    m_mainSkin = new SkinAssembly(this, appFolder, QStringLiteral("tarnwick"), this);
 }
 
 DemoWindow::~DemoWindow() = default;

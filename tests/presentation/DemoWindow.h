@@ -6,7 +6,7 @@
 
 namespace tw {
 class IniFile;
-class MainWindowSkin;
+class SkinAssembly;
 class PickerVisuals;
 class SkinBinding;
 class SkinLayout;
@@ -26,17 +26,17 @@ public:
     // langIni: the texts of the skin's words; may be null.
     bool applySkin(const IniFile *langIni = nullptr);
 
-    MainWindowSkin &mainSkin() { return *m_mainSkin; }
+    SkinAssembly &mainSkin() { return *m_mainSkin; }
     SkinView &skin();
     SkinBinding &binding();
     SkinLayout &layout();
     PickerVisuals &picker();
-    int CurProfile = 8;
+    int ChosenProfile = 8;
     int CurCategory = 1;
     std::unique_ptr<IniFile> SkinIni;
 
 private:
-    MainWindowSkin *m_mainSkin = nullptr;
+    SkinAssembly *m_mainSkin = nullptr;
 };
 
 }  // namespace tw::test

@@ -109,16 +109,16 @@ TEST_F(PickerVisualsTest, StartsHiddenWithEveryNormalPictureStacked)
 TEST_F(PickerVisualsTest, APictureShownTwiceIsRestoredInBothPlaces)
 {
     openPicker(1);
-    picker().ProfileMouseMove(3);
+    picker().hoverProfile(3);
     EXPECT_TRUE(highlighted(picker().profileImage(3)));
     EXPECT_EQ(picker().highlightedProfile(), 103);
     picker().panel(QStringLiteral("pl_mpeg"))->show();
-    picker().ProfileMouseMove(111);
+    picker().hoverProfile(111);
     EXPECT_FALSE(highlighted(picker().profileImage(3)));
     EXPECT_TRUE(highlighted(picker().profileImage(111)));
 
-    picker().ProfileMouseMove(103);
-    picker().ProfileMouseMove(8 - 7);  // btim_1 shows picture 8
+    picker().hoverProfile(103);
+    picker().hoverProfile(8 - 7);  // btim_1 shows picture 8
     EXPECT_FALSE(highlighted(picker().profileImage(3)));
     EXPECT_FALSE(highlighted(picker().profileImage(103)));
     EXPECT_FALSE(highlighted(picker().profileImage(111)));
@@ -127,8 +127,8 @@ TEST_F(PickerVisualsTest, APictureShownTwiceIsRestoredInBothPlaces)
 
     // Moving on the highlighted picture, or onto one without a highlight,
     // changes nothing.
-    picker().ProfileMouseMove(1);
-    picker().ProfileMouseMove(98);
+    picker().hoverProfile(1);
+    picker().hoverProfile(98);
     EXPECT_TRUE(highlighted(picker().profileImage(1)));
     EXPECT_EQ(picker().highlightedProfile(), 8);
 }
@@ -142,16 +142,16 @@ TEST_F(PickerVisualsTest, ASubMenuMarkerIsReplacedByTheSubMenusFirstPicture)
         panel->show();
         picker().beginHighlight(menu.marker);
         const int second = PickerTable::controlsOf(menu.panel).at(1).number;
-        picker().ProfileMouseMove(second);
+        picker().hoverProfile(second);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(highlighted(picker().profileImage(second)));
         EXPECT_EQ(picker().highlightedProfile(), second);
-        picker().ProfileMouseMove(1);
+        picker().hoverProfile(1);
     }
     // Outside the sub-menus a marker hides its sub-menu as any restore does.
     picker().panel(QStringLiteral("pl_avi"))->show();
     picker().beginHighlight(2);
-    picker().ProfileMouseMove(2);
+    picker().hoverProfile(2);
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_avi"))->isVisible());
 }
 
@@ -160,7 +160,7 @@ TEST_F(PickerVisualsTest, CategoryHoverSwapsPanelsAndLeavesTheSameCategoryAlone)
     openPicker(1);
     EXPECT_TRUE(highlighted(picker().categoryImage(1)));
     EXPECT_TRUE(picker().panel(QStringLiteral("pl_video1"))->isVisible());
-    picker().CategoryMouseMove(7);
+    picker().hoverCategory(7);
     EXPECT_EQ(picker().highlightedCategory(), 7);
     EXPECT_FALSE(highlighted(picker().categoryImage(1)));
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_video1"))->isVisible());
@@ -173,7 +173,7 @@ TEST_F(PickerVisualsTest, CategoryHoverSwapsPanelsAndLeavesTheSameCategoryAlone)
     EXPECT_TRUE(di->isVisible());
     EXPECT_EQ(di->rect(), picker().panel(QStringLiteral("pl_video1"))->geometry());
 
-    picker().CategoryMouseMove(7);
+    picker().hoverCategory(7);
     EXPECT_TRUE(picker().panel(QStringLiteral("pl_psp"))->isVisible());
     EXPECT_TRUE(highlighted(picker().categoryImage(7)));
 
@@ -190,25 +190,25 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
     PickerImage *up = picker().arrow(PickerTable::kUpArrow);
     PickerImage *down = picker().arrow(PickerTable::kDownArrow);
     QWidget *panel = picker().panel(QStringLiteral("pl_video1"));
-    picker().ProfileMouseMove(2);
-    picker().ArrowMouseMove(PickerTable::kDownArrow);
+    picker().hoverProfile(2);
+    picker().hoverArrow(PickerTable::kDownArrow);
     EXPECT_TRUE(picker().downtime().isActive());
     // The pointer moving on over the arrow lets the running timer tick.
     const int left = picker().downtime().remainingTime();
     QTest::qWait(20);
-    picker().ArrowMouseMove(PickerTable::kDownArrow);
+    picker().hoverArrow(PickerTable::kDownArrow);
     EXPECT_LT(picker().downtime().remainingTime(), left);
     EXPECT_TRUE(highlighted(down));
     // The arrow leaves the picture highlighted before it as it was.
     EXPECT_TRUE(highlighted(picker().profileImage(2)));
     EXPECT_EQ(picker().highlightedProfile(), PickerTable::kDownArrow);
 
-    picker().downtimeTimer();
+    picker().scrollDownStep();
     EXPECT_EQ(picker().profileImage(1)->y(), -48);
     EXPECT_TRUE(up->isVisible());
     int ticks = 1;
     while (picker().downtime().isActive() && ticks < 50) {
-        picker().downtimeTimer();
+        picker().scrollDownStep();
         ++ticks;
     }
     EXPECT_EQ(ticks, 11);
@@ -220,13 +220,13 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
         EXPECT_EQ(picker().profileImage(n)->y(), picker().profileImage(n - 1)->y() + 48);
 
     // Moving onto a picture stops the arrow and restores it.
-    picker().ProfileMouseMove(10);
+    picker().hoverProfile(10);
     EXPECT_FALSE(highlighted(down));
 
-    picker().ArrowMouseMove(PickerTable::kUpArrow);
+    picker().hoverArrow(PickerTable::kUpArrow);
     ticks = 0;
     while (picker().uptime().isActive() && ticks < 50) {
-        picker().uptimeTimer();
+        picker().scrollUpStep();
         ++ticks;
     }
     EXPECT_EQ(picker().profileImage(1)->y(), 0);

@@ -49,7 +49,7 @@ TEST(SkinDispatch, EachClickObjectReachesItsCommand)
     };
     for (const auto &[object, commands] : table) {
         SCOPED_TRACE(object);
-        const SkinClickAction action = Skin1Click(QString::fromUtf8(object), {}, nullptr);
+        const SkinClickAction action = clickAction(QString::fromUtf8(object), {}, nullptr);
         EXPECT_EQ(action.commands, commands);
         EXPECT_FALSE(action.menu);
         EXPECT_FALSE(action.warningHint);
@@ -61,7 +61,7 @@ TEST(SkinDispatch, ClosingTheWindowStopsARunningPreviewFirst)
 {
     SkinClickState previewing;
     previewing.bPreviewing = true;
-    const SkinClickAction action = Skin1Click(QStringLiteral("mainclose"), previewing, nullptr);
+    const SkinClickAction action = clickAction(QStringLiteral("mainclose"), previewing, nullptr);
     EXPECT_EQ(action.commands, (std::vector{C::StopPreview, C::CloseMainWindow}));
     EXPECT_FALSE(action.hidePreviewPanel);
 }
@@ -71,7 +71,7 @@ TEST(SkinDispatch, WhileTheWaitWindowShowsEveryClickOnlyRaisesIt)
     SkinClickState state;
     state.waitWindowShowing = true;
     for (const char *object : {"converter", "file", "cutter"}) {
-        const SkinClickAction action = Skin1Click(QString::fromUtf8(object), state, nullptr);
+        const SkinClickAction action = clickAction(QString::fromUtf8(object), state, nullptr);
         EXPECT_TRUE(action.raiseWaitWindow);
         EXPECT_TRUE(action.commands.empty());
         EXPECT_FALSE(action.menu);
@@ -97,17 +97,17 @@ TEST(SkinDispatch, MenusOpenAtTheirSkinIniAnchors)
     };
     for (const auto &[object, menu, offset] : table) {
         SCOPED_TRACE(object);
-        const SkinClickAction action = Skin1Click(QString::fromUtf8(object), {}, &skinIni);
+        const SkinClickAction action = clickAction(QString::fromUtf8(object), {}, &skinIni);
         ASSERT_TRUE(action.menu);
         EXPECT_EQ(*action.menu, (MenuRequest{QString::fromUtf8(menu), offset}));
         EXPECT_TRUE(action.commands.empty());
     }
     // Without Skin.ini every anchor is the default; one edition's disc menu
     // opens elsewhere.
-    EXPECT_EQ(Skin1Click(QStringLiteral("help"), {}, nullptr).menu->offset, QPoint(6, 64));
+    EXPECT_EQ(clickAction(QStringLiteral("help"), {}, nullptr).menu->offset, QPoint(6, 64));
     SkinClickState plimo;
     plimo.exeName = QStringLiteral("PlimoVideo");
-    EXPECT_EQ(Skin1Click(QStringLiteral("dvdfile"), plimo, nullptr).menu->offset, QPoint(85, 64));
+    EXPECT_EQ(clickAction(QStringLiteral("dvdfile"), plimo, nullptr).menu->offset, QPoint(85, 64));
 }
 
 TEST(SkinDispatch, TheCutterWarnsWhyItCannotBeUsed)
@@ -127,7 +127,7 @@ TEST(SkinDispatch, TheCutterWarnsWhyItCannotBeUsed)
         state.bPreviewing = c.previewing;
         state.bConverting = c.converting;
         state.bTitlesOnly = c.titlesOnly;
-        const SkinClickAction action = Skin1Click(QStringLiteral("cutter"), state, nullptr);
+        const SkinClickAction action = clickAction(QStringLiteral("cutter"), state, nullptr);
         EXPECT_EQ(action.warningHint, c.hint);
         EXPECT_TRUE(action.commands.empty());
     }
@@ -144,9 +144,9 @@ TEST(SkinDispatch, HintLinesOfTheSkinObjectsAndButtons)
         {"hint1", 25},
     };
     for (const auto &[object, line] : objects)
-        EXPECT_EQ(Skin1MouseMove(QString::fromUtf8(object)), line) << object;
+        EXPECT_EQ(hoverHintLine(QString::fromUtf8(object)), line) << object;
     for (const char *object : {"mainclose", "Audio", "file", ""})
-        EXPECT_EQ(Skin1MouseMove(QString::fromUtf8(object)), std::nullopt) << object;
+        EXPECT_EQ(hoverHintLine(QString::fromUtf8(object)), std::nullopt) << object;
 
     const std::tuple<const char *, std::optional<int>, std::optional<int>> buttons[] = {
         {"bt_dvdopen", 1, 25},
@@ -169,14 +169,14 @@ TEST(SkinDispatch, HintLinesOfTheSkinObjectsAndButtons)
 
 TEST(SkinDispatch, MouseDownHidesThePickerAndStartsASeekOnlyWhenIdle)
 {
-    const auto bar = Skin1MouseDown(QStringLiteral("play_bar"), false, true);
+    const auto bar = pressAction(QStringLiteral("play_bar"), false, true);
     EXPECT_TRUE(bar.hidePicker);
     EXPECT_TRUE(bar.leaveOutputField);
     EXPECT_TRUE(bar.beginSeekDrag);
-    EXPECT_TRUE(Skin1MouseDown(QStringLiteral("cut_play_bar"), false, false).beginSeekDrag);
-    EXPECT_FALSE(Skin1MouseDown(QStringLiteral("Play_bar"), false, false).beginSeekDrag);
+    EXPECT_TRUE(pressAction(QStringLiteral("cut_play_bar"), false, false).beginSeekDrag);
+    EXPECT_FALSE(pressAction(QStringLiteral("Play_bar"), false, false).beginSeekDrag);
 
-    const auto busy = Skin1MouseDown(QStringLiteral("play_bar"), true, true);
+    const auto busy = pressAction(QStringLiteral("play_bar"), true, true);
     EXPECT_TRUE(busy.hidePicker);
     EXPECT_FALSE(busy.leaveOutputField);
     EXPECT_FALSE(busy.beginSeekDrag);

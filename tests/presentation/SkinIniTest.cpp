@@ -64,15 +64,15 @@ TEST(SkinLayoutPlan, AFileWithOnlyOneColumnWidthGivesTheDefaultsEverywhereElse)
         EXPECT_EQ(button.visible, !hiddenByDefault);
     }
     EXPECT_EQ(plan.buttons.size(), 22);
-    EXPECT_EQ(plan.edOutput, QRect(6, 6, 6, 15));
-    EXPECT_FALSE(plan.edOutputVisible);
-    EXPECT_EQ(plan.lv, QRect(6, 6, 6, 6));
-    EXPECT_EQ(plan.plPlay, QRect(6, 6, 6, 6));
+    EXPECT_EQ(plan.outputField, QRect(6, 6, 6, 15));
+    EXPECT_FALSE(plan.outputFieldVisible);
+    EXPECT_EQ(plan.jobView, QRect(6, 6, 6, 6));
+    EXPECT_EQ(plan.previewPanel, QRect(6, 6, 6, 6));
     EXPECT_EQ(plan.columnWidths, (std::array<int, 5>{90, 150, 90, 80, 60}));
     EXPECT_EQ(plan.titlePos, QPoint(6, 5));
     EXPECT_EQ(plan.titleWidth, 5);
-    EXPECT_EQ(plan.plLeft, 6);
-    EXPECT_EQ(plan.plTop, 6);
+    EXPECT_EQ(plan.pickerPanelLeft, 6);
+    EXPECT_EQ(plan.pickerPanelTop, 6);
     EXPECT_TRUE(plan.version);
     EXPECT_EQ(plan.menu.color, QColor(0xFA, 0xFB, 0xFE));
     EXPECT_EQ(plan.menu.selectedFont, QColor(Qt::white));
@@ -95,7 +95,7 @@ TEST(SkinLayoutPlan, ReadsHexIntegersSectionNamesInAnyCaseAndKeepsBadColoursOut)
     EXPECT_FALSE(folder.visible);
     EXPECT_EQ(plan.combos.at(0).color, std::nullopt);
     EXPECT_EQ(plan.combos.at(0).arrow, QColor(255, 0, 0));
-    EXPECT_EQ(plan.plLeft, 0xB2);
-    EXPECT_EQ(plan.plTop, 96);
+    EXPECT_EQ(plan.pickerPanelLeft, 0xB2);
+    EXPECT_EQ(plan.pickerPanelTop, 96);
     EXPECT_FALSE(plan.version);
 }

@@ -3,7 +3,7 @@
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
-#include "presentation/MainWindowSkin.h"
+#include "presentation/SkinAssembly.h"
 #include "presentation/SkinButton.h"
 #include "presentation/SkinForm.h"
 #include "presentation/SkinView.h"
@@ -129,7 +129,7 @@ TEST(SkinLayout, TheProductPictureFollowsTheProgramsName)
     EXPECT_EQ(SkinLayout::openSkinIni(QStringLiteral("/nonexistent")), nullptr);
 }
 
-TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
+TEST(SkinAssembly, AMalformedSkinLeavesTheBuiltInLayout)
 {
     QTemporaryDir dir;
     for (const auto &[name, text] : {std::pair{"skn.skn", "form poplorvanex\n  size 100 100\nfill x 1 2\n"},
@@ -143,7 +143,7 @@ TEST(MainWindowSkin, AMalformedSkinLeavesTheBuiltInLayout)
     auto *open = new SkinButton(&window);
     open->setObjectName(QStringLiteral("bt_open"));
     layout->addWidget(open);
-    MainWindowSkin skin(&window, dir.path(), QStringLiteral("tarnwick"));
+    SkinAssembly skin(&window, dir.path(), QStringLiteral("tarnwick"));
 
     EXPECT_FALSE(skin.BindSkinObjects());
     EXPECT_EQ(skin.errorText(),

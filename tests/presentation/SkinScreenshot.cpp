@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     window.picker().RestoreCategory(window.CurCategory);
     window.picker().panel(QStringLiteral("pl_main"))->show();
     window.picker().HighlightCategory(1);
-    window.picker().ProfileMouseMove(3);
+    window.picker().hoverProfile(3);
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("picker.png")));
 

@@ -105,11 +105,11 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
     EXPECT_TRUE(tray->iconShown());
 
     // Right and middle clicks leave the window where it is.
-    tray->WMTrayIcon(QSystemTrayIcon::Context);
-    tray->WMTrayIcon(QSystemTrayIcon::MiddleClick);
+    tray->iconActivated(QSystemTrayIcon::Context);
+    tray->iconActivated(QSystemTrayIcon::MiddleClick);
     EXPECT_FALSE(window.isVisible());
 
-    tray->WMTrayIcon(QSystemTrayIcon::Trigger);
+    tray->iconActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(tray->iconShown());
 

@@ -24,7 +24,7 @@ TEST(TrayIcon, WithoutANotificationAreaTheWindowIsMinimisedNotHidden)
     EXPECT_FALSE(tray.iconShown());
 
     // No icon, so no click on it does anything.
-    tray.WMTrayIcon(QSystemTrayIcon::Trigger);
+    tray.iconActivated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(window.isMinimized());
 }
 

@@ -104,10 +104,10 @@ TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
     EXPECT_EQ(w.settings.findChild<QPushButton *>("Button2")->text(), QStringLiteral("Abbrechen"));
     EXPECT_EQ(w.folder.findChild<QPushButton *>("btn_cancel")->text(), QStringLiteral("Abbrechen"));
 
-    EXPECT_EQ(w.lists.cb_videobitrate.entries,
+    EXPECT_EQ(w.lists.videoQuality.entries,
               (QStringList{"Higher Quality", "High Quality", "Mittel", "Low Quality", "Lower Quality"}));
-    EXPECT_EQ(w.lists.cb_audiobitrate.entries.at(2), QStringLiteral("Normal"));
-    EXPECT_EQ(w.lists.cb_channel.entries, (QStringList{"Einkanal", "Stereo"}));
+    EXPECT_EQ(w.lists.audioQuality.entries.at(2), QStringLiteral("Normal"));
+    EXPECT_EQ(w.lists.channel.entries, (QStringList{"Einkanal", "Stereo"}));
 }
 
 // Every way of adding stays in the File menu, where its key is named; the

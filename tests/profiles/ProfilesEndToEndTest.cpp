@@ -133,7 +133,7 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     ASSERT_TRUE(dir.isValid());
     SharedState state;
     state.AppFolder = test::appFolder();
-    state.CurProfile = k;
+    state.ChosenProfile = k;
     SettingsLists lists;
     JobList jobs;
     IniFile choices(dir.filePath(QStringLiteral("pro tarnwick.ini")));

@@ -66,11 +66,11 @@ TEST_F(Selection, DefaultsWhenNothingIsStored)
 {
     click(7);
     EXPECT_EQ(selection.ProfileName, QStringLiteral("WMV-Windows Media Video(*.wmv)"));
-    EXPECT_EQ(lists.cb_size.selected, 1);
-    EXPECT_EQ(lists.cb_videobitrate.selected, 2);
-    EXPECT_EQ(lists.cb_audiobitrate.selected, 2);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList{"Mono", "Stereo"}));
-    EXPECT_EQ(lists.cb_channel.selected, 1);
+    EXPECT_EQ(lists.frameSize.selected, 1);
+    EXPECT_EQ(lists.videoQuality.selected, 2);
+    EXPECT_EQ(lists.audioQuality.selected, 2);
+    EXPECT_EQ(lists.channel.entries, (QStringList{"Mono", "Stereo"}));
+    EXPECT_EQ(lists.channel.selected, 1);
     EXPECT_TRUE(selection.formatopt.contains(QLatin1String("wmv2")));
     EXPECT_EQ(selection.AppliedProfile, 7);
 }
@@ -89,8 +89,8 @@ TEST_F(Selection, CurrentFormatsChooseAConstantQualityPerStep)
                  {139, "20", "16", "26"}};
     for (const auto &c : cases) {
         click(c.k);
-        EXPECT_EQ(lists.cb_size.text(), QStringLiteral("1280x720")) << c.k;
-        EXPECT_EQ(lists.cb_videobitrate.selected, 2) << c.k;
+        EXPECT_EQ(lists.frameSize.text(), QStringLiteral("1280x720")) << c.k;
+        EXPECT_EQ(lists.videoQuality.selected, 2) << c.k;
         EXPECT_TRUE(selection.formatopt.contains(QLatin1String("-b:v 0"))) << c.k;
         EXPECT_TRUE(selection.formatOptions(2).endsWith(QStringLiteral(" -crf %1 ").arg(QLatin1String(c.crfAtNormal))))
             << c.k;
@@ -103,49 +103,49 @@ TEST_F(Selection, CurrentFormatsChooseAConstantQualityPerStep)
     click(125);
     EXPECT_EQ(selection.formatOptions(2), selection.formatopt);
     click(140);
-    EXPECT_FALSE(lists.cb_size.enabled);
-    EXPECT_EQ(lists.cb_videobitrate.text(), QStringLiteral("No Video"));
-    EXPECT_EQ(selection.formatOptions(lists.cb_videobitrate.selected), selection.formatopt);
+    EXPECT_FALSE(lists.frameSize.enabled);
+    EXPECT_EQ(lists.videoQuality.text(), QStringLiteral("No Video"));
+    EXPECT_EQ(selection.formatOptions(lists.videoQuality.selected), selection.formatopt);
 }
 
 TEST_F(Selection, CurrentFormatsKeepTheirOwnChoices)
 {
     click(138);
-    lists.cb_size.select(3);
-    lists.cb_videobitrate.select(0);
+    lists.frameSize.select(3);
+    lists.videoQuality.select(0);
     click(141);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList{"Mono", "Stereo"}));
-    lists.cb_audiobitrate.select(0);
+    EXPECT_EQ(lists.channel.entries, (QStringList{"Mono", "Stereo"}));
+    lists.audioQuality.select(0);
     click(136);
-    EXPECT_EQ(lists.cb_channel.entries.size(), 3);  // Matroska carries six channels
+    EXPECT_EQ(lists.channel.entries.size(), 3);  // Matroska carries six channels
     click(138);
-    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("1920x1080"));
-    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
-    EXPECT_TRUE(selection.formatOptions(lists.cb_videobitrate.selected).endsWith(QLatin1String(" -crf 24 ")));
+    EXPECT_EQ(lists.frameSize.text(), QStringLiteral("1920x1080"));
+    EXPECT_EQ(lists.videoQuality.selected, 0);
+    EXPECT_TRUE(selection.formatOptions(lists.videoQuality.selected).endsWith(QLatin1String(" -crf 24 ")));
     click(141);
-    EXPECT_EQ(lists.cb_audiobitrate.selected, 0);
+    EXPECT_EQ(lists.audioQuality.selected, 0);
     EXPECT_EQ(choices->readInt(QStringLiteral("138"), QStringLiteral("size"), -9), 3);
 }
 
 TEST_F(Selection, ChoicesComeBackAfterVisitingAnotherProfile)
 {
     click(27);
-    lists.cb_size.select(2);
-    lists.cb_videobitrate.select(0);
-    lists.cb_audiobitrate.select(4);
-    lists.cb_channel.select(0);
+    lists.frameSize.select(2);
+    lists.videoQuality.select(0);
+    lists.audioQuality.select(4);
+    lists.channel.select(0);
     click(125);
     EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("video bitrate"), -9), 0);
     click(27);
-    EXPECT_EQ(lists.cb_size.selected, 2);
-    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
-    EXPECT_EQ(lists.cb_audiobitrate.selected, 4);
-    EXPECT_EQ(lists.cb_channel.selected, 0);
+    EXPECT_EQ(lists.frameSize.selected, 2);
+    EXPECT_EQ(lists.videoQuality.selected, 0);
+    EXPECT_EQ(lists.audioQuality.selected, 4);
+    EXPECT_EQ(lists.channel.selected, 0);
 
     // A typed size is no choice: nothing is stored for the profile left.
-    lists.cb_size.selected = -1;
-    lists.cb_size.editText = QStringLiteral("300x200");
-    lists.cb_audiobitrate.select(1);
+    lists.frameSize.selected = -1;
+    lists.frameSize.editText = QStringLiteral("300x200");
+    lists.audioQuality.select(1);
     click(125);
     EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("audio bitrate"), -9), 4);
 }
@@ -153,21 +153,21 @@ TEST_F(Selection, ChoicesComeBackAfterVisitingAnotherProfile)
 TEST_F(Selection, AudioProfilesHaveNoVideoUntilAVideoProfileIsApplied)
 {
     click(17);
-    EXPECT_FALSE(lists.cb_size.enabled);
-    EXPECT_FALSE(lists.cb_videobitrate.enabled);
-    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 6);
-    EXPECT_EQ(lists.cb_videobitrate.text(), QStringLiteral("No Video"));
+    EXPECT_FALSE(lists.frameSize.enabled);
+    EXPECT_FALSE(lists.videoQuality.enabled);
+    EXPECT_EQ(lists.videoQuality.entries.size(), 6);
+    EXPECT_EQ(lists.videoQuality.text(), QStringLiteral("No Video"));
     EXPECT_EQ(selection.videoRates[0], QStringLiteral("*"));
     click(18);  // a second audio profile adds no second "No Video"
-    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 6);
+    EXPECT_EQ(lists.videoQuality.entries.size(), 6);
     click(125);
-    EXPECT_TRUE(lists.cb_size.enabled);
-    EXPECT_TRUE(lists.cb_videobitrate.enabled);
-    EXPECT_EQ(lists.cb_videobitrate.entries.size(), 5);
-    EXPECT_EQ(lists.cb_videobitrate.selected, 2);
-    EXPECT_EQ(lists.cb_channel.entries, (QStringList{" Mono", "Stereo", "6 Channel"}));
+    EXPECT_TRUE(lists.frameSize.enabled);
+    EXPECT_TRUE(lists.videoQuality.enabled);
+    EXPECT_EQ(lists.videoQuality.entries.size(), 5);
+    EXPECT_EQ(lists.videoQuality.selected, 2);
+    EXPECT_EQ(lists.channel.entries, (QStringList{" Mono", "Stereo", "6 Channel"}));
     click(118);
-    EXPECT_EQ(lists.cb_channel.entries.size(), 2);
+    EXPECT_EQ(lists.channel.entries.size(), 2);
 
     // Only the audio keys are stored for an audio-only profile.
     click(17);
@@ -179,12 +179,12 @@ TEST_F(Selection, DiscFormatsListPalAndNtscWithTheOtherListsDisabled)
 {
     click(17);
     click(114);
-    EXPECT_EQ(lists.cb_size.entries, (QStringList{"PAL", "NTSC"}));
-    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("PAL"));
-    EXPECT_TRUE(lists.cb_size.enabled);  // PAL and NTSC are offered, whatever the audio profile left
-    EXPECT_FALSE(lists.cb_videobitrate.enabled);
-    EXPECT_FALSE(lists.cb_audiobitrate.enabled);
-    EXPECT_FALSE(lists.cb_channel.enabled);
+    EXPECT_EQ(lists.frameSize.entries, (QStringList{"PAL", "NTSC"}));
+    EXPECT_EQ(lists.frameSize.text(), QStringLiteral("PAL"));
+    EXPECT_TRUE(lists.frameSize.enabled);  // PAL and NTSC are offered, whatever the audio profile left
+    EXPECT_FALSE(lists.videoQuality.enabled);
+    EXPECT_FALSE(lists.audioQuality.enabled);
+    EXPECT_FALSE(lists.channel.enabled);
     EXPECT_EQ(selection.ProfileBitRate(), 3222);
 }
 
@@ -201,7 +201,7 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
     // Applied before any named profile, the extension is empty.
     SharedState fresh;
     fresh.AppFolder = test::appFolder();
-    fresh.CurProfile = 134;
+    fresh.ChosenProfile = 134;
     ProfileSelection first{fresh, lists};
     ASSERT_TRUE(first.ApplyProfile(134));
     EXPECT_EQ(first.extension(), QString());
@@ -216,30 +216,30 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     info.duration = QStringLiteral("00:01:00");
     jobs.append(titled("clip"), info, JobSpan{});
 
-    state.CurProfile = 1;
+    state.ChosenProfile = 1;
     ASSERT_TRUE(selection.ApplyProfile(1));
-    EXPECT_EQ(lists.cb_size.entries, (QStringList{"320x240", "640x480"}));
+    EXPECT_EQ(lists.frameSize.entries, (QStringList{"320x240", "640x480"}));
     EXPECT_EQ(selection.videoRates, (VideoRates{"1500", "1000", "800", "500", "300"}));
     EXPECT_EQ(selection.formatopt, QStringLiteral(" -f mp4 "));
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
 
     // A frame-size line with a leading space lists nothing: "No Video".
-    state.CurProfile = 2;
+    state.ChosenProfile = 2;
     ASSERT_TRUE(selection.ApplyProfile(2));
-    EXPECT_EQ(lists.cb_size.entries, (QStringList{"No Video"}));
-    EXPECT_FALSE(lists.cb_size.enabled);
-    EXPECT_EQ(lists.cb_videobitrate.entries.last(), QStringLiteral("No Video"));
+    EXPECT_EQ(lists.frameSize.entries, (QStringList{"No Video"}));
+    EXPECT_FALSE(lists.frameSize.enabled);
+    EXPECT_EQ(lists.videoQuality.entries.last(), QStringLiteral("No Video"));
 }
 
 TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
 {
     click(27);
-    const QStringList sizes = lists.cb_size.entries;
+    const QStringList sizes = lists.frameSize.entries;
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("missing.pop")));
-    state.CurProfile = 7;
+    state.ChosenProfile = 7;
     EXPECT_FALSE(selection.ApplyProfile(7));
     EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
-    EXPECT_EQ(lists.cb_size.entries, sizes);
+    EXPECT_EQ(lists.frameSize.entries, sizes);
     EXPECT_EQ(selection.AppliedProfile, 27);
 }
 
@@ -254,7 +254,7 @@ TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.profile);
         click(c.profile);
-        EXPECT_EQ(state.CurProfile, c.profile);
+        EXPECT_EQ(state.ChosenProfile, c.profile);
         EXPECT_EQ(state.CurCategory, c.category);
         EXPECT_EQ(shownCategory, c.category);
         EXPECT_EQ(selection.AppliedProfile, c.profile);
@@ -266,11 +266,11 @@ TEST_F(Selection, DiscFormatsOfferPalAndNtscWhateverCameBefore)
     for (const int disc : {112, 113, 114}) {
         SCOPED_TRACE(disc);
         click(17);  // an audio profile turns the size box off
-        ASSERT_FALSE(lists.cb_size.enabled);
+        ASSERT_FALSE(lists.frameSize.enabled);
         click(disc);
-        EXPECT_EQ(lists.cb_size.entries, (QStringList{"PAL", "NTSC"}));
-        EXPECT_TRUE(lists.cb_size.enabled);
-        EXPECT_EQ(lists.cb_videobitrate.entries.size(), 5);  // no "No Video" left over
-        EXPECT_FALSE(lists.cb_videobitrate.enabled);
+        EXPECT_EQ(lists.frameSize.entries, (QStringList{"PAL", "NTSC"}));
+        EXPECT_TRUE(lists.frameSize.enabled);
+        EXPECT_EQ(lists.videoQuality.entries.size(), 5);  // no "No Video" left over
+        EXPECT_FALSE(lists.videoQuality.enabled);
     }
 }

@@ -51,7 +51,7 @@ protected:
         choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
         selection.setChoicesIni(choices.get());
         selection.bSettingsLoaded = true;
-        state.CurProfile = 27;
+        state.ChosenProfile = 27;
         ASSERT_TRUE(selection.ApplyProfile(27));
         set.attach(state, lists, selection, prompts, &folders);
     }
@@ -71,21 +71,21 @@ protected:
 
 TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
 {
-    EXPECT_EQ(set.cb_size()->count(), lists.cb_size.entries.size());
-    EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("320x240"));
-    EXPECT_EQ(set.cb_videobitrate()->currentIndex(), 2);
+    EXPECT_EQ(set.frameSize()->count(), lists.frameSize.entries.size());
+    EXPECT_EQ(set.frameSize()->currentText(), QStringLiteral("320x240"));
+    EXPECT_EQ(set.videoQuality()->currentIndex(), 2);
 
     state.ThCount = 4;
     state.FinishSelcet = 1;
     set.show();
-    EXPECT_EQ(set.CB_NT()->currentIndex(), 4);
+    EXPECT_EQ(set.threadsBox()->currentIndex(), 4);
     EXPECT_EQ(set.finishChoice(), 1);
 
-    set.cb_videobitrate()->setCurrentIndex(0);
-    set.cb_size()->setCurrentIndex(1);
-    EXPECT_EQ(lists.cb_videobitrate.selected, 0);
-    EXPECT_EQ(lists.cb_size.text(), QStringLiteral("240x180"));
-    set.CB_NT()->setCurrentIndex(7);
+    set.videoQuality()->setCurrentIndex(0);
+    set.frameSize()->setCurrentIndex(1);
+    EXPECT_EQ(lists.videoQuality.selected, 0);
+    EXPECT_EQ(lists.frameSize.text(), QStringLiteral("240x180"));
+    set.threadsBox()->setCurrentIndex(7);
     set.setFinishChoice(2);
     set.acceptChoices();
     EXPECT_FALSE(set.isVisible());
@@ -96,30 +96,30 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
 
     // Cancel keeps the values; an audio profile disables the size and quality boxes.
     set.show();
-    set.CB_NT()->setCurrentIndex(1);
+    set.threadsBox()->setCurrentIndex(1);
     set.cancelChoices();
     EXPECT_EQ(state.ThCount, 7);
-    state.CurProfile = 17;
+    state.ChosenProfile = 17;
     ASSERT_TRUE(selection.ApplyProfile(17));
-    EXPECT_FALSE(set.cb_size()->isEnabled());
-    EXPECT_EQ(set.cb_videobitrate()->currentText(), QStringLiteral("No Video"));
+    EXPECT_FALSE(set.frameSize()->isEnabled());
+    EXPECT_EQ(set.videoQuality()->currentText(), QStringLiteral("No Video"));
 }
 
 TEST_F(SettingsDialogTest, LeavingTheSizeBoxWarnsPerBadNumber)
 {
-    set.cb_size()->setEditText(QStringLiteral("640x"));
-    EXPECT_EQ(lists.cb_size.selected, -1);
+    set.frameSize()->setEditText(QStringLiteral("640x"));
+    EXPECT_EQ(lists.frameSize.selected, -1);
     set.checkFrameSize();
     EXPECT_EQ(prompts.warnings.size(), 1);
     EXPECT_EQ(prompts.warnings[0],
               QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
 
-    state.CurProfile = 114;
+    state.ChosenProfile = 114;
     ASSERT_TRUE(selection.ApplyProfile(114));
     prompts.warnings.clear();
     set.checkFrameSize();
     EXPECT_EQ(prompts.warnings.size(), 2);  // PAL holds no "x"
-    EXPECT_EQ(set.cb_size()->currentText(), QStringLiteral("PAL"));
+    EXPECT_EQ(set.frameSize()->currentText(), QStringLiteral("PAL"));
 }
 
 TEST_F(SettingsDialogTest, TheSwitchesWriteOnlyOnAMousePress)
@@ -127,22 +127,22 @@ TEST_F(SettingsDialogTest, TheSwitchesWriteOnlyOnAMousePress)
     set.show();
     int tips = 0;
     QObject::connect(&set, &SettingsDialog::tipsRequested, [&] { ++tips; });
-    set.chk2()->setChecked(true);  // as the keyboard would
+    set.playHintBox()->setChecked(true);  // as the keyboard would
     EXPECT_FALSE(state.PagesIni->hasKey(QStringLiteral("ini"), QStringLiteral("bshowlogdlg")));
 
-    set.chk2()->setChecked(false);
-    pressMouseOn(set.chk2());
+    set.playHintBox()->setChecked(false);
+    pressMouseOn(set.playHintBox());
     EXPECT_TRUE(state.bShowLogDlg);
     EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), -1), 1);
 
-    pressMouseOn(set.chk1());
+    pressMouseOn(set.tipsBox());
     EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 1);
     EXPECT_EQ(tips, 1);
     EXPECT_FALSE(set.isVisible());
 
     set.show();
-    EXPECT_TRUE(set.chk1()->isChecked());
-    EXPECT_TRUE(set.chk2()->isChecked());
+    EXPECT_TRUE(set.tipsBox()->isChecked());
+    EXPECT_TRUE(set.playHintBox()->isChecked());
 }
 
 TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
@@ -151,7 +151,7 @@ TEST(FolderDialog, ResultOfTheButtonsAndOfTheCloseBox)
     OutputFolderDialog folders;
     folders.show();
     folders.selectFolder(dir.path());
-    ASSERT_TRUE(test::waitUntil([&] { return folders.ShellTreeView1()->currentIndex().isValid(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return folders.folderTree()->currentIndex().isValid(); }));
     folders.acceptFolder();
     EXPECT_EQ(folders.chosenFolder(), QDir(dir.path()).absolutePath());
     EXPECT_FALSE(folders.isVisible());

@@ -31,7 +31,7 @@ TEST(OutputEdit, CreatesEveryLevelOrRestoresThePreviousFolder)
     QString outputDir = dir.path();
 
     const QString made = dir.filePath(QStringLiteral("missing/deeper"));
-    EXPECT_EQ(ed_outputExit(made, outputDir, prompts), made);
+    EXPECT_EQ(acceptOutputFolder(made, outputDir, prompts), made);
     EXPECT_TRUE(QDir(made).exists());
     EXPECT_EQ(outputDir, made);
     EXPECT_TRUE(prompts.shown.isEmpty());
@@ -40,7 +40,7 @@ TEST(OutputEdit, CreatesEveryLevelOrRestoresThePreviousFolder)
     const QString file = dir.filePath(QStringLiteral("file"));
     QFile(file).open(QIODevice::WriteOnly);
     for (const QString &bad : {file + QStringLiteral("/below"), QString()}) {
-        EXPECT_EQ(ed_outputExit(bad, outputDir, prompts), made);
+        EXPECT_EQ(acceptOutputFolder(bad, outputDir, prompts), made);
         EXPECT_EQ(outputDir, made);
     }
     EXPECT_EQ(prompts.shown, QStringList(2, QStringLiteral("Unable to create the directory.")));

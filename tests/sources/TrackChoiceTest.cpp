@@ -82,8 +82,8 @@ TEST_F(Tracks, AChoiceIsRememberedPerRowAndWritesTheIds)
     EXPECT_EQ(jobs.ConvertInfos()[2].subid, "0x21");
     EXPECT_EQ(jobs.ConvertInfos()[1].audioid, "0x80");
 
-    EXPECT_EQ(choice.lvClick(0).tracks->audioIndex, 0);
-    const TrackChoice::Click back = choice.lvClick(2);
+    EXPECT_EQ(choice.rowClicked(0).tracks->audioIndex, 0);
+    const TrackChoice::Click back = choice.rowClicked(2);
     EXPECT_EQ(back.tracks->audioIndex, 1);
     EXPECT_EQ(back.tracks->subtitleIndex, 2);
 
@@ -100,7 +100,7 @@ TEST_F(Tracks, AChoiceIsRememberedPerRowAndWritesTheIds)
 TEST_F(Tracks, TheListClick)
 {
     jobs.setChecked(1, false);
-    const TrackChoice::Click click = choice.lvClick(1);
+    const TrackChoice::Click click = choice.rowClicked(1);
     EXPECT_TRUE(click.handled);
     EXPECT_EQ(click.previewRow, 1);
     // The length that converts: the title less what lies before its start.
@@ -110,17 +110,17 @@ TEST_F(Tracks, TheListClick)
     ASSERT_TRUE(click.tracks);
     EXPECT_EQ(reader.TitleChecks, (QList<bool>{true, false, true, true}));
 
-    EXPECT_EQ(choice.lvClick(-1).previewRow, -1);
-    EXPECT_TRUE(choice.lvClick(-1).handled);
+    EXPECT_EQ(choice.rowClicked(-1).previewRow, -1);
+    EXPECT_TRUE(choice.rowClicked(-1).handled);
 
     state.bPreviewing = true;
-    EXPECT_FALSE(choice.lvClick(2).handled);
+    EXPECT_FALSE(choice.rowClicked(2).handled);
     state.bPreviewing = false;
 
     // File rows: the times and the preview row, never the track lists; a
     // choice made then changes no job.
     state.bFileMode = true;
-    const TrackChoice::Click file = choice.lvClick(0);
+    const TrackChoice::Click file = choice.rowClicked(0);
     EXPECT_EQ(file.previewRow, 0);
     EXPECT_FALSE(file.tracks);
     choice.chooseAudio(0, 2);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "SettingsFiles.h"
+#include "PersistedSettings.h"
 
 #include "OutputFolder.h"
 #include "jobs/SharedState.h"
@@ -87,20 +87,20 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     if (state.CurCategory == -1)
         state.CurCategory = 1;
     const int editionDefault = EditionDefaults(state.ExeName, state.CurCategory);
-    state.CurProfile = ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault);
-    if (state.CurProfile == -1)
-        state.CurProfile = 103;
+    state.ChosenProfile = ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault);
+    if (state.ChosenProfile == -1)
+        state.ChosenProfile = 103;
     // An index that names no profile would leave the format box empty and be
     // saved again at close, and one that the edition does not offer could
     // never be chosen again: the edition's default profile takes its place.
-    if (!editionOffers(state.ExeName, state.CurProfile)) {
+    if (!editionOffers(state.ExeName, state.ChosenProfile)) {
         int category = 1;
-        state.CurProfile = EditionDefaults(state.ExeName, category);
+        state.ChosenProfile = EditionDefaults(state.ExeName, category);
         state.CurCategory = category;
     }
     // A missing profiles.pop must not cost the user the rest of the settings,
     // which would otherwise be overwritten with zeros at close.
-    const bool applied = selection.ApplyProfile(state.CurProfile);
+    const bool applied = selection.ApplyProfile(state.ChosenProfile);
 
     state.FinishSelcet = ini.readInt(kProfiles, QStringLiteral("FinishSelcet"), 0);
     state.ThCount = std::clamp(ini.readInt(kThCount, kThCount, 3), 0, 10);
@@ -115,8 +115,8 @@ bool PersistedSettings::SaveSettings(const SharedState &state)
     IniFile &ini = *state.SettingsIni;
     IniFile::Batch batch(ini);
     ini.writeString(QStringLiteral("output"), QStringLiteral("path"), state.OutputDir);
-    if (state.CurProfile != -1)
-        ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.CurProfile);
+    if (state.ChosenProfile != -1)
+        ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.ChosenProfile);
     if (state.CurCategory != -1)
         ini.writeInt(kProfiles, QStringLiteral("selcetindex"), state.CurCategory);
     ini.writeInt(kProfiles, QStringLiteral("FinishSelcet"), state.FinishSelcet);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "ConversionLog.h"
+#include "ConversionLogFile.h"
 
 #include "AppFolders.h"
 

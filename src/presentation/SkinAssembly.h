@@ -17,14 +17,15 @@ class SkinBinding;
 class SkinLayout;
 class SkinView;
 
-// Everything the skin does for the main window, in the steps of its first
-// show: BindSkinObjects, then HidePicker, then LoadSkinLayout, then the
-// picker's pictures. The window's controls are found by object name.
-class MainWindowSkin : public QObject {
+// The skin's parts (its view, the bound objects, the layout and the picker)
+// put together on one window, in the steps of the main window's first show:
+// BindSkinObjects, then HidePicker, then LoadSkinLayout, then the picker's
+// pictures. The window's controls are found by object name.
+class SkinAssembly : public QObject {
     Q_OBJECT
 public:
-    MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent = nullptr);
-    ~MainWindowSkin() override;
+    SkinAssembly(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent = nullptr);
+    ~SkinAssembly() override;
 
     // Loads skn.skn, lays it under the window's controls with form
     // "poplorvanex" and binds the named objects. False when the skin cannot

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "settings/SettingsFiles.h"
+#include "settings/PersistedSettings.h"
 #include "TestSupport.h"
 #include "jobs/JobList.h"
 #include "jobs/SharedState.h"
@@ -65,7 +65,7 @@ TEST_F(Settings, FirstStartDefaults)
 {
     EXPECT_TRUE(settings.LoadSettings(state, selection));
     EXPECT_EQ(state.CurCategory, 1);
-    EXPECT_EQ(state.CurProfile, 8);
+    EXPECT_EQ(state.ChosenProfile, 8);
     EXPECT_EQ(selection.AppliedProfile, 8);
     EXPECT_EQ(state.OutputDir, defaultOutputDir());
     EXPECT_TRUE(state.OutputDir.endsWith(QLatin1String("/Tarnwick/")));
@@ -83,7 +83,7 @@ TEST_F(Settings, StoredValuesAndTheirCorrections)
     writeSettings("[profiles]\nselcetindex=-1\nselcetsubindex=-1\nFinishSelcet=2\n[ThCount]\nThCount=25\n");
     settings.LoadSettings(state, selection);
     EXPECT_EQ(state.CurCategory, 1);
-    EXPECT_EQ(state.CurProfile, 103);
+    EXPECT_EQ(state.ChosenProfile, 103);
     EXPECT_EQ(selection.AppliedProfile, 103);
     EXPECT_EQ(state.FinishSelcet, 2);
     EXPECT_EQ(state.ThCount, 10);
@@ -97,7 +97,7 @@ TEST_F(Settings, StoredValuesAndTheirCorrections)
     writeSettings("[profiles]\nselcetindex=7\n");
     settings.LoadSettings(state, selection);
     EXPECT_EQ(state.CurCategory, 3);
-    EXPECT_EQ(state.CurProfile, 27);
+    EXPECT_EQ(state.ChosenProfile, 27);
 }
 
 // A profile saved by another program (the shared list of old) that the
@@ -116,8 +116,8 @@ TEST_F(Settings, AnEditionStartsFromItsOwnDefaultOverAProfileItDoesNotOffer)
         state.ExeName = QString::fromLatin1(c.exeName);
         writeSettings(QByteArray("[profiles]\nselcetsubindex=") + QByteArray::number(c.saved) + '\n');
         settings.LoadSettings(state, selection);
-        EXPECT_EQ(state.CurProfile, c.started);
-        EXPECT_TRUE(editionOffers(state.ExeName, state.CurProfile));
+        EXPECT_EQ(state.ChosenProfile, c.started);
+        EXPECT_TRUE(editionOffers(state.ExeName, state.ChosenProfile));
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Settings, SurviveARestartByteForByte)
     writeSettings(stored);
     ASSERT_TRUE(settings.LoadSettings(state, selection));
     EXPECT_EQ(state.OutputDir, QStringLiteral("/tmp/out dir/"));
-    EXPECT_EQ(state.CurProfile, 36);
+    EXPECT_EQ(state.ChosenProfile, 36);
     EXPECT_EQ(state.ThCount, 5);
     settings.SaveSettings(state);
     EXPECT_EQ(readSettings(), stored);
@@ -162,7 +162,7 @@ TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
     for (const char *index : {"0", "500", "-7", "2147483647"}) {
         writeSettings(QByteArray("[profiles]\nselcetindex=4\nselcetsubindex=") + index + "\n");
         ASSERT_TRUE(settings.LoadSettings(state, selection)) << index;
-        EXPECT_EQ(state.CurProfile, 8) << index;
+        EXPECT_EQ(state.ChosenProfile, 8) << index;
         EXPECT_EQ(state.CurCategory, 1) << index;
         EXPECT_EQ(selection.AppliedProfile, 8) << index;
         EXPECT_FALSE(selection.ProfileName.isEmpty()) << index;

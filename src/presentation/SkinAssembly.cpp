@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "MainWindowSkin.h"
+#include "SkinAssembly.h"
 
 #include "PickerVisuals.h"
 #include "SkinBinding.h"
@@ -18,7 +18,7 @@
 
 namespace tw {
 
-MainWindowSkin::MainWindowSkin(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent)
+SkinAssembly::SkinAssembly(QWidget *window, const QString &appFolder, const QString &exeName, QObject *parent)
     : QObject(parent),
       m_window(window),
       m_appFolder(appFolder),
@@ -30,9 +30,9 @@ MainWindowSkin::MainWindowSkin(QWidget *window, const QString &appFolder, const 
     m_picker = new PickerVisuals(window, appFolder, m_binding.get(), this);
 }
 
-MainWindowSkin::~MainWindowSkin() = default;
+SkinAssembly::~SkinAssembly() = default;
 
-bool MainWindowSkin::BindSkinObjects()
+bool SkinAssembly::BindSkinObjects()
 {
     // The skin's controls take their places from Skin.ini; without it they
     // would all lie at the top left, so the built-in layout is used instead.
@@ -57,12 +57,12 @@ bool MainWindowSkin::BindSkinObjects()
     return true;
 }
 
-bool MainWindowSkin::isResizable() const
+bool SkinAssembly::isResizable() const
 {
     return m_skinned && m_view->isResizable();
 }
 
-void MainWindowSkin::keepWindowPlace(IniFile *settings)
+void SkinAssembly::keepWindowPlace(IniFile *settings)
 {
     if (!m_window || !m_skinned || !settings)
         return;
@@ -80,18 +80,18 @@ void MainWindowSkin::keepWindowPlace(IniFile *settings)
     // once the window has been still for a moment.
     m_placeSaver.setSingleShot(true);
     m_placeSaver.setInterval(500);
-    connect(&m_placeSaver, &QTimer::timeout, this, &MainWindowSkin::saveWindowPlace, Qt::UniqueConnection);
+    connect(&m_placeSaver, &QTimer::timeout, this, &SkinAssembly::saveWindowPlace, Qt::UniqueConnection);
     m_window->installEventFilter(this);
 }
 
-void MainWindowSkin::saveWindowPlace()
+void SkinAssembly::saveWindowPlace()
 {
     m_placeSaver.stop();
     if (m_window && m_settings)
         writeWindowPlace(*m_settings, {m_window->normalGeometry(), m_window->isMaximized()});
 }
 
-bool MainWindowSkin::eventFilter(QObject *watched, QEvent *event)
+bool SkinAssembly::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
         switch (event->type()) {
@@ -110,7 +110,7 @@ bool MainWindowSkin::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QString MainWindowSkin::errorText() const
+QString SkinAssembly::errorText() const
 {
     if (!m_layoutError.isEmpty())
         return m_layoutError;
@@ -122,7 +122,7 @@ QString MainWindowSkin::errorText() const
     return {};
 }
 
-bool MainWindowSkin::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni)
+bool SkinAssembly::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni)
 {
     skinIni = SkinLayout::openSkinIni(m_appFolder);
     if (!skinIni)
@@ -135,7 +135,7 @@ bool MainWindowSkin::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const Ini
     return true;
 }
 
-void MainWindowSkin::LoadStartPictures()
+void SkinAssembly::LoadStartPictures()
 {
     m_picker->LoadStartPictures();
 }
