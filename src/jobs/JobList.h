@@ -57,8 +57,9 @@ public:
 
     // Removes the given rows. Returns the row to select afterwards: the index
     // of the last removal, or the last row when that index is past the end;
-    // -1 when the list is empty.
+    // -1 when the list is empty. The model's own removeRows stays callable.
     int removeRows(QList<int> rows);
+    using QAbstractItemModel::removeRows;
     void clear();
 
     const Row &row(int i) const { return m_rows.at(i); }
