@@ -2,6 +2,7 @@
 #include "DiscTags.h"
 
 #include "dvd/DvdAddress.h"
+#include "dvd/StreamDescription.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -70,18 +71,10 @@ QString streamTitle(const QString &description)
     return words.join(u' ');
 }
 
-int streamIdOf(const QString &description)
-{
-    const qsizetype open = description.lastIndexOf(u'(');
-    if (open < 0 || !description.endsWith(u')'))
-        return -1;
-    return dvdStreamId(description.mid(open + 1).chopped(1));
-}
-
 QString descriptionOf(const QStringList &descriptions, int id)
 {
     for (const QString &description : descriptions) {
-        if (id >= 0 && streamIdOf(description) == id)
+        if (id >= 0 && dvdStreamId(TrackId(description)) == id)
             return description;
     }
     return {};

@@ -35,10 +35,6 @@ QString languageCode(const QString &description);
 // 2ch", "English").
 QString streamTitle(const QString &description);
 
-// The stream id that an IFO stream description ends in ("(0x80)"); -1 for
-// none.
-int streamIdOf(const QString &description);
-
 // The description of stream `id` among an IFO's descriptions; empty when
 // none ends in that id.
 QString descriptionOf(const QStringList &descriptions, int id);

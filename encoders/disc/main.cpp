@@ -19,6 +19,7 @@
 #include "dvd/DvdPackets.h"
 #include "dvd/DvdSectorReader.h"
 #include "dvd/IfoReader.h"
+#include "dvd/StreamDescription.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -131,7 +132,7 @@ std::optional<QString> planStreams(const disc::DiscRequest &request, const std::
         plan.audio.append(streamOf(ifo->audioDescs, chosen));
     if (request.allAudio) {
         for (const QString &description : ifo->audioDescs) {
-            const int id = disc::streamIdOf(description);
+            const int id = dvdStreamId(TrackId(description));
             if (id >= 0 && id != chosen)
                 plan.audio.append(streamOf(ifo->audioDescs, id));
         }

@@ -11,20 +11,6 @@ namespace {
 constexpr int kSubtitleSlots = 100;
 }  // namespace
 
-QString TrackId(const QString &description)
-{
-    const qsizetype close = description.indexOf(QLatin1Char(')'));
-    if (close < 0)
-        return QStringLiteral("0");
-    return description.mid(std::max<qsizetype>(0, close - 4), std::min<qsizetype>(4, close));
-}
-
-QString TrackLabel(const QString &description)
-{
-    const qsizetype open = description.indexOf(QLatin1Char('('));
-    return open < 0 ? QString() : description.left(open);
-}
-
 TrackChoice::TrackChoice(JobList &jobs, SharedState &state, TitleReader &reader)
     : m_jobs(jobs),
       m_state(state),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "TitleReader.h"
+#include "dvd/StreamDescription.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,12 +10,6 @@
 #include <optional>
 
 namespace tw {
-
-// The stream id of a description: the 4 characters before its first ")",
-// or "0" when it has none ("English AC3 2ch 48000Hz (0x80)" gives "0x80").
-QString TrackId(const QString &description);
-// The text before the first "(", empty when there is none.
-QString TrackLabel(const QString &description);
 
 // The audio and subtitle choice of DVD rows (the lists cb_audio and
 // cb_subtitle) and the list-click handling, without the widgets: the window

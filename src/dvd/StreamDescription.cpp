@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "StreamDescription.h"
+
+#include <algorithm>
+
+namespace tw {
+
+QString TrackId(const QString &description)
+{
+    const qsizetype close = description.indexOf(QLatin1Char(')'));
+    if (close < 0)
+        return QStringLiteral("0");
+    return description.mid(std::max<qsizetype>(0, close - 4), std::min<qsizetype>(4, close));
+}
+
+QString TrackLabel(const QString &description)
+{
+    const qsizetype open = description.indexOf(QLatin1Char('('));
+    return open < 0 ? QString() : description.left(open);
+}
+
+}  // namespace tw
