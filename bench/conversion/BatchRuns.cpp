@@ -23,7 +23,6 @@ public:
 
     std::optional<QString> ShowHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return *this; }
-    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int) override
     {
         EncoderChoices c;
@@ -53,8 +52,8 @@ private:
 bool runRunnerBatch(const Batch &batch, int atOnce, const QString &outFolder)
 {
     SharedState state;
-    state.AppFolder = batch.appFolder;
-    state.ThCount = atOnce - 1;
+    state.setAppFolder(batch.appFolder);
+    state.setHighestSlot(atOnce - 1);
     JobList jobs;
     const QString length = TimeText(batch.seconds);
     for (const QString &clip : batch.clips) {
@@ -71,7 +70,7 @@ bool runRunnerBatch(const Batch &batch, int atOnce, const QString &outFolder)
     QEventLoop loop;
     QObject::connect(&runner, &ConversionRunner::batchFinished, &loop, &QEventLoop::quit);
     runner.start();
-    if (!state.bConverting)
+    if (!state.converting())
         return false;
     loop.exec();
     bool ok = true;

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
             JobList jobs;
             SharedState state;
             TitleReader reader(jobs, state);
-            reader.bTitlesOnly = titlesOnly;
+            reader.titlesOnly = titlesOnly;
             for (const QString &ifo : ifos)
                 reader.ReadIfo(ifo);
         }

@@ -36,8 +36,8 @@ constexpr int kCores = 2;
 std::optional<QStringList> defaultCommand(int k, const QString &input, const QString &folder, QString &extension)
 {
     SharedState state;
-    state.AppFolder = QStringLiteral(TW_BENCH_APP_DIR);
-    state.ChosenProfile = k;
+    state.setAppFolder(QStringLiteral(TW_BENCH_APP_DIR));
+    state.setChosenProfile(k);
     SettingsLists lists;
     IniFile choices(QDir(folder).filePath(QStringLiteral("pro tarnwick.ini")));
     ProfileSelection selection(state, lists);
@@ -49,7 +49,7 @@ std::optional<QStringList> defaultCommand(int k, const QString &input, const QSt
     EncoderRecord rec;
     rec.input = input;
     rec.output = QDir(folder).filePath(QStringLiteral("out") + c.extension);
-    rec.encoder = state.AppFolder + QLatin1String("/register.dat");
+    rec.encoder = state.appFolder() + QLatin1String("/register.dat");
     JobSpan span;
     span.endtime = kClipSeconds;
     fillOptionPieces(rec, c, EncoderMode::File, QStringLiteral("stereo"), span, {});

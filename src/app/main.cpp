@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     if (!instance.listen() && !instance.errorString().isEmpty()) {
         const QString key = QStringLiteral("A later start of the program cannot reach this window and opens one "
                                            "of its own:");
-        window.prompts().warning(uiText(window.state().LangIni.get(), QStringLiteral("MessageDlg"), key) + u'\n'
+        window.prompts().warning(uiText(window.state().langIni(), QStringLiteral("MessageDlg"), key) + u'\n'
                                  + instance.errorString());
     }
     QObject::connect(

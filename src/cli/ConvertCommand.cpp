@@ -361,13 +361,13 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
                          if (path.isEmpty())
                              return;
                          outputs << path;
-                         outputOfRow.insert(state.CurJob, path);
-                         view.setOutput(state.CurJob, path);
+                         outputOfRow.insert(state.currentJob(), path);
+                         view.setOutput(state.currentJob(), path);
                      });
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(100);
-    const auto allEnded = [&] { return !state.bConverting && runner.runningEncoders() == 0; };
+    const auto allEnded = [&] { return !state.converting() && runner.runningEncoders() == 0; };
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (allEnded())
             loop.quit();
@@ -375,7 +375,7 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     // A signal stops as the window's Stop does; the stop is bounded by the
     // encoders' grace time, so further signals have nothing to add.
     QObject::connect(&stops, &StopSignals::stopRequested, &loop, [&] {
-        if (!state.bConverting)
+        if (!state.converting())
             return;
         host.setStopping();
         runner.stop();
@@ -386,8 +386,8 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     });
 
     runner.start();
-    result.started = state.bConverting;
-    if (state.bFileMode) {
+    result.started = state.converting();
+    if (state.fileMode()) {
         for (int q = 0; q < runner.JobRecs().size(); ++q) {
             outputs << runner.JobRecs().at(q).output;
             outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
@@ -401,7 +401,7 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     }
     view.release();
     // A queued job takes another name when its own was taken by the time it started.
-    for (int q = 0; state.bFileMode && q < runner.JobRecs().size(); ++q)
+    for (int q = 0; state.fileMode() && q < runner.JobRecs().size(); ++q)
         outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
     for (const QString &output : std::as_const(outputs))
         removeWorkingFiles(output);
@@ -481,9 +481,9 @@ int convertCommand(const QStringList &arguments)
     allWell = markFileRows(rows.files(), request) && allWell;
 
     for (SharedState *state : {&rows.fileState(), &rows.discState()}) {
-        state->LogPath = QLatin1String(ConversionLogFile::kNoFile);
-        state->FinishSelcet = 0;
-        state->ThCount = request.jobs.value_or(stored.parallelJobs()) - 1;
+        state->setLogPath(QLatin1String(ConversionLogFile::kNoFile));
+        state->setCompletionChoice(0);
+        state->setHighestSlot(request.jobs.value_or(stored.parallelJobs()) - 1);
     }
     const int skipped = request.skipExisting ? skipExisting(rows, output, stored.choices().extension) : 0;
     TerminalHost host([&stored] { return stored.choices(); }, output);

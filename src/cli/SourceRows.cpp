@@ -27,15 +27,15 @@ SourceRows::SourceRows(const QString &appFolder, bool chapters, std::optional<Di
       m_tracks(m_discs, m_discState, m_titles),
       m_pick(pick)
 {
-    m_fileState.AppFolder = appFolder;
-    m_discState.AppFolder = appFolder;
+    m_fileState.setAppFolder(appFolder);
+    m_discState.setAppFolder(appFolder);
     // As in the window: what libdvdread does with a damaged disc costs the
     // child only.
     const QString ifoReader = appFolder + QLatin1String("/ifo-reader");
     m_titles.setIfoOpener(childIfoOpener(ifoReader));
     m_titles.setTitleSetLister(childTitleSetLister(ifoReader));
-    m_discState.bFileMode = false;
-    m_titles.bTitlesOnly = !chapters;
+    m_discState.setFileMode(false);
+    m_titles.titlesOnly = !chapters;
 }
 
 void SourceRows::read(const QString &path, const Unreadable &unreadable)

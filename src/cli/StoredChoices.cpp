@@ -24,8 +24,8 @@ StoredChoices::StoredChoices(const QString &appFolder, bool defaults)
       m_selection(m_state, m_lists),
       m_settings(defaults ? m_noSettings->path() : AppFolders::settingsFolder(), kWindowProgram)
 {
-    m_state.AppFolder = appFolder;
-    m_state.ExeName = kWindowProgram;
+    m_state.setAppFolder(appFolder);
+    m_state.setExecutableName(kWindowProgram);
 }
 
 StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &overrides)
@@ -37,16 +37,16 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
     m_settings.LoadSettings(m_state, m_selection);
     // Applying a profile stores the choices of the one applied before while
     // settings are loaded; the window's stored choices must stay as they are.
-    m_selection.bSettingsLoaded = false;
-    m_state.ChosenProfile = profile;
+    m_selection.settingsLoaded = false;
+    m_state.setChosenProfile(profile);
     if (!m_selection.ApplyProfile(profile))
-        return {false, false, QStringLiteral("profiles.pop cannot be read in ") + m_state.AppFolder};
+        return {false, false, QStringLiteral("profiles.pop cannot be read in ") + m_state.appFolder()};
     return override(overrides);
 }
 
 StoredChoices::Outcome StoredChoices::override(const ChoiceOverrides &overrides)
 {
-    const int profile = m_state.ChosenProfile;
+    const int profile = m_state.chosenProfile();
     if (overrides.size) {
         ChoiceList &size = m_lists.frameSize;
         const QString wanted = *overrides.size;

@@ -41,8 +41,8 @@ public:
 
     EncoderChoices choices() const;
     // The window's output folder and its number of encoders at once.
-    QString outputFolder() const { return m_state.OutputDir; }
-    int parallelJobs() const { return m_state.ThCount + 1; }
+    QString outputFolder() const { return m_state.outputFolder(); }
+    int parallelJobs() const { return m_state.highestSlot() + 1; }
 
 private:
     Outcome override(const ChoiceOverrides &overrides);

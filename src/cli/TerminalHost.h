@@ -18,7 +18,6 @@ public:
 
     std::optional<QString> ShowHintLine(int n) override;
     UserPrompts &prompts() override { return *this; }
-    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int row) override;
     QString outputFolderText() override { return m_outputFolder; }
     CompletionActions &completion() override { return *this; }

@@ -15,7 +15,7 @@ public:
     virtual void powerOff() = 0;
 };
 
-// FinishSelcet: 0 nothing, 1 open the output folder, 2 power off; other values
+// The completion choice: 0 nothing, 1 open the output folder, 2 power off; other values
 // do nothing. A batch in which no job finished does not power the machine
 // off (the user would come back to nothing and no way to see why), and the
 // power-off happens only when confirmPowerOff (the countdown the user can

@@ -6,6 +6,7 @@
 #include "FailureReason.h"
 #include "Progress.h"
 #include "WorkingFiles.h"
+#include "jobs/BusyRefusal.h"
 #include "jobs/ProgramFiles.h"
 #include "platform/LanguageText.h"
 #include "platform/TimeText.h"
@@ -61,7 +62,7 @@ ConversionRunner::ConversionRunner(SharedState &state, JobList &jobs, RunnerHost
       m_state(state),
       m_jobs(jobs),
       m_host(host),
-      m_log(state.LogPath)
+      m_log(state.logPath())
 {
     m_discTimer.setInterval(1000);
     m_elapsedTimer.setInterval(1000);
@@ -93,7 +94,12 @@ ConversionRunner::~ConversionRunner()
 
 QString ConversionRunner::text(const char *section, const char *key) const
 {
-    return uiText(m_state.LangIni.get(), QString::fromUtf8(section), QString::fromUtf8(key));
+    return uiText(m_state.langIni(), QString::fromUtf8(section), QString::fromUtf8(key));
+}
+
+void ConversionRunner::noteStopping()
+{
+    m_state.setStopping(!m_state.converting() && runningEncoders() > 0);
 }
 
 int ConversionRunner::runningEncoders() const
@@ -107,13 +113,13 @@ int ConversionRunner::runningEncoders() const
 bool ConversionRunner::checkStartConditions(QString *folder)
 {
     UserPrompts &prompts = m_host.prompts();
-    const QString encoder = m_state.AppFolder + QLatin1String(m_state.bFileMode ? kFileEncoder : kDiscEncoder);
+    const QString encoder = m_state.appFolder() + QLatin1String(m_state.fileMode() ? kFileEncoder : kDiscEncoder);
     // The command line comes from the profiles file as much as from the encoder.
-    const QString profiles = profilesPopPath(m_state.AppFolder);
+    const QString profiles = profilesPopPath(m_state.appFolder());
     for (const QString &missing :
          {isProgramMissing(encoder) ? encoder : QString(), isDataFileMissing(profiles) ? profiles : QString()}) {
         if (!missing.isEmpty()) {
-            prompts.warning(missingFileMessage(m_state.LangIni.get(), missing));
+            prompts.warning(missingFileMessage(m_state.langIni(), missing));
             return false;
         }
     }
@@ -134,20 +140,13 @@ bool ConversionRunner::checkStartConditions(QString *folder)
 void ConversionRunner::start()
 {
     UserPrompts &prompts = m_host.prompts();
-    if (m_state.bPreviewing) {
-        prompts.warning(m_host.ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
-        return;
-    }
-    if (m_jobs.count() == 0) {
-        prompts.information(text("Add", "Please add blu-ray movie."));
-        return;
-    }
-    if (m_state.bConverting)
-        return;
     // Stopped encoders get a few seconds to clean up; a new batch waits for
     // them, or their ends would be lost with their process objects.
-    if (runningEncoders() > 0) {
-        prompts.warning(m_host.ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
+    if (refusedWhileBusy(m_state, BusyCommand::StartConversion, prompts,
+                         [this](int line) { return m_host.ShowHintLine(line); }))
+        return;
+    if (m_jobs.count() == 0) {
+        prompts.information(text("Add", "Please add blu-ray movie."));
         return;
     }
     bool anyChecked = false;
@@ -162,30 +161,30 @@ void ConversionRunner::start()
         return;
     if (!spaceEnoughOrAccepted(folder))
         return;
-    m_state.OutputDir = folder;
-    if (m_state.bFileMode && !prepareFileBatch(folder))
+    m_state.setOutputFolder(folder);
+    if (m_state.fileMode() && !prepareFileBatch(folder))
         return;
 
-    m_state.CurJob = 0;
+    m_state.setCurrentJob(0);
     m_prepTicks = 0;
     m_outcomes.clear();
     m_stoppedForFullDisk = false;
     m_batchFailed = false;
     m_lastProgressLine.clear();
     markCheckedWaiting();
-    m_state.bConverting = true;
-    m_host.ApplyAvailability();
+    m_state.setConverting(true);
+    noteStopping();
 
-    if (!m_state.bFileMode) {
+    if (!m_state.fileMode()) {
         discJobStep();
         return;
     }
-    m_topSlot = std::min<int>(std::clamp(m_state.ThCount, 0, kSlots - 1), m_queue.size() - 1);
+    m_topSlot = std::min<int>(std::clamp(m_state.highestSlot(), 0, kSlots - 1), m_queue.size() - 1);
     for (Slot &slot : m_slots)
         slot.done = true;
     for (int s = 0; s <= m_topSlot; ++s) {
         startQueuePosition(s, s);
-        ++m_state.CurJob;
+        m_state.setCurrentJob(m_state.currentJob() + 1);
     }
 }
 
@@ -281,32 +280,32 @@ void ConversionRunner::showBatchEndHint()
 
 bool ConversionRunner::endedForLackOfSpace(const QStringList &lastLines) const
 {
-    return failedForLackOfSpace(lastLines, freeBytesOf(m_state.OutputDir));
+    return failedForLackOfSpace(lastLines, freeBytesOf(m_state.outputFolder()));
 }
 
 // Every following job would fail the same way: the batch stops with one
 // message instead of a list of failures.
 void ConversionRunner::stopForFullDisk()
 {
-    m_state.bConverting = false;
+    m_state.setConverting(false);
     m_stoppedForFullDisk = true;
     m_fullDiskMessage = text("MessageDlg", "The disk of the output folder is full. The conversion has been stopped.");
-    if (m_state.bFileMode) {
+    if (m_state.fileMode()) {
         for (Slot &slot : m_slots) {
             if (slot.process)
                 slot.process->stop();
         }
     } else {
-        m_state.CurJob = m_jobs.count() + 1;
+        m_state.setCurrentJob(m_jobs.count() + 1);
     }
     releaseReservations();
-    m_host.ApplyAvailability();
-    m_host.prompts().warning(m_fullDiskMessage + u'\n' + m_state.OutputDir);
+    noteStopping();
+    m_host.prompts().warning(m_fullDiskMessage + u'\n' + m_state.outputFolder());
 }
 
 void ConversionRunner::runCompletion()
 {
-    runCompletionAction(m_host.completion(), m_state.FinishSelcet, m_state.OutputDir, tally().finished,
+    runCompletionAction(m_host.completion(), m_state.completionChoice(), m_state.outputFolder(), tally().finished,
                         [this] { return m_host.confirmPowerOff(); });
 }
 
@@ -332,7 +331,7 @@ bool ConversionRunner::prepareFileBatch(const QString &folder)
         EncoderRecord rec;
         const SourceInfo &info = m_jobs.OrigInfos()[row];
         rec.input = info.filename;
-        rec.workdir = m_state.AppFolder;
+        rec.workdir = m_state.appFolder();
         rec.srcseconds = SecondsOf(info.duration);
         rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, reserved);
         reserved.insert(rec.output);
@@ -358,7 +357,7 @@ void ConversionRunner::startQueuePosition(int q, int slotIndex)
     }
     m_placeholders.append(m_recs[q].output);
     m_curRec = m_recs[q];
-    m_curRec.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
+    m_curRec.encoder = m_state.appFolder() + QLatin1String(kFileEncoder);
     slot.done = false;
     slot.job = m_queue[q];
     slot.queuePos = q;
@@ -421,7 +420,7 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
                 m_jobs.setReason(slot.job, failureReason(slot.lastLines));
             else
                 reportFailure(slot.job, slot.lastLines);
-            diskFull = diskFull && m_state.bConverting;
+            diskFull = diskFull && m_state.converting();
         }
     }
     removeIfEmpty(output);
@@ -431,16 +430,17 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
     slot.process.release()->deleteLater();
     if (diskFull)
         stopForFullDisk();
-    if (!m_state.bConverting) {
+    if (!m_state.converting()) {
         // The last stopped run has closed its output: Convert is offered again.
         if (runningEncoders() == 0) {
-            m_host.ApplyAvailability();
+            noteStopping();
             showBatchEndHint();
         }
         return;
     }
 
-    const int q = m_state.CurJob++;
+    const int q = m_state.currentJob();
+    m_state.setCurrentJob(q + 1);
     if (q < m_queue.size()) {
         startQueuePosition(q, slotIndex);
         return;
@@ -449,9 +449,9 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
         if (!m_slots[s].done)
             return;
     }
-    m_state.bConverting = false;
+    m_state.setConverting(false);
     releaseReservations();
-    m_host.ApplyAvailability();
+    noteStopping();
     showBatchEndHint();
     runCompletion();
     emit batchFinished();
@@ -459,15 +459,15 @@ void ConversionRunner::slotEnded(int slotIndex, ProcessEnd how)
 
 bool ConversionRunner::stop()
 {
-    if (!m_state.bConverting)
+    if (!m_state.converting())
         return true;
-    const char *first = m_state.bFileMode ? "Are you sure to sop converting?" : "Are you sure to sop ripping?";
+    const char *first = m_state.fileMode() ? "Are you sure to sop converting?" : "Are you sure to sop ripping?";
     const QString question = text("Texts", first) + QStringLiteral("\r\n")
         + text("Texts", "The unfinished-conversion file in some formats cannot be played properly.");
     if (!m_host.prompts().confirm(question))
         return false;
-    m_state.bConverting = false;
-    if (m_state.bFileMode) {
+    m_state.setConverting(false);
+    if (m_state.fileMode()) {
         for (int s = 0; s <= m_topSlot && s < kSlots; ++s) {
             if (m_slots[s].process)
                 m_slots[s].process->stop();
@@ -476,22 +476,23 @@ bool ConversionRunner::stop()
     } else {
         if (m_discProcess)
             m_discProcess->stop();
-        if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count() && m_jobs.isChecked(m_state.CurJob))
-            endJob(m_state.CurJob, JobOutcome::Stopped);
+        if (m_state.currentJob() >= 0 && m_state.currentJob() < m_jobs.count()
+            && m_jobs.isChecked(m_state.currentJob()))
+            endJob(m_state.currentJob(), JobOutcome::Stopped);
         emit convertInfoVisible(false);
         emit previewPanelHidden();
         emit progressShown(0);
-        m_state.CurJob = m_jobs.count() + 1;
+        m_state.setCurrentJob(m_jobs.count() + 1);
         m_discTimer.stop();
         m_elapsedTimer.stop();
     }
-    m_host.ApplyAvailability();
+    noteStopping();
     return true;
 }
 
 void ConversionRunner::abortAll()
 {
-    m_state.bConverting = false;
+    m_state.setConverting(false);
     m_discTimer.stop();
     m_elapsedTimer.stop();
     for (Slot &slot : m_slots) {
@@ -529,8 +530,8 @@ void ConversionRunner::startSnapshot(const EncoderRecord &rec)
     if (m_snapshotProcess && m_snapshotProcess->isRunning())
         return;
     EncoderRecord shot = rec;
-    shot.encoder = m_state.AppFolder + QLatin1String(kFileEncoder);
-    shot.workdir = m_state.AppFolder;
+    shot.encoder = m_state.appFolder() + QLatin1String(kFileEncoder);
+    shot.workdir = m_state.appFolder();
     m_snapshotProcess = std::make_unique<ConsoleProcess>();
     connect(m_snapshotProcess.get(), &ConsoleProcess::ended, this, [this, output = shot.output](ProcessEnd how) {
         const bool ok = runSucceeded(*m_snapshotProcess, how, output);
@@ -541,17 +542,17 @@ void ConversionRunner::startSnapshot(const EncoderRecord &rec)
                              ProcessPriority::Idle);
 }
 
-// Disc mode: one job after the other, starting from CurJob.
+// Disc mode: one job after the other, starting from the current job.
 void ConversionRunner::discJobStep()
 {
-    while (m_state.bConverting) {
-        const int row = m_state.CurJob;
+    while (m_state.converting()) {
+        const int row = m_state.currentJob();
         if (row < m_jobs.count() && m_jobs.isChecked(row)) {
             startDiscRun(row);
             return;
         }
-        ++m_state.CurJob;
-        if (m_state.CurJob >= m_jobs.count()) {
+        m_state.setCurrentJob(m_state.currentJob() + 1);
+        if (m_state.currentJob() >= m_jobs.count()) {
             discEndTest();
             return;
         }
@@ -566,13 +567,13 @@ void ConversionRunner::startDiscRun(int row)
     const JobSpan &span = m_jobs.JobSpans()[row];
     m_curRec = EncoderRecord();
     m_curRec.input = discInputText(convert, span);
-    m_curRec.workdir = m_state.AppFolder;
+    m_curRec.workdir = m_state.appFolder();
     m_curRec.srcseconds = static_cast<std::int32_t>(convert.seconds);
-    m_curRec.output = chooseOutputName(m_state.OutputDir, discOutputTitle(m_jobs, row), choices.extension);
+    m_curRec.output = chooseOutputName(m_state.outputFolder(), discOutputTitle(m_jobs, row), choices.extension);
     // A name taken between the choice and the claim is not overwritten.
     while (!claim(m_curRec.output)) {
-        m_curRec.output =
-            chooseOutputName(m_state.OutputDir, discOutputTitle(m_jobs, row), choices.extension, {m_curRec.output});
+        m_curRec.output = chooseOutputName(m_state.outputFolder(), discOutputTitle(m_jobs, row), choices.extension,
+                                           {m_curRec.output});
     }
     m_placeholders.append(m_curRec.output);
     fillOptionPieces(m_curRec, choices, EncoderMode::Disc, {}, span, convert);
@@ -587,14 +588,14 @@ void ConversionRunner::startDiscRun(int row)
     m_elapsedTimer.start();
     emit previewPanelHidden();
     emit convertInfoVisible(true);
-    m_curRec.encoder = m_state.AppFolder + QLatin1String(kDiscEncoder);
+    m_curRec.encoder = m_state.appFolder() + QLatin1String(kDiscEncoder);
     m_discProcess = std::make_unique<ConsoleProcess>();
     connect(m_discProcess.get(), &ConsoleProcess::lineReported, this, &ConversionRunner::discRead);
     connect(m_discProcess.get(), &ConsoleProcess::ended, this, &ConversionRunner::discEnded);
     m_progressSeen = false;
     m_discLastLines.clear();
     m_log.start();
-    m_log.append(m_state.VerStamp);
+    m_log.append(m_state.versionStamp());
     m_log.append(commandText(m_curRec, EncoderMode::Disc));
     m_discProcess->start(m_curRec.encoder, commandArguments(m_curRec, EncoderMode::Disc), m_curRec.workdir,
                          m_priority.value_or(ProcessPriority::Normal), WhenOrphaned::AskedToStop);
@@ -624,8 +625,8 @@ void ConversionRunner::showProgress(int v)
     v = std::clamp(v, 0, 9999);
     emit progressShown(v);
     emit hintText(m_lastProgressLine);
-    if (m_state.CurJob >= 0 && m_state.CurJob < m_jobs.count())
-        m_jobs.setCell(m_state.CurJob, JobList::Status, statusText(v));
+    if (m_state.currentJob() >= 0 && m_state.currentJob() < m_jobs.count())
+        m_jobs.setCell(m_state.currentJob(), JobList::Status, statusText(v));
 }
 
 void ConversionRunner::showJobInfo()
@@ -662,13 +663,13 @@ void ConversionRunner::discEnded(ProcessEnd how)
     m_elapsedTimer.stop();
     m_discTimer.stop();
     const bool stopped = how == ProcessEnd::Stopped;
-    const int row = m_state.CurJob;
+    const int row = m_state.currentJob();
     if (!stopped)
         endJob(row, ok ? JobOutcome::Finished : JobOutcome::Failed);
     bool diskFull = false;
     if (!ok && !stopped) {
         const bool lackOfSpace = endedForLackOfSpace(m_discLastLines);
-        diskFull = m_state.bConverting && lackOfSpace;
+        diskFull = m_state.converting() && lackOfSpace;
         removeFailedOutput(m_curRec.output);
         // The batch's one message tells of a full disk.
         if (row >= 0 && row < m_jobs.count() && lackOfSpace)
@@ -693,19 +694,19 @@ void ConversionRunner::discEnded(ProcessEnd how)
     m_lastProgressLine.clear();
     emit progressShown(0);
     removeIfEmpty(m_curRec.output);
-    ++m_state.CurJob;
-    if (m_state.CurJob >= m_jobs.count())
+    m_state.setCurrentJob(m_state.currentJob() + 1);
+    if (m_state.currentJob() >= m_jobs.count())
         discEndTest();
-    else if (m_state.bConverting)
+    else if (m_state.converting())
         discJobStep();
 }
 
 void ConversionRunner::discEndTest()
 {
-    const bool stopped = m_state.CurJob > m_jobs.count();
-    m_state.bConverting = false;
+    const bool stopped = m_state.currentJob() > m_jobs.count();
+    m_state.setConverting(false);
     releaseReservations();
-    m_host.ApplyAvailability();
+    noteStopping();
     showBatchEndHint();
     if (stopped)
         return;

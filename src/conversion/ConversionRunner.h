@@ -31,7 +31,6 @@ public:
     virtual ~RunnerHost() = default;
     virtual std::optional<QString> ShowHintLine(int n) = 0;
     virtual UserPrompts &prompts() = 0;
-    virtual void ApplyAvailability() = 0;
     // The profile and settings choices for a job, as they are now.
     virtual EncoderChoices choicesFor(int row) = 0;
     // The output folder as the settings dialog holds it.
@@ -49,7 +48,7 @@ public:
 };
 
 // Turns the checked jobs of the list into encoder runs: in file mode up to
-// ThCount + 1 file encoders at once, one per slot, each taking the next queued
+// highestSlot + 1 file encoders at once, one per slot, each taking the next queued
 // job when it ends; in disc mode the DVD jobs one after the other. All process
 // events arrive on the UI thread, so the tables below need no locks.
 class ConversionRunner : public QObject {
@@ -106,6 +105,9 @@ signals:
     void jobFailed(int row, const QString &reason);
 
 private:
+    // Keeps the shared state's `stopping` true while a stopped batch's
+    // encoders are still closing their outputs.
+    void noteStopping();
     struct Slot {
         std::unique_ptr<ConsoleProcess> process;
         int job = -1;

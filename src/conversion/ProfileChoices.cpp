@@ -10,7 +10,7 @@ namespace tw {
 EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &selection, const SettingsLists &lists)
 {
     EncoderChoices c;
-    c.profile = state.ChosenProfile;
+    c.profile = state.chosenProfile();
     c.extension = selection.extension();
     c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
     c.profileBitRate = selection.ProfileBitRate();

@@ -7,7 +7,7 @@ namespace tw {
 
 class ProfileSelection;
 class SettingsLists;
-struct SharedState;
+class SharedState;
 
 // The choices the next command line takes: the current profile as applied,
 // and what the settings lists select.

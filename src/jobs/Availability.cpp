@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "Availability.h"
 
+#include "SharedState.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -111,14 +113,16 @@ Availability computeAvailability(const AvailabilityState &state)
     for (const Row &row : kTable) {
         Availability::Command command;
         command.name = QString::fromLatin1(row.name);
-        command.enabled = apply(row.cases[listCase], true, state.bFileMode);
-        if (state.bPreviewing)
-            command.enabled = apply(row.cases[3], command.enabled, state.bFileMode);
-        if (state.bConverting || state.stopping)
-            command.enabled = apply(row.cases[4], command.enabled, state.bFileMode);
-        if (state.stopping && !state.bConverting && command.name == QLatin1String("Bt_Convertstop"))
+        command.enabled = apply(row.cases[listCase], true, state.fileMode);
+        if (state.previewing)
+            command.enabled = apply(row.cases[3], command.enabled, state.fileMode);
+        if (state.converting || state.stopping)
+            command.enabled = apply(row.cases[4], command.enabled, state.fileMode);
+        if (state.stopping && !state.converting && command.name == QLatin1String("Bt_Convertstop"))
             command.enabled = false;
         if (state.readingFiles && offWhileReading(row.name))
+            command.enabled = false;
+        if (state.readingDisc && command.name != QLatin1String("Bt_Convertstop"))
             command.enabled = false;
         result.commands.push_back(command);
     }
@@ -126,13 +130,27 @@ Availability computeAvailability(const AvailabilityState &state)
     // while a conversion runs; the pause button is never offered.
     for (Availability::Command &command : result.commands) {
         if (command.name == QLatin1String("bt_start"))
-            command.visible = !state.bConverting;
+            command.visible = !state.converting;
         else if (command.name == QLatin1String("Bt_Convertstop"))
             command.visible = true;
         else if (command.name == QLatin1String("bt_pause"))
             command.visible = false;
     }
     return result;
+}
+
+Availability computeAvailability(const SharedState &state, int rowCount, bool rowSelected)
+{
+    AvailabilityState input;
+    input.rowCount = rowCount;
+    input.rowSelected = rowSelected;
+    input.fileMode = state.fileMode();
+    input.previewing = state.previewing();
+    input.converting = state.converting();
+    input.readingFiles = state.readingFiles();
+    input.stopping = state.stopping();
+    input.readingDisc = state.readingDisc();
+    return computeAvailability(input);
 }
 
 }  // namespace tw

@@ -7,19 +7,24 @@
 
 namespace tw {
 
+class SharedState;
+
 // What decides which commands the user may give.
 struct AvailabilityState {
     int rowCount = 0;
     bool rowSelected = false;
-    bool bFileMode = true;
-    bool bPreviewing = false;
-    bool bConverting = false;
+    bool fileMode = true;
+    bool previewing = false;
+    bool converting = false;
     // Files are being read into the list.
     bool readingFiles = false;
     // A conversion was stopped and its encoders are still closing their
     // outputs: the list and Convert wait for them, and Stop has nothing left
     // to do.
     bool stopping = false;
+    // A disc or IFO files are being read: only the stop button keeps its
+    // state.
+    bool readingDisc = false;
 };
 
 // Every command button, menu item and track list of the main window, by the
@@ -44,5 +49,7 @@ struct Availability {
 // overriding what the one before set; while files are read, the commands
 // that need every row's length or would put a disc in their place are off.
 Availability computeAvailability(const AvailabilityState &state);
+// The same for the shared state and the list as they are now.
+Availability computeAvailability(const SharedState &state, int rowCount, bool rowSelected);
 
 }  // namespace tw

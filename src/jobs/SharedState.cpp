@@ -9,25 +9,31 @@
 
 namespace tw {
 
+SharedState::SharedState(QObject *parent) : QObject(parent)
+{
+}
+
+SharedState::~SharedState() = default;
+
 void setUpSharedState(SharedState &state, const QString &executablePath, const QString &logFolder)
 {
-    state.ExeName.clear();
-    state.CurCategory = -1;
-    state.ChosenProfile = -1;
-    state.bPreviewing = false;
-    state.bConverting = false;
-    state.bFileMode = true;
+    state.setExecutableName({});
+    state.setChosenCategory(-1);
+    state.setChosenProfile(-1);
+    state.setPreviewing(false);
+    state.setConverting(false);
+    state.setFileMode(true);
 
-    state.VerStamp = versionStamp(executablePath);
+    state.setVersionStamp(versionStamp(executablePath));
 
     const QString folder = QFileInfo(executablePath).absolutePath();
-    state.AppFolder = folder;
-    state.LangIni = std::make_unique<IniFile>(folder + QLatin1String("/lug.ini"));
-    state.PagesIni = IniFile::openShipped(folder + QLatin1String("/pages.ini"), AppFolders::settingsFolder());
-    state.bShowLogDlg = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
-    state.bShowPages = state.PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true);
+    state.setAppFolder(folder);
+    state.setLangIni(std::make_unique<IniFile>(folder + QLatin1String("/lug.ini")));
+    state.setPagesIni(IniFile::openShipped(folder + QLatin1String("/pages.ini"), AppFolders::settingsFolder()));
+    state.setShowLogWindow(state.pagesIni()->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false));
+    state.setShowTips(state.pagesIni()->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true));
 
-    state.LogPath = ConversionLogFile::createEmpty(logFolder);
+    state.setLogPath(ConversionLogFile::createEmpty(logFolder));
 }
 
 }  // namespace tw

@@ -72,10 +72,10 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_setAside = setAsideOversizedSettings(AppFolders::settingsFolder());
     m_executableName = QFileInfo(executablePath).fileName();
     setUpSharedState(m_state, executablePath, logFolder);
-    m_qtTranslator = loadQtTranslations(m_state.LangIni.get(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    m_qtTranslator = loadQtTranslations(m_state.langIni(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     if (m_qtTranslator)
         QCoreApplication::installTranslator(m_qtTranslator.get());
-    m_selection.setProfilesPopPath(m_state.AppFolder + QLatin1String("/profiles.pop"));
+    m_selection.setProfilesPopPath(m_state.appFolder() + QLatin1String("/profiles.pop"));
     m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
     m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
     // Whatever reads a disc does so in the IFO reader's child, never here.
@@ -87,13 +87,13 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     m_tracks.AllAudioText = langText(QStringLiteral("Add"), QStringLiteral("All audio tracks"));
     m_tracks.SubtitleTrackText = langText(QStringLiteral("Add"), QStringLiteral("%1(as a track)"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
-    m_pagesTimer = std::make_unique<PagesTimer>(m_state.PagesIni, m_state.bShowPages);
+    m_pagesTimer = std::make_unique<PagesTimer>(m_state);
     buildLayout();
     setUpFileImport();
     buildPreview();
     setUpShortcuts();
     setAcceptDrops(true);
-    m_tray = new TrayIcon(this, QIcon(m_state.AppFolder + QLatin1String("/images/tray.bmp")), this);
+    m_tray = new TrayIcon(this, QIcon(m_state.appFolder() + QLatin1String("/images/tray.bmp")), this);
     new HoverHints(
         this, [this](int n) { ShowHintLine(n); }, this);
     setUpQueue();
@@ -104,6 +104,9 @@ MainWindow::~MainWindow()
 {
     // Encoders must not outlive the window that shows their jobs, and the
     // preview goes before the players it drives.
+    // What the members announce as they go has no window left to show it.
+    disconnect(&m_state, nullptr, this, nullptr);
+    disconnect(&m_jobs, nullptr, this, nullptr);
     m_runner->abortAll();
     m_preview.reset();
 }
@@ -112,9 +115,9 @@ void MainWindow::attachWindows(const AuxWindows &windows)
 {
     m_windows = windows;
     if (m_windows.tips) {
-        m_windows.tips->setLangIni(m_state.LangIni.get());
-        m_windows.tips->setAppFolder(m_state.AppFolder);
-        m_windows.tips->setPagesIni(m_state.PagesIni.get());
+        m_windows.tips->setLangIni(m_state.langIni());
+        m_windows.tips->setAppFolder(m_state.appFolder());
+        m_windows.tips->setPagesIni(m_state.pagesIni());
     }
     if (m_windows.settings) {
         m_windows.settings->attach(m_state, m_lists, m_selection, *m_prompts, m_windows.outputFolder);
@@ -233,16 +236,19 @@ void MainWindow::buildLayout()
     m_jobView->header()->setSectionsMovable(false);
     m_jobView->setColumnWidth(JobList::Title, 260);
     m_jobView->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ApplyAvailability(); });
+    // Which commands can be given follows the list, the selection and the
+    // shared state, whoever changes them.
+    connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::applyAvailability);
+    connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, &MainWindow::applyAvailability);
+    connect(&m_jobs, &QAbstractItemModel::rowsRemoved, this, &MainWindow::applyAvailability);
+    connect(&m_jobs, &QAbstractItemModel::modelReset, this, &MainWindow::applyAvailability);
+    connect(&m_state, &SharedState::changed, this, &MainWindow::applyAvailability);
     // The lists and times follow the selection however it moves: a click, the
     // arrow keys, a removal.
     connect(m_jobView->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::showRowDetails);
     connect(m_jobView, &QAbstractItemView::clicked, this, &MainWindow::showRowDetails);
     // Every add operation shows the list.
-    connect(&m_jobs, &QAbstractItemModel::rowsInserted, this, [this] {
-        m_jobView->show();
-        ApplyAvailability();
-    });
+    connect(&m_jobs, &QAbstractItemModel::rowsInserted, m_jobView, &QWidget::show);
     // An emptied list leaves no row whose times and streams could be shown.
     const auto clearWhenEmpty = [this] {
         if (m_jobs.count() == 0)
@@ -381,7 +387,7 @@ void MainWindow::installBuiltInLayout()
 
 void MainWindow::applySkin()
 {
-    m_skin = new SkinAssembly(this, m_state.AppFolder, m_state.ExeName, this);
+    m_skin = new SkinAssembly(this, m_state.appFolder(), m_state.executableName(), this);
     if (!m_skin->BindSkinObjects()) {
         showHintText(m_skin->errorText());
         installBuiltInLayout();
@@ -397,7 +403,7 @@ void MainWindow::applySkin()
     m_profileChooser->hide();
     m_profileName->hide();
     m_hint->hide();
-    m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.VerStamp);
+    m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.versionStamp());
     m_skin->picker().HidePicker();
     // A press outside the picker closes it, also one on the controls that
     // lie on the skin, which the skin itself never hears of.
@@ -427,7 +433,7 @@ void MainWindow::applySkin()
         }
     });
     connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &MainWindow::openProfilePicker);
-    m_skin->picker().setLangIni(m_state.LangIni.get());
+    m_skin->picker().setLangIni(m_state.langIni());
     connect(&m_skin->picker(), &PickerVisuals::profileFound, this, [this](int index) {
         m_skin->picker().HidePicker();
         m_selection.choose(index);
@@ -450,8 +456,8 @@ void MainWindow::openProfilePicker()
             picker.RestoreCategory(plan.restoreCategory);
         if (QWidget *main = findChild<QWidget *>(QStringLiteral("pl_main")))
             main->show();
-        if (m_state.CurCategory > 0)
-            picker.HighlightCategory(m_state.CurCategory);
+        if (m_state.chosenCategory() > 0)
+            picker.HighlightCategory(m_state.chosenCategory());
     } else if (!plan.panelAlone.isEmpty()) {
         if (QWidget *panel = findChild<QWidget *>(plan.panelAlone))
             panel->show();
@@ -462,9 +468,9 @@ void MainWindow::skinObjectClicked(const QString &object)
 {
     const SkinClickAction action =
         SkinDispatch::clickAction(object,
-                                  {m_state.bPreviewing, m_state.bConverting, m_titles.bTitlesOnly,
-                                   m_windows.wait && m_windows.wait->isVisible(), m_state.ExeName},
-                                  m_state.SkinIni.get());
+                                  {m_state.previewing(), m_state.converting(), m_titles.titlesOnly,
+                                   m_windows.wait && m_windows.wait->isVisible(), m_state.executableName()},
+                                  m_state.skinIni());
     if (action.hidePreviewPanel)
         m_previewPanel->hide();
     if (action.raiseWaitWindow) {
@@ -500,7 +506,7 @@ void MainWindow::runSkinCommand(SkinCommand command)
     case SkinCommand::ClearList: Clear(); break;
     case SkinCommand::StopConversion: stopConversion(); break;
     case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
-    case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.OutputDir); break;
+    case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.outputFolder()); break;
     case SkinCommand::PausePreview: m_preview->togglePause(); break;
     case SkinCommand::StepBack: m_preview->stepBack(); break;
     case SkinCommand::StepForward: m_preview->stepForward(); break;
@@ -512,7 +518,7 @@ void MainWindow::runSkinCommand(SkinCommand command)
 void MainWindow::skinObjectPressed(const QString &object)
 {
     const SkinDispatch::SkinPressAction action =
-        SkinDispatch::pressAction(object, m_state.bConverting, m_outputField->hasFocus());
+        SkinDispatch::pressAction(object, m_state.converting(), m_outputField->hasFocus());
     if (action.hidePicker)
         m_skin->picker().HidePicker();
     if (action.leaveOutputField)
@@ -528,7 +534,9 @@ void MainWindow::leaveOutputField()
     if (m_leavingOutputField)
         return;
     m_leavingOutputField = true;
-    m_outputField->setText(acceptOutputFolder(m_outputField->text(), m_state.OutputDir, *m_prompts));
+    QString folder = m_state.outputFolder();
+    m_outputField->setText(acceptOutputFolder(m_outputField->text(), folder, *m_prompts));
+    m_state.setOutputFolder(folder);
     m_leavingOutputField = false;
 }
 
@@ -536,11 +544,13 @@ void MainWindow::browseOutputFolder()
 {
     if (!m_windows.outputFolder)
         return;
-    const QString folder = m_windows.outputFolder->choose(
-        ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.OutputDir);
-    if (folder.isEmpty())
+    const QString chosen = m_windows.outputFolder->choose(
+        ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.outputFolder());
+    if (chosen.isEmpty())
         return;
-    m_outputField->setText(acceptOutputFolder(folder, m_state.OutputDir, *m_prompts));
+    QString folder = m_state.outputFolder();
+    m_outputField->setText(acceptOutputFolder(chosen, folder, *m_prompts));
+    m_state.setOutputFolder(folder);
 }
 
 void MainWindow::buildMenus(QMenuBar *bar)
@@ -614,48 +624,53 @@ void MainWindow::fillProfileChooser()
 void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_state.ExeName.isEmpty())
+    if (m_state.executableName().isEmpty())
         firstShow();
 }
 
 void MainWindow::firstShow()
 {
-    m_videoEdition = ApplyUiTexts(m_state.LangIni.get(),
+    m_videoEdition = ApplyUiTexts(m_state.langIni(),
                                   {{this, m_windows.settings, m_windows.outputFolder},
                                    &m_lists,
                                    [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
     for (QWidget *window :
          std::initializer_list<QWidget *>{this, m_windows.settings, m_windows.outputFolder, m_windows.sendLog})
-        translateWindowTexts(window, m_state.LangIni.get());
+        translateWindowTexts(window, m_state.langIni());
     namePreviewKeys();
     // The name the program was started by picks the edition.
-    m_state.ExeName = m_executableName;
+    m_state.setExecutableName(m_executableName);
     applySkin();
-    EditionDefaults(m_state.ExeName, m_state.CurCategory);
+    int editionCategory = m_state.chosenCategory();
+    EditionDefaults(m_state.executableName(), editionCategory);
+    m_state.setChosenCategory(editionCategory);
     if (m_skin->isSkinned()) {
-        if (!m_skin->LoadSkinLayout(m_state.SkinIni, m_state.LangIni.get()))
+        std::unique_ptr<IniFile> skinIni;
+        const bool loaded = m_skin->LoadSkinLayout(skinIni, m_state.langIni());
+        m_state.setSkinIni(std::move(skinIni));
+        if (!loaded)
             m_prompts->information(langText(QStringLiteral("MessageDlg"),
                                             QStringLiteral("The program file cannot be found, please install again.")));
     }
-    if (!m_state.SkinIni)
-        m_state.SkinIni =
-            IniFile::openShipped(m_state.AppFolder + QLatin1String("/Skin.ini"), AppFolders::settingsFolder());
+    if (!m_state.skinIni())
+        m_state.setSkinIni(
+            IniFile::openShipped(m_state.appFolder() + QLatin1String("/Skin.ini"), AppFolders::settingsFolder()));
     if (m_windows.wait) {
-        m_windows.wait->setLangIni(m_state.LangIni.get());
-        m_windows.wait->setAppFolder(m_state.AppFolder);
-        m_windows.wait->setSkinIni(m_state.SkinIni.get());
+        m_windows.wait->setLangIni(m_state.langIni());
+        m_windows.wait->setAppFolder(m_state.appFolder());
+        m_windows.wait->setSkinIni(m_state.skinIni());
     }
 
     if (m_skin->isSkinned())
         m_skin->LoadStartPictures();
-    m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.ExeName);
+    m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.executableName());
     m_settings->LoadSettings(m_state, m_selection);
-    m_skin->keepWindowPlace(m_state.SettingsIni.get());
+    m_skin->keepWindowPlace(m_state.settingsIni());
 
-    m_outputField->setText(m_state.OutputDir);
+    m_outputField->setText(m_state.outputFolder());
     m_jobView->hide();
     (m_videoEdition ? m_addFilesButton : m_addDiscButton)->setFocus();
-    ApplyAvailability();
+    applyAvailability();
     m_progressBar->setValue(0);
     // Queued behind the window's own showing, which the skin's frameless
     // look may have asked for again.
@@ -665,7 +680,7 @@ void MainWindow::firstShow()
                                     QStringLiteral("A file of the program could not be used and was set aside:"))
                            + u'\n' + QDir::toNativeSeparators(path));
     m_setAside.clear();
-    if (m_state.bShowPages && m_windows.tips)
+    if (m_state.showTips() && m_windows.tips)
         QMetaObject::invokeMethod(m_windows.tips, &QWidget::show, Qt::QueuedConnection);
 }
 
@@ -674,8 +689,9 @@ void MainWindow::afterFirstPaint()
     emit firstPainted();
     // The network (its TLS library, name lookups) is the slowest part of the
     // usage report, and nothing on the window waits for it.
-    m_usagePing = std::make_unique<UsagePing>(UsagePing::Setup{
-        AppFolders::markersFolder(), m_state.ExeName, m_state.LangIni.get(), m_state.SkinIni.get(), m_urlOpener.get()});
+    m_usagePing =
+        std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.executableName(),
+                                                     m_state.langIni(), m_state.skinIni(), m_urlOpener.get()});
     m_usagePing->StartupOnlineTasks();
 }
 
@@ -683,7 +699,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing ends the running encoders: the user is asked as Stop asks, and
     // may keep converting.
-    if (m_state.bConverting && !m_runner->stop()) {
+    if (m_state.converting() && !m_runner->stop()) {
         event->ignore();
         return;
     }
@@ -710,9 +726,9 @@ void MainWindow::stopAndSaveOnClose()
 
 std::optional<QString> MainWindow::ShowHintLine(int n)
 {
-    if (m_state.bConverting && n != HintLine::ConversionBusy)
+    if (m_state.converting() && n != HintLine::ConversionBusy)
         return std::nullopt;
-    auto line = hintLine(m_state.AppFolder + QLatin1String("/language.info"), n);
+    auto line = hintLine(m_state.appFolder() + QLatin1String("/language.info"), n);
     if (line)
         showHintText(*line);
     return line;
@@ -725,13 +741,9 @@ void MainWindow::showHintText(const QString &text)
         m_skin->binding().SetSkinText(QStringLiteral("hint"), text);
 }
 
-bool MainWindow::refusedWhileBusy()
+bool MainWindow::refusedWhileBusy(BusyCommand command)
 {
-    const int hint = m_state.bPreviewing ? HintLine::PreviewBusy : m_state.bConverting ? HintLine::ConversionBusy : 0;
-    if (hint == 0)
-        return false;
-    m_prompts->warning(ShowHintLine(hint).value_or(QString()));
-    return true;
+    return tw::refusedWhileBusy(m_state, command, *m_prompts, [this](int line) { return ShowHintLine(line); });
 }
 
 QList<int> MainWindow::selectedRows() const
@@ -745,7 +757,7 @@ QList<int> MainWindow::selectedRows() const
 
 void MainWindow::Remove()
 {
-    if (refusedWhileBusy())
+    if (refusedWhileBusy(BusyCommand::EditList))
         return;
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
@@ -755,11 +767,9 @@ void MainWindow::Remove()
         const QModelIndex at = m_jobs.index(select, 0);
         m_jobView->selectionModel()->setCurrentIndex(at,
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        ApplyAvailability();
         m_jobView->setFocus();
     } else {
         m_jobView->hide();
-        ApplyAvailability();
     }
 }
 
@@ -773,7 +783,7 @@ bool MainWindow::confirmClearing()
 
 void MainWindow::Clear()
 {
-    if (refusedWhileBusy())
+    if (refusedWhileBusy(BusyCommand::EditList))
         return;
     if (m_jobs.count() == 0)
         return;
@@ -781,7 +791,6 @@ void MainWindow::Clear()
         m_jobs.clear();
         m_jobView->hide();
     }
-    ApplyAvailability();
 }
 
 void MainWindow::Rename()
@@ -790,9 +799,9 @@ void MainWindow::Rename()
         return;
     const QModelIndex current = m_jobView->currentIndex();
     if (!current.isValid()) {
-        m_prompts->information(m_state.LangIni->readString(QStringLiteral("MessageDlg"),
-                                                           QStringLiteral("Please select one file."),
-                                                           QStringLiteral("Please select one file.")));
+        m_prompts->information(m_state.langIni()->readString(QStringLiteral("MessageDlg"),
+                                                             QStringLiteral("Please select one file."),
+                                                             QStringLiteral("Please select one file.")));
         return;
     }
     const QRect rowRect = m_jobView->visualRect(m_jobs.index(current.row(), JobList::Title));
@@ -858,28 +867,26 @@ void MainWindow::UnselectAll()
 
 void MainWindow::selectAllUnlessConverting()
 {
-    if (!m_state.bConverting)
+    if (!m_state.converting())
         SelectAll();
 }
 
 void MainWindow::unselectAllUnlessConverting()
 {
-    if (!m_state.bConverting)
+    if (!m_state.converting())
         UnselectAll();
 }
 
-void MainWindow::ApplyAvailability()
+void MainWindow::applyAvailability()
 {
-    const Availability table =
-        computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, m_state.bPreviewing,
-                             m_state.bConverting, isImportingFiles(), m_runner && m_runner->runningEncoders() > 0});
-    for (const Availability::Command &command : table.commands) {
+    m_availability = computeAvailability(m_state, m_jobs.count(), !selectedRows().isEmpty());
+    for (const Availability::Command &command : m_availability.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
-            widget->setEnabled(command.enabled && !(m_readingDisc && widget != m_stopButton));
+            widget->setEnabled(command.enabled);
             if (command.visible)
                 widget->setVisible(*command.visible);
         } else if (auto *action = findChild<QAction *>(command.name)) {
-            action->setEnabled(command.enabled && !m_readingDisc);
+            action->setEnabled(command.enabled);
             if (command.visible)
                 action->setVisible(*command.visible);
         }
@@ -888,7 +895,7 @@ void MainWindow::ApplyAvailability()
         if (SkinObject *object = skinObject(command.name))
             object->setEnabled(command.enabled);
     }
-    m_profileChooser->setEnabled(!m_state.bConverting);
+    m_profileChooser->setEnabled(!m_state.converting());
 }
 
 }  // namespace tw

@@ -3,6 +3,8 @@
 
 #include "conversion/ConversionRunner.h"
 #include "conversion/SystemCompletionActions.h"
+#include "jobs/Availability.h"
+#include "jobs/BusyRefusal.h"
 #include "jobs/JobList.h"
 #include "jobs/JobListStore.h"
 #include "jobs/SaveFailureNotice.h"
@@ -155,10 +157,6 @@ public:
     void bringToFront();
 
     QList<int> selectedRows() const;
-    // Re-applies which commands are available after a change of list,
-    // selection, preview or conversion state.
-    void ApplyAvailability() override;
-
     // RunnerHost
     UserPrompts &prompts() override { return *m_prompts; }
     EncoderChoices choicesFor(int row) override;
@@ -210,7 +208,9 @@ private:
     void leaveOutputField();
     void buildPreview();
     SkinObject *skinObject(const QString &name) const;
-    bool refusedWhileBusyDvd();
+    // Shows which commands are available; runs on every change of the list,
+    // the selection and the shared state.
+    void applyAvailability();
     void selectRowAndShowDetails(int row);
     // The disc reads (MainWindowDvd.cpp): a disc command given while one runs
     // waits for its end.
@@ -224,8 +224,9 @@ private:
     // that a command needs; true when it is missing (or `failed` says so).
     bool refusedForMissingFile(const QString &path, bool failed = false);
     void finishRename();
-    bool refusedWhileBusy();
-    bool refusedWhileConverting();
+    // Warns and returns true when a preview, a conversion or a read holds
+    // the command back.
+    bool refusedWhileBusy(BusyCommand command);
     void selectFirstRowIfNone();
     QString langText(const QString &section, const QString &key) const;
     // The file import's reports and its progress line (MainWindowCommands.cpp).
@@ -277,7 +278,6 @@ private:
     CompletionActions *m_completionActions = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
     std::unique_ptr<UsagePing> m_usagePing;
-    bool m_readingDisc = false;
     bool m_leavingOutputField = false;
     PreviewPanel *m_previewPanel = nullptr;
     std::unique_ptr<MpvDiscPlayer> m_discPlayer;
@@ -321,6 +321,8 @@ private:
     bool m_restoringKeptList = false;
     bool m_keptListOnDisk = false;
     SaveFailureNotice m_saveNotice;
+    // Which commands are available, as last shown.
+    Availability m_availability;
     // The last import's summary of left-out files, which the hint line may
     // still show.
     QString m_leftOutSummary;

@@ -31,16 +31,7 @@ namespace tw {
 
 QString MainWindow::langText(const QString &section, const QString &key) const
 {
-    return uiText(m_state.LangIni.get(), section, key);
-}
-
-bool MainWindow::refusedWhileConverting()
-{
-    if (!m_state.bConverting && !m_readingDisc)
-        return false;
-    if (m_state.bConverting)
-        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
-    return true;
+    return uiText(m_state.langIni(), section, key);
 }
 
 void MainWindow::selectFirstRowIfNone()
@@ -52,8 +43,8 @@ void MainWindow::selectFirstRowIfNone()
 
 void MainWindow::setUpFileImport()
 {
-    m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.AppFolder + QLatin1String("/register.dat"),
-                                                 m_state.AppFolder);
+    m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.appFolder() + QLatin1String("/register.dat"),
+                                                 m_state.appFolder());
     m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
     m_importLine = new ImportProgressLine(m_jobView);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
@@ -107,7 +98,6 @@ void MainWindow::fileImportEnded(bool completed)
     if (m_jobs.count() == 0)
         m_jobView->hide();
     selectFirstRowIfNone();
-    ApplyAvailability();
     if (!std::exchange(m_startAfterImport, false))
         return;
     if (completed)
@@ -119,7 +109,7 @@ void MainWindow::fileImportEnded(bool completed)
 
 void MainWindow::ImportFiles()
 {
-    if (refusedWhileConverting())
+    if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
@@ -130,15 +120,14 @@ void MainWindow::ImportFiles()
     if (dialog.exec() == QDialog::Accepted)
         ImportFiles(dialog.selectedFiles());
     selectFirstRowIfNone();
-    ApplyAvailability();
 }
 
 void MainWindow::ImportFiles(const QStringList &paths)
 {
-    if (refusedWhileConverting())
+    if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
     m_jobView->show();
-    if (!m_state.bFileMode) {
+    if (!m_state.fileMode()) {
         m_jobs.clear();
         m_jobs.clearTrackChoices();
     }
@@ -148,12 +137,11 @@ void MainWindow::ImportFiles(const QStringList &paths)
     selectFirstRowIfNone();
     // As a click on the selected row: its times and the previewed row.
     showRowDetails();
-    ApplyAvailability();
 }
 
 void MainWindow::ImportFolder()
 {
-    if (refusedWhileConverting())
+    if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
     const QString caption = langText(QStringLiteral("Caption"), QStringLiteral("File Directory"));
     const QString folder = m_windows.outputFolder ? m_windows.outputFolder->choose(caption) : QString();
@@ -163,7 +151,7 @@ void MainWindow::ImportFolder()
 
 bool MainWindow::ImportFolder(const QString &folder, bool asked)
 {
-    if (refusedWhileConverting())
+    if (refusedWhileBusy(BusyCommand::AddFiles))
         return false;
     const FolderAddition addition = folderAddition(m_jobs.count(), isImportingFiles());
     if (addition.asksFirst && !asked && !confirmClearing())
@@ -176,16 +164,13 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
         m_jobView->hide();
     selectFirstRowIfNone();
     showRowDetails();
-    ApplyAvailability();
     return true;
 }
 
 void MainWindow::pickProfile(int index)
 {
-    if (m_state.bConverting) {
-        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
+    if (refusedWhileBusy(BusyCommand::ChooseProfile))
         return;
-    }
     m_selection.choose(index);
 }
 
@@ -212,10 +197,10 @@ void MainWindow::encoderEnded()
 
 void MainWindow::discRunEnded(bool ranWell)
 {
-    if ((ranWell && !m_state.bShowLogDlg) || !m_windows.sendLog)
+    if ((ranWell && !m_state.showLogWindow()) || !m_windows.sendLog)
         return;
     m_windows.sendLog->setLogPath(m_runner->log().path());
-    m_windows.sendLog->setServerAddress(WebAddresses::logServer(m_state.SkinIni.get()));
+    m_windows.sendLog->setServerAddress(WebAddresses::logServer(m_state.skinIni()));
     m_windows.sendLog->exec();
 }
 
@@ -229,9 +214,9 @@ bool MainWindow::confirmPowerOff()
 
 void MainWindow::startConversion()
 {
-    if (m_readingDisc)
+    if (m_state.readingDisc())
         return;
-    if (m_jobs.count() > 0 && m_state.ChosenProfile < 0 && !m_state.bConverting) {
+    if (m_jobs.count() > 0 && m_state.chosenProfile() < 0 && !m_state.converting()) {
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
         return;
     }
@@ -246,7 +231,7 @@ void MainWindow::startConversion()
     // What the hint line said before ("Ready", the help for what the mouse
     // was over) is no longer true once the batch runs, and no other line is
     // shown while it runs; a summary of what an import left out is kept.
-    if (m_state.bConverting && m_hint->text() != m_leftOutSummary)
+    if (m_state.converting() && m_hint->text() != m_leftOutSummary)
         showHintText(QString());
 }
 
@@ -280,22 +265,22 @@ void MainWindow::showAddressToOpen(const QUrl &url)
 
 void MainWindow::openHelpPage()
 {
-    openAddress(WebAddresses::help(m_state.SkinIni.get()));
+    openAddress(WebAddresses::help(m_state.skinIni()));
 }
 
 void MainWindow::openSupportPage()
 {
-    openAddress(WebAddresses::support(m_state.SkinIni.get()));
+    openAddress(WebAddresses::support(m_state.skinIni()));
 }
 
 void MainWindow::openAboutPage()
 {
-    openAddress(WebAddresses::about(m_state.SkinIni.get()));
+    openAddress(WebAddresses::about(m_state.skinIni()));
 }
 
 void MainWindow::openWebsite()
 {
-    openAddress(WebAddresses::website(m_state.SkinIni.get()));
+    openAddress(WebAddresses::website(m_state.skinIni()));
 }
 
 }  // namespace tw

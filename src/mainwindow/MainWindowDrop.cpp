@@ -84,10 +84,8 @@ void MainWindow::addPaths(const QStringList &paths)
     // A busy window (converting, previewing, reading files) is left to the
     // command, which refuses as its button would.
     bool asked = false;
-    if (!m_state.bConverting && !m_state.bPreviewing && !m_readingDisc && !isImportingFiles()) {
-        const Availability now =
-            computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode, false, false});
-        if (!now.isEnabled(plan.commandButton())) {
+    if (!m_state.converting() && !m_state.previewing() && !m_state.readingDisc() && !m_state.readingFiles()) {
+        if (!m_availability.isEnabled(plan.commandButton())) {
             if (!confirmClearing()) {
                 m_fileImport->takeLeftOut();
                 return;

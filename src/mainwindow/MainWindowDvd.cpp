@@ -33,15 +33,6 @@ void warnIfEncrypted(const TitleReader &titles, UserPrompts &prompts, const QStr
 
 }  // namespace
 
-bool MainWindow::refusedWhileBusyDvd()
-{
-    const int hint = m_state.bConverting ? HintLine::ConversionBusy : m_state.bPreviewing ? HintLine::PreviewBusy : 0;
-    if (hint == 0)
-        return m_readingDisc || isImportingFiles();
-    m_prompts->warning(ShowHintLine(hint).value_or(QString()));
-    return true;
-}
-
 void MainWindow::selectRowAndShowDetails(int row)
 {
     if (row < 0 || row >= m_jobs.count())
@@ -53,25 +44,25 @@ void MainWindow::selectRowAndShowDetails(int row)
 
 QString MainWindow::ifoReaderPath() const
 {
-    return m_state.AppFolder + QLatin1String("/ifo-reader");
+    return m_state.appFolder() + QLatin1String("/ifo-reader");
 }
 
 bool MainWindow::refusedForMissingFile(const QString &path, bool failed)
 {
     if (!failed && !isProgramMissing(path))
         return false;
-    m_prompts->warning(missingFileMessage(m_state.LangIni.get(), path));
+    m_prompts->warning(missingFileMessage(m_state.langIni(), path));
     return true;
 }
 
 bool MainWindow::isReadingDisc() const
 {
-    return m_readingDisc;
+    return m_state.readingDisc();
 }
 
 bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 {
-    if (!m_readingDisc)
+    if (!m_state.readingDisc())
         return false;
     // A disc command given meanwhile (a drop, a later start of the program)
     // waits for the read in progress, which the wait window can cancel.
@@ -87,8 +78,7 @@ void MainWindow::beginDiscRead()
         m_windows.wait->show();
     }
     m_jobView->show();
-    m_readingDisc = true;
-    ApplyAvailability();
+    m_state.setReadingDisc(true);
 }
 
 void MainWindow::cancelDiscRead()
@@ -99,12 +89,11 @@ void MainWindow::cancelDiscRead()
 
 void MainWindow::AddDisc()
 {
-    if (refusedWhileBusyDvd())
+    if (refusedWhileBusy(BusyCommand::AddDisc))
         return;
     DiscPathDialog dialog(DiscPathDialog::Purpose::Disc, ShowHintLine(HintLine::ChooseDiscFolder).value_or(QString()),
                           this);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty()) {
-        ApplyAvailability();
         return;
     }
     AddDisc(dialog.chosenPaths().first());
@@ -112,11 +101,11 @@ void MainWindow::AddDisc()
 
 void MainWindow::AddDisc(const QString &folder)
 {
-    if (deferredWhileReadingDisc([this, folder] { AddDisc(folder); }) || refusedWhileBusyDvd()
+    if (deferredWhileReadingDisc([this, folder] { AddDisc(folder); }) || refusedWhileBusy(BusyCommand::AddDisc)
         || refusedForMissingFile(ifoReaderPath()))
         return;
-    if (m_state.SettingsIni)
-        m_state.SettingsIni->writeString(QStringLiteral("BluRay"), QStringLiteral("Path"), folder);
+    if (m_state.settingsIni())
+        m_state.settingsIni()->writeString(QStringLiteral("BluRay"), QStringLiteral("Path"), folder);
     m_titles.StartDisc();
     beginDiscRead();
     if (m_drives.isOpticalDrive(folder))
@@ -126,17 +115,16 @@ void MainWindow::AddDisc(const QString &folder)
 
 void MainWindow::AddIfoFiles()
 {
-    if (refusedWhileBusyDvd())
+    if (refusedWhileBusy(BusyCommand::AddDisc))
         return;
     DiscPathDialog dialog(DiscPathDialog::Purpose::IfoFiles, QString(), this);
     if (dialog.exec() == QDialog::Accepted && !dialog.chosenPaths().isEmpty())
         AddIfoFiles(dialog.chosenPaths());
-    ApplyAvailability();
 }
 
 void MainWindow::AddIfoFiles(const QStringList &paths)
 {
-    if (deferredWhileReadingDisc([this, paths] { AddIfoFiles(paths); }) || refusedWhileBusyDvd()
+    if (deferredWhileReadingDisc([this, paths] { AddIfoFiles(paths); }) || refusedWhileBusy(BusyCommand::AddDisc)
         || refusedForMissingFile(ifoReaderPath()))
         return;
     beginDiscRead();
@@ -145,7 +133,7 @@ void MainWindow::AddIfoFiles(const QStringList &paths)
 
 void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
 {
-    m_readingDisc = false;
+    m_state.setReadingDisc(false);
     if (m_windows.wait)
         m_windows.wait->hide();
     if (!keptListMissed(outcome))
@@ -153,7 +141,6 @@ void MainWindow::discReadEnded(const DiscRead::Outcome &outcome)
     warnIfEncrypted(m_titles, *m_prompts, langText(QStringLiteral("MessageDlg"), encryptedDiscAdvice()));
     takeBackKeptList();
     scheduleQueueSave();
-    ApplyAvailability();
     for (const std::function<void()> &command : std::exchange(m_afterDiscRead, {}))
         command();
 }
@@ -192,18 +179,9 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
 
 void MainWindow::toggleChapterView()
 {
-    if (m_state.bPreviewing) {
-        m_prompts->warning(ShowHintLine(HintLine::PreviewBusy).value_or(QString()));
-        return;
-    }
-    if (m_state.bConverting) {
-        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
-        return;
-    }
-    if (deferredWhileReadingDisc([this] { toggleChapterView(); }))
+    if (refusedWhileBusy(BusyCommand::SwitchView) || deferredWhileReadingDisc([this] { toggleChapterView(); }))
         return;
     selectRowAndShowDetails(m_tracks.ToggleTitleView());
-    ApplyAvailability();
 }
 
 void MainWindow::clearRowDetails()
@@ -233,7 +211,7 @@ void MainWindow::offerDiscTracks()
 {
     m_tracks.TracksOffered = offersDiscTracks(choicesFor(-1));
     const QList<int> rows = selectedRows();
-    if (m_state.bFileMode || rows.isEmpty())
+    if (m_state.fileMode() || rows.isEmpty())
         return;
     if (const std::optional<TrackChoice::Lists> lists = m_tracks.ShowRowTracks(rows.first()))
         showTrackLists(*lists);
@@ -244,7 +222,6 @@ void MainWindow::showRowDetails()
     const QList<int> rows = selectedRows();
     const TrackChoice::Click click = m_tracks.rowClicked(rows.isEmpty() ? -1 : rows.first());
     if (!click.handled) {
-        ApplyAvailability();
         return;
     }
     if (click.previewRow >= 0) {
@@ -257,12 +234,11 @@ void MainWindow::showRowDetails()
     }
     if (click.tracks) {
         showTrackLists(*click.tracks);
-    } else if (m_state.bFileMode) {
+    } else if (m_state.fileMode()) {
         // The lists name a disc title's streams; a file row has none to offer.
         m_audioTracks->clear();
         m_subtitleTracks->clear();
     }
-    ApplyAvailability();
 }
 
 }  // namespace tw

@@ -20,8 +20,8 @@ QString MainWindow::queuePath() const
 {
     // An edition's list holds rows of its own format and its own profile;
     // on the shared list each program would take over the other's.
-    const QString name = isEdition(m_state.ExeName)
-        ? QLatin1String("queue ") + settingsFileName(m_state.ExeName).chopped(4) + QLatin1String(".json")
+    const QString name = isEdition(m_state.executableName())
+        ? QLatin1String("queue ") + settingsFileName(m_state.executableName()).chopped(4) + QLatin1String(".json")
         : QStringLiteral("queue.json");
     return AppFolders::markersFolder() + u'/' + name;
 }
@@ -65,12 +65,12 @@ void MainWindow::saveQueue()
         return;
     m_keptListOnDisk = false;
     QueueContext context;
-    context.fileMode = m_state.bFileMode;
+    context.fileMode = m_state.fileMode();
     for (const TitleSetRows &titleSet : m_titles.IfoList)
         context.ifoPaths.append(titleSet.ifopath);
-    context.titlesOnly = m_titles.bTitlesOnly;
+    context.titlesOnly = m_titles.titlesOnly;
     context.profile = m_selection.AppliedProfile;
-    context.outputFolder = m_state.OutputDir;
+    context.outputFolder = m_state.outputFolder();
     QString reason;
     if (!m_queueStore->save(m_jobs, context, &reason)) {
         reportSave(false, m_queueStore->path(), reason);
@@ -102,14 +102,14 @@ void MainWindow::restoreQueue()
         m_setAside.append(setAside);
     if (!context || stored->count() == 0)
         return;
-    if (context->profile > 0 && editionOffers(m_state.ExeName, context->profile))
+    if (context->profile > 0 && editionOffers(m_state.executableName(), context->profile))
         pickProfile(context->profile);
     if (!context->outputFolder.isEmpty()) {
-        m_state.OutputDir = context->outputFolder;
+        m_state.setOutputFolder(context->outputFolder);
         m_outputField->setText(context->outputFolder);
     }
 
-    m_state.bFileMode = context->fileMode;
+    m_state.setFileMode(context->fileMode);
     if (context->fileMode) {
         for (int row = 0; row < stored->count(); ++row) {
             m_jobs.append(stored->row(row), stored->OrigInfos()[row], stored->JobSpans()[row]);
@@ -117,7 +117,6 @@ void MainWindow::restoreQueue()
         }
         m_jobView->show();
         selectRowAndShowDetails(0);
-        ApplyAvailability();
         return;
     }
     // The disc is read again, so the tracks and both views are there as after
@@ -127,7 +126,7 @@ void MainWindow::restoreQueue()
     m_keptListOnDisk = true;
     if (refusedForMissingFile(ifoReaderPath()))
         return;
-    m_titles.bTitlesOnly = context->titlesOnly;
+    m_titles.titlesOnly = context->titlesOnly;
     m_restoringKeptList = true;
     beginDiscRead();
     m_discRead->startIfoFiles(context->ifoPaths);
@@ -160,7 +159,7 @@ void MainWindow::takeBackKeptList()
         read.append(titleSet.ifopath);
     if (!m_keptList || !m_keptList->isOf(read))
         return;
-    if (m_titles.bTitlesOnly != m_keptList->context().titlesOnly)
+    if (m_titles.titlesOnly != m_keptList->context().titlesOnly)
         m_tracks.ToggleTitleView();
     // Other rows than those saved: the disc has changed, and the list read
     // from it is the list now.
@@ -185,7 +184,7 @@ void MainWindow::batchEnded()
                              .arg(tally.failed);
     m_notifier->notifyBatchEnd(langText(QStringLiteral("Texts"), QStringLiteral("Conversion finished")), body,
                                langText(QStringLiteral("Texts"), QStringLiteral("Open the output folder")),
-                               m_state.OutputDir);
+                               m_state.outputFolder());
 }
 
 }  // namespace tw

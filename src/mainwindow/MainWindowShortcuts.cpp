@@ -126,11 +126,8 @@ void MainWindow::setUpShortcuts()
             // A hidden item is off for Qt whatever its command's state.
             bool open = item->isEnabled();
             if (!item->isVisible()) {
-                const Availability now =
-                    computeAvailability({m_jobs.count(), !selectedRows().isEmpty(), m_state.bFileMode,
-                                         m_state.bPreviewing, m_state.bConverting, isImportingFiles()});
-                const Availability::Command *command = now.find(item->objectName());
-                open = !m_readingDisc && (!command || command->enabled);
+                const Availability::Command *command = m_availability.find(item->objectName());
+                open = !command || command->enabled;
             }
             if (open)
                 item->trigger();
@@ -155,7 +152,7 @@ void MainWindow::setUpShortcuts()
 
 void MainWindow::playOrPausePreview()
 {
-    if (m_state.bPreviewing) {
+    if (m_state.previewing()) {
         m_preview->togglePause();
         return;
     }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "PagesTimer.h"
 
+#include "jobs/SharedState.h"
 #include "platform/IniFile.h"
 
 namespace tw {
 
-PagesTimer::PagesTimer(const std::unique_ptr<IniFile> &pagesIni, bool &tipsSwitch, QObject *parent)
-    : QObject(parent),
-      m_pagesIni(pagesIni),
-      m_tipsSwitch(tipsSwitch)
+PagesTimer::PagesTimer(SharedState &state, QObject *parent) : QObject(parent), m_state(state)
 {
     m_timer.setObjectName(QStringLiteral("pages_timer"));
     m_timer.setInterval(kIntervalMs);
@@ -19,8 +17,9 @@ PagesTimer::PagesTimer(const std::unique_ptr<IniFile> &pagesIni, bool &tipsSwitc
 void PagesTimer::showTipsIfWanted()
 {
     m_timer.stop();
-    m_tipsSwitch = !m_pagesIni || m_pagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true);
-    if (m_tipsSwitch)
+    const IniFile *pages = m_state.pagesIni();
+    m_state.setShowTips(!pages || pages->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), true));
+    if (m_state.showTips())
         emit showTips();
 }
 

@@ -3,20 +3,18 @@
 
 #include <QObject>
 #include <QTimer>
-#include <memory>
 
 namespace tw {
 
-class IniFile;
+class SharedState;
 
 // pages_timer: a moment after the settings dialog turned the tips back on,
 // reads the tips switch again and asks for the tips window when it is on.
 class PagesTimer : public QObject {
     Q_OBJECT
 public:
-    // pagesIni: the main window's open pages.ini; tipsSwitch: its tips
-    // switch (bShowPages), kept up to date.
-    PagesTimer(const std::unique_ptr<IniFile> &pagesIni, bool &tipsSwitch, QObject *parent = nullptr);
+    // Reads the state's open pages.ini and keeps its tips switch up to date.
+    explicit PagesTimer(SharedState &state, QObject *parent = nullptr);
 
     static constexpr int kIntervalMs = 300;
 
@@ -29,8 +27,7 @@ signals:
     void showTips();
 
 private:
-    const std::unique_ptr<IniFile> &m_pagesIni;
-    bool &m_tipsSwitch;
+    SharedState &m_state;
     QTimer m_timer;
 };
 

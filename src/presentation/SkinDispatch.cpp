@@ -112,13 +112,13 @@ QPoint menuAnchor(const IniFile *skinIni, const QString &section)
 SkinClickAction clickAction(const QString &object, const SkinClickState &state, const IniFile *skinIni)
 {
     SkinClickAction action;
-    action.hidePreviewPanel = !state.bPreviewing;
+    action.hidePreviewPanel = !state.previewing;
     if (state.waitWindowShowing) {
         action.raiseWaitWindow = true;
         return action;
     }
     if (object == QLatin1String("mainclose")) {
-        if (state.bPreviewing)
+        if (state.previewing)
             action.commands.push_back(SkinCommand::StopPreview);
         action.commands.push_back(SkinCommand::CloseMainWindow);
         return action;
@@ -141,11 +141,11 @@ SkinClickAction clickAction(const QString &object, const SkinClickState &state, 
         return action;
     }
     if (object == QLatin1String("cutter")) {
-        if (state.bPreviewing)
+        if (state.previewing)
             action.warningHint = HintLine::PreviewBusy;
-        else if (state.bConverting)
+        else if (state.converting)
             action.warningHint = HintLine::ConversionBusy;
-        else if (!state.bTitlesOnly)
+        else if (!state.titlesOnly)
             action.warningHint = HintLine::MarksOnTitlesOnly;
     }
     return action;
@@ -159,10 +159,10 @@ std::optional<int> hoverHintLine(const QString &object)
     return *found;
 }
 
-SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus)
+SkinPressAction pressAction(const QString &object, bool converting, bool outputFieldHasFocus)
 {
     SkinPressAction action;
-    if (bConverting)
+    if (converting)
         return action;
     action.leaveOutputField = outputFieldHasFocus;
     action.beginSeekDrag = object == QLatin1String("play_bar") || object == QLatin1String("cut_play_bar");

@@ -48,9 +48,9 @@ struct MenuRequest {
 };
 
 struct SkinClickState {
-    bool bPreviewing = false;
-    bool bConverting = false;
-    bool bTitlesOnly = true;  // the job list shows whole titles, not chapters
+    bool previewing = false;
+    bool converting = false;
+    bool titlesOnly = true;  // the job list shows whole titles, not chapters
     bool waitWindowShowing = false;
     QString exeName;  // the program's file name
 };
@@ -80,7 +80,7 @@ struct SkinPressAction {
     bool leaveOutputField = false;
     bool beginSeekDrag = false;
 };
-SkinPressAction pressAction(const QString &object, bool bConverting, bool outputFieldHasFocus);
+SkinPressAction pressAction(const QString &object, bool converting, bool outputFieldHasFocus);
 
 // The hint lines of the image buttons: under the pointer, and when the
 // pointer leaves them (the idle line).

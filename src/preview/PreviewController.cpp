@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "PreviewController.h"
-#include "jobs/HintLine.h"
+#include "jobs/BusyRefusal.h"
 
 #include "platform/LanguageText.h"
 #include "platform/TimeText.h"
@@ -53,12 +53,13 @@ PreviewController::PreviewController(SharedState &state, JobList &jobs, PreviewH
 
 QString PreviewController::text(const char *section, const char *key) const
 {
-    return uiText(m_state.LangIni.get(), QString::fromUtf8(section), QString::fromUtf8(key));
+    return uiText(m_state.langIni(), QString::fromUtf8(section), QString::fromUtf8(key));
 }
 
-void PreviewController::refuseWhileConverting()
+bool PreviewController::refusedWhileBusy()
 {
-    m_host.prompts().warning(m_host.ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
+    return tw::refusedWhileBusy(m_state, BusyCommand::Preview, m_host.prompts(),
+                                [this](int line) { return m_host.ShowHintLine(line); });
 }
 
 void PreviewController::setStatus(const QString &status)
@@ -92,7 +93,7 @@ qint64 PreviewController::rowSeconds() const
 
 void PreviewController::play()
 {
-    if (m_state.bFileMode)
+    if (m_state.fileMode())
         startFilePreview();
     else
         startDiscPreview();
@@ -107,28 +108,25 @@ void PreviewController::startFilePreview()
         row = 0;
         m_host.selectRow(row);
     }
-    if (m_state.bConverting) {
-        refuseWhileConverting();
+    if (refusedWhileBusy())
         return;
-    }
     if (m_paused)
         togglePause();
-    if (m_state.bPreviewing)
+    if (m_state.previewing())
         return;
 
-    m_state.bPreviewing = true;
+    m_state.setPreviewing(true);
     m_fileMode = true;
     m_host.showPreviewPanel();
     m_previewRow = row;
-    m_host.ApplyAvailability();
     m_playSecs = 0;
     m_fileStartSecs = 0;
     setStatus(QStringLiteral("Play"));
     emit playFillChanged(0);
-    if (!m_state.SkinIni || m_state.SkinIni->readBool(QStringLiteral("play"), QStringLiteral("hint"), true)) {
+    if (!m_state.skinIni() || m_state.skinIni()->readBool(QStringLiteral("play"), QStringLiteral("hint"), true)) {
         m_host.showPlayHint();
         // The user may have stopped or closed while the hint was up.
-        if (!m_state.bPreviewing)
+        if (!m_state.previewing())
             return;
     }
     PlayFile(m_jobs.OrigInfos()[row].filename);
@@ -141,8 +139,7 @@ void PreviewController::PlayFile(const QString &path)
     setStatus(QStringLiteral("Play"));
     m_playPath = path;
     m_firstPosition = true;
-    m_state.bPreviewing = true;
-    m_host.ApplyAvailability();
+    m_state.setPreviewing(true);
     m_file.Play(m_playPath);
 }
 
@@ -155,16 +152,14 @@ void PreviewController::startDiscPreview()
         row = m_host.LongestRow();
         m_host.selectRow(row);
     }
-    if (m_state.bConverting) {
-        refuseWhileConverting();
+    if (refusedWhileBusy())
         return;
-    }
     if (m_paused)
         togglePause();
-    if (m_state.bPreviewing || !rowValid(row))
+    if (m_state.previewing() || !rowValid(row))
         return;
 
-    m_state.bPreviewing = true;
+    m_state.setPreviewing(true);
     m_fileMode = false;
     const PreviewWindow window = m_host.showPreviewPanel();
     m_previewRow = row;
@@ -178,18 +173,17 @@ void PreviewController::startDiscPreview()
     whole.endlba = convert.endlba;
     m_playPath = discInputText(convert, whole);
     m_disc.Play(m_playPath);
-    m_host.ApplyAvailability();
 }
 
 void PreviewController::stop()
 {
-    if (!m_state.bPreviewing)
+    if (!m_state.previewing())
         return;
     if (m_fileMode)
         m_file.Stop();
     else
         m_disc.Stop();
-    m_state.bPreviewing = false;
+    m_state.setPreviewing(false);
     m_paused = false;
     m_discTimer.stop();
     m_fileTimer.stop();
@@ -198,14 +192,13 @@ void PreviewController::stop()
     emit playFillChanged(0);
     setPlayTime(kZeroTime);
     emit playBarVisibleChanged(false);
-    m_host.ApplyAvailability();
     if (m_jobs.count() > 0)
         setStatus(QStringLiteral("Stop"));
 }
 
 void PreviewController::togglePause()
 {
-    if (!m_state.bPreviewing)
+    if (!m_state.previewing())
         return;
     m_paused = !m_paused;
     if (m_fileMode)
@@ -259,7 +252,7 @@ qint64 PreviewController::filePositionMs() const
 // made while paused.
 void PreviewController::followFilePlayer()
 {
-    if (m_state.bPreviewing && m_fileMode)
+    if (m_state.previewing() && m_fileMode)
         fileTick();
 }
 
@@ -278,7 +271,7 @@ void PreviewController::showTick()
 
 void PreviewController::discPlaybackStarted()
 {
-    if (!m_state.bPreviewing || m_fileMode)
+    if (!m_state.previewing() || m_fileMode)
         return;
     emit playBarVisibleChanged(true);
     if (!m_paused)
@@ -287,7 +280,7 @@ void PreviewController::discPlaybackStarted()
 
 void PreviewController::filePositionReported(double seconds)
 {
-    if (!m_state.bPreviewing || !m_fileMode)
+    if (!m_state.previewing() || !m_fileMode)
         return;
     emit playBarVisibleChanged(true);
     m_filePosition = seconds;
@@ -305,13 +298,13 @@ void PreviewController::filePositionReported(double seconds)
 
 void PreviewController::discPlayEnded()
 {
-    if (m_state.bPreviewing && !m_fileMode)
+    if (m_state.previewing() && !m_fileMode)
         stop();
 }
 
 void PreviewController::filePlayEnded()
 {
-    if (m_state.bPreviewing && m_fileMode)
+    if (m_state.previewing() && m_fileMode)
         stop();
 }
 
@@ -325,10 +318,10 @@ void PreviewController::dragSeekTo(int position)
     if (!m_seekDrag || m_jobs.count() == 0 || !rowValid(m_previewRow))
         return;
     m_barPos = std::clamp(position, 0, 10000);
-    const bool fileMode = m_state.bPreviewing ? m_fileMode : m_state.bFileMode;
+    const bool fileMode = m_state.previewing() ? m_fileMode : m_state.fileMode();
     const qint64 length =
         fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration) : m_jobs.ConvertInfos()[m_previewRow].seconds;
-    if (!fileMode || !m_state.bPreviewing)
+    if (!fileMode || !m_state.previewing())
         setPlayTime(TimeText(m_barPos * length / 10000));
     emit playFillChanged(m_barPos);
 }
@@ -336,7 +329,7 @@ void PreviewController::dragSeekTo(int position)
 void PreviewController::seekTo(int position)
 {
     m_seekDrag = false;
-    if (m_state.bConverting || !m_state.bPreviewing || !rowValid(m_previewRow))
+    if (m_state.converting() || !m_state.previewing() || !rowValid(m_previewRow))
         return;
     m_barPos = std::clamp(position, 0, 10000);
     const qint64 length = rowSeconds();
@@ -389,9 +382,10 @@ void PreviewController::setMark(bool end)
     JobSpan &span = m_jobs.jobSpan(m_previewRow);
     // A disc row plays from its own start, while its marks count from the
     // start of its title, as a chapter's begin and end do.
-    const int seconds = SecondsOf(m_playTime) + (m_state.bFileMode ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
+    const int seconds =
+        SecondsOf(m_playTime) + (m_state.fileMode() ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
     std::int32_t lba = end ? span.endlba : span.beginlba;
-    if (!m_state.bFileMode) {
+    if (!m_state.fileMode()) {
         lba = m_disc.GetBeginLBA();
         if (lba < 0)
             return;
@@ -399,9 +393,9 @@ void PreviewController::setMark(bool end)
     // A file's mark is the frame on screen, to the millisecond the player
     // gives; the display shows its whole second.
     const qint64 ms =
-        m_state.bFileMode && m_state.bPreviewing && m_fileMode ? filePositionMs() : seconds * qint64(1000);
-    const bool inOrder = end ? ms > span.beginMs() && (m_state.bFileMode || lba >= span.beginlba)
-                             : ms < span.endMs() && (m_state.bFileMode || lba <= span.endlba);
+        m_state.fileMode() && m_state.previewing() && m_fileMode ? filePositionMs() : seconds * qint64(1000);
+    const bool inOrder = end ? ms > span.beginMs() && (m_state.fileMode() || lba >= span.beginlba)
+                             : ms < span.endMs() && (m_state.fileMode() || lba <= span.endlba);
     if (!markAllowed(inOrder))
         return;
     (end ? span.endtime : span.begintime) = static_cast<std::int32_t>(ms / 1000);
@@ -432,7 +426,7 @@ void PreviewController::stepTo(int seconds)
 
 void PreviewController::stepBack()
 {
-    if (!m_state.bPreviewing)
+    if (!m_state.previewing())
         return;
     followFilePlayer();
     const int t = SecondsOf(m_playTime);
@@ -443,7 +437,7 @@ void PreviewController::stepBack()
 
 void PreviewController::stepForward()
 {
-    if (!m_state.bPreviewing)
+    if (!m_state.previewing())
         return;
     followFilePlayer();
     const int t = SecondsOf(m_playTime);
@@ -469,17 +463,17 @@ void PreviewController::takeSnapshot()
     }
     if (!folder.endsWith(u'/'))
         folder.append(u'/');
-    m_state.OutputDir = folder;
+    m_state.setOutputFolder(folder);
     const QString path =
         chooseOutputName(folder, m_jobs.row(m_previewRow).title, QStringLiteral(".bmp"), m_snapshotNames);
-    if (!m_state.bFileMode) {
+    if (!m_state.fileMode()) {
         if (!m_disc.CatchPicture(path))
             m_host.prompts().warning(text("MessageDlg", "The picture could not be saved.") + u'\n' + path);
         return;
     }
     m_snapshotNames.insert(path);
     m_snapshotQueue.append(snapshotRecord(m_jobs.OrigInfos()[m_previewRow].filename, path, m_host.currentChoices(),
-                                          m_state.bPreviewing && m_fileMode ? filePictureTime() : m_playTime));
+                                          m_state.previewing() && m_fileMode ? filePictureTime() : m_playTime));
     if (!m_snapshotRunning)
         startNextSnapshot();
 }

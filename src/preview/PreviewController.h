@@ -20,7 +20,6 @@ public:
     virtual ~PreviewHost() = default;
     virtual std::optional<QString> ShowHintLine(int n) = 0;
     virtual UserPrompts &prompts() = 0;
-    virtual void ApplyAvailability() = 0;
     // The job list's selected row, -1 for none; selecting one shows it.
     virtual int selectedRow() = 0;
     virtual void selectRow(int row) = 0;
@@ -105,7 +104,7 @@ signals:
 private:
     bool rowValid(int row) const { return row >= 0 && row < m_jobs.count(); }
     QString text(const char *section, const char *key) const;
-    void refuseWhileConverting();
+    bool refusedWhileBusy();
     void setStatus(const QString &status);
     void setPlayTime(const QString &text);
     void showPosition(int seconds, qint64 length);

@@ -22,7 +22,7 @@ constexpr std::array<double, 5> kAmrBitRates = {12.2, 10.2, 7.4, 5.9, 4.75};
 
 // What the total bit rate of a job depends on.
 struct BitRateInputs {
-    int profile = -1;  // SharedState::ChosenProfile
+    int profile = -1;  // SharedState::chosenProfile
     QString extension;  // ProfileExtension of the applied profile
     QString sizeText;  // the text of SettingsLists::frameSize
     int videoQuality = 2;  // selected entry of SettingsLists::videoQuality

@@ -59,13 +59,13 @@ void rowOfRange(PickerPlan &plan, int first, int count)
 
 }  // namespace
 
-int EditionDefaults(const QString &exeName, int &CurCategory)
+int EditionDefaults(const QString &exeName, int &category)
 {
     const QString name = exeName.toLower();
     for (const Edition &edition : kEditions) {
         if (name.contains(QLatin1String(edition.keyword))) {
             if (edition.category != -1)
-                CurCategory = edition.category;
+                category = edition.category;
             return edition.profile;
         }
     }
@@ -84,7 +84,7 @@ bool editionOffers(const QString &exeName, int k)
     if (!profileDisplayName(k))
         return false;
     SharedState probe;
-    probe.ExeName = exeName;
+    probe.setExecutableName(exeName);
     const PickerPlan plan = OpenProfilePicker(k, probe);
     if (plan.noPicker) {
         int category = -1;
@@ -106,13 +106,13 @@ bool editionOffers(const QString &exeName, int k)
 PickerPlan OpenProfilePicker(int k, SharedState &state)
 {
     PickerPlan plan;
-    if (state.bConverting) {
+    if (state.converting()) {
         plan.refused = true;
         return plan;
     }
-    const QString name = state.ExeName.toLower();
+    const QString name = state.executableName().toLower();
     const bool plimo = name.contains(QLatin1String("plimo"));
-    plan.hidePreviewPanel = !state.bPreviewing && plimo;
+    plan.hidePreviewPanel = !state.previewing() && plimo;
 
     auto has = [&](const char *keyword) { return name.contains(QLatin1String(keyword)); };
     auto alone = [&](const char *panel) {
@@ -154,21 +154,21 @@ PickerPlan OpenProfilePicker(int k, SharedState &state)
         plan.noPicker = true;
     } else {
         plan.fullPicker = true;
-        plan.restoreCategory = state.CurCategory;
+        plan.restoreCategory = state.chosenCategory();
         if (isCurrentFormat(k)) {
             plan.shownPanel = QStringLiteral("pl_current");
             plan.highlightPicture = QStringLiteral("images/main/move/img_current.bmp");
-            state.CurCategory = 14;
+            state.setChosenCategory(14);
         } else if ((k >= 1 && k <= 18) || k > 100) {
             plan.shownPanel = QStringLiteral("pl_video1");
             plan.highlightPicture = QStringLiteral("images/main/move/img_video1.bmp");
-            state.CurCategory = 1;
+            state.setChosenCategory(1);
         } else {
             for (const CategoryRange &range : kCategoryRanges) {
                 if (k >= range.first && k <= range.last) {
                     plan.shownPanel = QLatin1String(range.panel);
                     plan.highlightPicture = QLatin1String("images/main/move/") + QLatin1String(range.picture);
-                    state.CurCategory = range.category;
+                    state.setChosenCategory(range.category);
                     break;
                 }
             }

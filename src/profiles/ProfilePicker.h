@@ -6,11 +6,11 @@
 
 namespace tw {
 
-struct SharedState;
+class SharedState;
 
 // The default profile of an edition, found by keywords in the executable's
-// file name; some editions also fix the category shown (CurCategory).
-int EditionDefaults(const QString &exeName, int &CurCategory);
+// file name; some editions also fix the category shown (category).
+int EditionDefaults(const QString &exeName, int &category);
 
 // Whether the executable's name makes it one of the editions, which keep a
 // job list of their own.
@@ -51,7 +51,7 @@ struct PickerPlan {
     QString highlightPicture;  // relative to the app folder
 };
 
-// Decides how the picker opens for the applied profile k; sets CurCategory
+// Decides how the picker opens for the applied profile k; sets category
 // when k belongs to a category.
 PickerPlan OpenProfilePicker(int k, SharedState &state);
 

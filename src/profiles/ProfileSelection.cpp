@@ -67,7 +67,7 @@ ProfileSelection::ProfileSelection(SharedState &state, SettingsLists &lists, QOb
 
 QString ProfileSelection::uiText(const char *section, const QString &key) const
 {
-    return tw::uiText(m_state.LangIni.get(), QLatin1String(section), key);
+    return tw::uiText(m_state.langIni(), QLatin1String(section), key);
 }
 
 QString ProfileSelection::extension() const
@@ -80,12 +80,12 @@ bool ProfileSelection::ApplyProfile(int k)
     if (const auto name = profileDisplayName(k))
         ProfileName = *name;
     // Only what is shown is translated: the extension comes from the name.
-    emit profileShown(uiText("Profiles", ProfileName), m_state.CurCategory);
+    emit profileShown(uiText("Profiles", ProfileName), m_state.chosenCategory());
 
-    if (bSettingsLoaded)
+    if (settingsLoaded)
         SaveProfileChoices(AppliedProfile);
 
-    const QString popPath = m_popPath.isEmpty() ? profilesPopPath(m_state.AppFolder) : m_popPath;
+    const QString popPath = m_popPath.isEmpty() ? profilesPopPath(m_state.appFolder()) : m_popPath;
     const auto lines = readProfileLines(popPath, k);
     if (!lines) {
         emit profilesUnreadable(popPath);
@@ -145,9 +145,9 @@ bool ProfileSelection::ApplyProfile(int k)
 
 bool ProfileSelection::choose(int k)
 {
-    m_state.ChosenProfile = k;
+    m_state.setChosenProfile(k);
     if (const int category = categoryOfProfile(k); category > 0)
-        m_state.CurCategory = category;
+        m_state.setChosenCategory(category);
     return ApplyProfile(k);
 }
 
@@ -232,7 +232,7 @@ QString ProfileSelection::formatOptions(int videoQuality) const
 int ProfileSelection::ProfileBitRate() const
 {
     BitRateInputs in;
-    in.profile = m_state.ChosenProfile;
+    in.profile = m_state.chosenProfile();
     in.extension = extension();
     in.sizeText = m_lists.frameSize.text();
     in.videoQuality = m_lists.videoQuality.selected;

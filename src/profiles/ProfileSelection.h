@@ -10,7 +10,7 @@
 namespace tw {
 
 class IniFile;
-struct SharedState;
+class SharedState;
 
 // Turns a profile index into the state the command line reads: the display
 // name and extension, the four settings lists, the video rates and the
@@ -47,7 +47,7 @@ public:
     int AppliedProfile = -1;
     QString ProfileName;
     VideoRates videoRates;
-    bool bSettingsLoaded = false;
+    bool settingsLoaded = false;
     // Line 4 of the applied profile's group: the formatopt of the next record.
     QString formatopt;
     // formatopt for a video-quality choice (0 highest .. 4 lowest): a profile

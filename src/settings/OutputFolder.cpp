@@ -31,7 +31,7 @@ QString absoluteOutputFolder(const QString &typed)
     return typed.endsWith(u'/') && !folder.endsWith(u'/') ? folder + u'/' : folder;
 }
 
-QString acceptOutputFolder(const QString &typed, QString &OutputDir, UserPrompts &prompts)
+QString acceptOutputFolder(const QString &typed, QString &outputFolder, UserPrompts &prompts)
 {
     const QString folder = absoluteOutputFolder(typed);
     // An empty text names no folder; the current one would be taken silently.
@@ -41,9 +41,9 @@ QString acceptOutputFolder(const QString &typed, QString &OutputDir, UserPrompts
         QDir().mkpath(folder);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         prompts.information(QStringLiteral("Unable to create the directory."));
-        return OutputDir;
+        return outputFolder;
     }
-    OutputDir = folder;
+    outputFolder = folder;
     return folder;
 }
 

@@ -16,9 +16,9 @@ QString absoluteOutputFolder(const QString &typed);
 
 // acceptOutputFolder: the output edit lost the focus with this text, which is
 // made absolute first. A missing folder is created, every level of it.
-// Returns the text the edit must show: the folder, now OutputDir, or the
-// previous OutputDir after the "Unable to create the directory." message.
-QString acceptOutputFolder(const QString &typed, QString &OutputDir, UserPrompts &prompts);
+// Returns the text the edit must show: the folder, now outputFolder, or the
+// previous outputFolder after the "Unable to create the directory." message.
+QString acceptOutputFolder(const QString &typed, QString &outputFolder, UserPrompts &prompts);
 
 // How many times leaving the frame-size box warns about its text (0..2): once
 // for a width before the first "x" that is not a non-zero integer, once for

@@ -71,59 +71,61 @@ QString PersistedSettings::settingsPath() const
 
 bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selection)
 {
-    selection.bSettingsLoaded = false;
+    selection.settingsLoaded = false;
     m_choices = std::make_unique<IniFile>(m_folder + u'/' + choicesFileName(m_exeName));
     selection.setChoicesIni(m_choices.get());
-    state.SettingsIni = std::make_unique<IniFile>(settingsPath());
-    const IniFile &ini = *state.SettingsIni;
+    state.setSettingsIni(std::make_unique<IniFile>(settingsPath()));
+    const IniFile &ini = *state.settingsIni();
 
     m_planeVideo = ini.readBool(kPlane, QStringLiteral("video"), true);
     m_planeAudio = ini.readBool(kPlane, QStringLiteral("audio"), true);
-    state.OutputDir =
-        absoluteOutputFolder(ini.readString(QStringLiteral("output"), QStringLiteral("path"), defaultOutputDir()));
+    state.setOutputFolder(
+        absoluteOutputFolder(ini.readString(QStringLiteral("output"), QStringLiteral("path"), defaultOutputDir())));
     m_loadMain = ini.readBool(kLoad, QStringLiteral("Main"), true);
 
-    state.CurCategory = ini.readInt(kProfiles, QStringLiteral("selcetindex"), 1);
-    if (state.CurCategory == -1)
-        state.CurCategory = 1;
-    const int editionDefault = EditionDefaults(state.ExeName, state.CurCategory);
-    state.ChosenProfile = ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault);
-    if (state.ChosenProfile == -1)
-        state.ChosenProfile = 103;
+    state.setChosenCategory(ini.readInt(kProfiles, QStringLiteral("selcetindex"), 1));
+    if (state.chosenCategory() == -1)
+        state.setChosenCategory(1);
+    int editionCategory = state.chosenCategory();
+    const int editionDefault = EditionDefaults(state.executableName(), editionCategory);
+    state.setChosenCategory(editionCategory);
+    state.setChosenProfile(ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault));
+    if (state.chosenProfile() == -1)
+        state.setChosenProfile(103);
     // An index that names no profile would leave the format box empty and be
     // saved again at close, and one that the edition does not offer could
     // never be chosen again: the edition's default profile takes its place.
-    if (!editionOffers(state.ExeName, state.ChosenProfile)) {
+    if (!editionOffers(state.executableName(), state.chosenProfile())) {
         int category = 1;
-        state.ChosenProfile = EditionDefaults(state.ExeName, category);
-        state.CurCategory = category;
+        state.setChosenProfile(EditionDefaults(state.executableName(), category));
+        state.setChosenCategory(editionCategory);
     }
     // A missing profiles.pop must not cost the user the rest of the settings,
     // which would otherwise be overwritten with zeros at close.
-    const bool applied = selection.ApplyProfile(state.ChosenProfile);
+    const bool applied = selection.ApplyProfile(state.chosenProfile());
 
-    state.FinishSelcet = ini.readInt(kProfiles, QStringLiteral("FinishSelcet"), 0);
-    state.ThCount = std::clamp(ini.readInt(kThCount, kThCount, 3), 0, 10);
-    selection.bSettingsLoaded = true;
+    state.setCompletionChoice(ini.readInt(kProfiles, QStringLiteral("FinishSelcet"), 0));
+    state.setHighestSlot(std::clamp(ini.readInt(kThCount, kThCount, 3), 0, 10));
+    selection.settingsLoaded = true;
     return applied;
 }
 
 bool PersistedSettings::SaveSettings(const SharedState &state)
 {
-    if (!state.SettingsIni)
+    if (!state.settingsIni())
         return true;
-    IniFile &ini = *state.SettingsIni;
+    IniFile &ini = *state.settingsIni();
     IniFile::Batch batch(ini);
-    ini.writeString(QStringLiteral("output"), QStringLiteral("path"), state.OutputDir);
-    if (state.ChosenProfile != -1)
-        ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.ChosenProfile);
-    if (state.CurCategory != -1)
-        ini.writeInt(kProfiles, QStringLiteral("selcetindex"), state.CurCategory);
-    ini.writeInt(kProfiles, QStringLiteral("FinishSelcet"), state.FinishSelcet);
+    ini.writeString(QStringLiteral("output"), QStringLiteral("path"), state.outputFolder());
+    if (state.chosenProfile() != -1)
+        ini.writeInt(kProfiles, QStringLiteral("selcetsubindex"), state.chosenProfile());
+    if (state.chosenCategory() != -1)
+        ini.writeInt(kProfiles, QStringLiteral("selcetindex"), state.chosenCategory());
+    ini.writeInt(kProfiles, QStringLiteral("FinishSelcet"), state.completionChoice());
     ini.writeInt(kPlane, QStringLiteral("video"), m_planeVideo ? 1 : 0);
     ini.writeInt(kPlane, QStringLiteral("audio"), m_planeAudio ? 1 : 0);
     ini.writeInt(kLoad, QStringLiteral("Main"), m_loadMain ? 1 : 0);
-    ini.writeInt(kThCount, kThCount, state.ThCount);
+    ini.writeInt(kThCount, kThCount, state.highestSlot());
     return batch.commit();
 }
 

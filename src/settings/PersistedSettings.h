@@ -10,7 +10,7 @@
 namespace tw {
 
 class ProfileSelection;
-struct SharedState;
+class SharedState;
 
 // The settings file ("tarnwick.ini") and the choices file ("pro tarnwick.ini")
 // take their names from the executable's, so a renamed program starts from

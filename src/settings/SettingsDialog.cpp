@@ -215,13 +215,14 @@ void SettingsDialog::loadFromSettings()
 {
     if (!m_state)
         return;
-    setFinishChoice(m_state->FinishSelcet);
-    m_threads->setCurrentIndex(m_state->ThCount < m_threads->count() ? m_state->ThCount : -1);
-    if (m_state->PagesIni) {
-        m_tipsBox->setChecked(m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
-        m_state->bShowLogDlg = m_state->PagesIni->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false);
+    setFinishChoice(m_state->completionChoice());
+    m_threads->setCurrentIndex(m_state->highestSlot() < m_threads->count() ? m_state->highestSlot() : -1);
+    if (m_state->pagesIni()) {
+        m_tipsBox->setChecked(m_state->pagesIni()->readBool(QStringLiteral("ini"), QStringLiteral("bshow"), false));
+        m_state->setShowLogWindow(
+            m_state->pagesIni()->readBool(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), false));
     }
-    m_playHintBox->setChecked(m_state->bShowLogDlg);
+    m_playHintBox->setChecked(m_state->showLogWindow());
 }
 
 void SettingsDialog::acceptChoices()
@@ -231,10 +232,10 @@ void SettingsDialog::acceptChoices()
         checkFrameSize();
     if (m_state) {
         if (finishChoice() >= 0)
-            m_state->FinishSelcet = finishChoice();
-        // ThCount 10 has no entry in the list; it stays unless one is chosen.
+            m_state->setCompletionChoice(finishChoice());
+        // A highest slot of 10 has no entry in the list; it stays unless one is chosen.
         if (m_threads->currentIndex() >= 0)
-            m_state->ThCount = m_threads->currentIndex();
+            m_state->setHighestSlot(m_threads->currentIndex());
     }
     if (m_selection) {
         m_selection->announceBitRate();
@@ -252,11 +253,11 @@ void SettingsDialog::browseOutputFolder()
 {
     if (!m_state || !m_outputFolderDialog)
         return;
-    const QString caption = hintLine(m_state->AppFolder + QLatin1String("/language.info"), 37).value_or(QString());
-    const QString folder = absoluteOutputFolder(m_outputFolderDialog->choose(caption, m_state->OutputDir));
+    const QString caption = hintLine(m_state->appFolder() + QLatin1String("/language.info"), 37).value_or(QString());
+    const QString folder = absoluteOutputFolder(m_outputFolderDialog->choose(caption, m_state->outputFolder()));
     if (folder.isEmpty())
         return;
-    m_state->OutputDir = folder;
+    m_state->setOutputFolder(folder);
     m_output->setText(folder);
     emit outputDirChanged(folder);
 }
@@ -264,7 +265,7 @@ void SettingsDialog::browseOutputFolder()
 void SettingsDialog::openOutputFolder()
 {
     if (m_state)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_state->OutputDir));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_state->outputFolder()));
 }
 
 void SettingsDialog::checkFrameSize()
@@ -272,7 +273,7 @@ void SettingsDialog::checkFrameSize()
     if (!m_prompts)
         return;
     const int warnings = frameSizeWarnings(m_size->currentText());
-    const QString text = frameSizeWarningText(m_state ? m_state->LangIni.get() : nullptr);
+    const QString text = frameSizeWarningText(m_state ? m_state->langIni() : nullptr);
     for (int i = 0; i < warnings; ++i)
         m_prompts->warning(text);
 }
@@ -280,8 +281,8 @@ void SettingsDialog::checkFrameSize()
 void SettingsDialog::tipsSwitchPressed()
 {
     const bool show = !m_tipsBox->isChecked();
-    if (m_state && m_state->PagesIni)
-        m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), show ? 1 : 0);
+    if (m_state && m_state->pagesIni())
+        m_state->pagesIni()->writeInt(QStringLiteral("ini"), QStringLiteral("bshow"), show ? 1 : 0);
     if (show) {
         emit tipsRequested();
         close();
@@ -292,9 +293,10 @@ void SettingsDialog::playHintSwitchPressed()
 {
     if (!m_state)
         return;
-    m_state->bShowLogDlg = !m_playHintBox->isChecked();
-    if (m_state->PagesIni)
-        m_state->PagesIni->writeInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), m_state->bShowLogDlg ? 1 : 0);
+    m_state->setShowLogWindow(!m_playHintBox->isChecked());
+    if (m_state->pagesIni())
+        m_state->pagesIni()->writeInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"),
+                                      m_state->showLogWindow() ? 1 : 0);
 }
 
 bool SettingsDialog::eventFilter(QObject *watched, QEvent *event)

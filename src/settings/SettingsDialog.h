@@ -14,7 +14,7 @@ class ProfileSelection;
 class SettingsLists;
 class OutputFolderDialog;
 class UserPrompts;
-struct SharedState;
+class SharedState;
 
 // The settings dialog: the four format lists of the applied profile, the
 // number of parallel encoders, the action after a conversion, and the two

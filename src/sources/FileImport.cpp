@@ -160,8 +160,8 @@ QString fileRowTitle(const QString &path)
 
 QString newRowStatus(const SharedState &state)
 {
-    return state.LangIni
-        ? state.LangIni->readString(QStringLiteral("Add"), QStringLiteral("Status"), QStringLiteral("Status"))
+    return state.langIni()
+        ? state.langIni()->readString(QStringLiteral("Add"), QStringLiteral("Status"), QStringLiteral("Status"))
         : QStringLiteral("Status");
 }
 

@@ -48,7 +48,7 @@ ImportQueue::Added ImportQueue::add(const QStringList &paths)
     Added added;
     if (paths.isEmpty())
         return added;
-    m_state.bFileMode = true;
+    m_state.setFileMode(true);
     QSet<QString> known;
     for (const SourceInfo &info : m_jobs.OrigInfos()) {
         if (!info.filename.isEmpty())
@@ -84,6 +84,7 @@ ImportQueue::Added ImportQueue::add(const QStringList &paths)
     if (queued.isEmpty())
         return added;
     m_total += added.queued;
+    m_state.setReadingFiles(true);
     for (const QString &path : std::as_const(queued))
         m_reading.insert(path);
     emit progress(m_done, m_total);
@@ -109,6 +110,7 @@ void ImportQueue::cancel()
     m_done = 0;
     m_total = 0;
     m_reading.clear();
+    m_state.setReadingFiles(false);
     m_jobs.removeRows(dropped);
     emit finished(false);
 }
@@ -173,6 +175,7 @@ void ImportQueue::countOne()
     m_done = 0;
     m_total = 0;
     m_reading.clear();
+    m_state.setReadingFiles(false);
     emit progress(0, 0);
     emit finished(true);
 }

@@ -236,7 +236,7 @@ void TitleReader::ReadIfoChapters(const QString &ifoPath)
 
 void TitleReader::readTitles(TitleSetRows &entry)
 {
-    m_state.bFileMode = false;
+    m_state.setFileMode(false);
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
     const IfoFile *ifo = openEntry(entry);
@@ -337,7 +337,7 @@ bool TitleReader::addTitleSet(const QString &ifoPath, std::optional<IfoFile> ifo
     entry.ifopath = ifoPath;
     entry.ifo = std::move(ifo);
     IfoList.append(entry);
-    if (bTitlesOnly)
+    if (titlesOnly)
         readTitles(IfoList.last());
     else
         readChapters(IfoList.last());
@@ -351,7 +351,7 @@ TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int 
     entry.ifopath = ifoPath;
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
-    m_state.bFileMode = false;
+    m_state.setFileMode(false);
     entry.ifo = m_open(ifoPath);
     const IfoFile *ifo = openEntry(entry);
     if (!ifo || m_jobs.isFull())
@@ -435,7 +435,7 @@ void TitleReader::tickAll(QList<bool> &checks)
 
 void TitleReader::beginIfoFiles()
 {
-    if (m_jobs.count() == 0 || m_state.bFileMode) {
+    if (m_jobs.count() == 0 || m_state.fileMode()) {
         m_jobs.clear();
         IfoList.clear();
         m_jobs.clearTrackChoices();
@@ -470,10 +470,10 @@ TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
 
 int TitleReader::ToggleTitleView()
 {
-    bTitlesOnly = !bTitlesOnly;
+    titlesOnly = !titlesOnly;
     m_jobs.clear();
     for (TitleSetRows &entry : IfoList) {
-        if (bTitlesOnly)
+        if (titlesOnly)
             readTitles(entry);
         else
             readChapters(entry);
@@ -501,7 +501,7 @@ void TitleReader::StartDisc()
 
 int TitleReader::FinishDisc()
 {
-    m_state.bFileMode = false;
+    m_state.setFileMode(false);
     if (m_jobs.count() == 0)
         return -1;
     tickAll(CurrentChecks());

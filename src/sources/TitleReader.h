@@ -65,7 +65,7 @@ public:
     const TitleSetLister &titleSetLister() const { return m_listTitleSets; }
 
     TitleSetList IfoList;
-    bool bTitlesOnly = true;
+    bool titlesOnly = true;
     QList<bool> TitleChecks;
     QList<bool> ChapterChecks;
 
@@ -127,7 +127,7 @@ public:
     int FinishDisc();
 
     // The check array of the current view.
-    QList<bool> &CurrentChecks() { return bTitlesOnly ? TitleChecks : ChapterChecks; }
+    QList<bool> &CurrentChecks() { return titlesOnly ? TitleChecks : ChapterChecks; }
     // Stores every row's tick in the current view's check array.
     void SaveChecks();
 

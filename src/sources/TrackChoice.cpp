@@ -138,7 +138,7 @@ int TrackChoice::ToggleTitleView()
 
 void TrackChoice::chooseAudio(int row, int item)
 {
-    const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
     if (at < 0 || item < 0)
         return;
     const QStringList &streams = m_reader.IfoList.at(at).audiodesc;
@@ -156,7 +156,7 @@ void TrackChoice::chooseAudio(int row, int item)
 
 void TrackChoice::chooseSubtitle(int row, int item)
 {
-    const int at = m_state.bFileMode || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
     if (at < 0 || item < 0)
         return;
     const QStringList &streams = m_reader.IfoList.at(at).subdesc;
@@ -173,7 +173,7 @@ void TrackChoice::chooseSubtitle(int row, int item)
 TrackChoice::Click TrackChoice::rowClicked(int selectedRow)
 {
     Click click;
-    if (m_state.bPreviewing || m_state.bConverting)
+    if (m_state.previewing() || m_state.converting())
         return click;
     click.handled = true;
     if (selectedRow < 0 || selectedRow >= m_jobs.count())
@@ -182,7 +182,7 @@ TrackChoice::Click TrackChoice::rowClicked(int selectedRow)
     click.alltime = m_jobs.OrigInfos().at(selectedRow).duration;
     click.beginTime = TimeText(m_jobs.JobSpans().at(selectedRow).begintime);
     click.endTime = TimeText(m_jobs.JobSpans().at(selectedRow).endtime);
-    if (!m_state.bFileMode) {
+    if (!m_state.fileMode()) {
         m_reader.SaveChecks();
         click.tracks = ShowRowTracks(selectedRow);
     }

@@ -20,7 +20,6 @@ class Host : public RunnerHost {
 public:
     std::optional<QString> ShowHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return fake; }
-    void ApplyAvailability() override { }
     EncoderChoices choicesFor(int) override
     {
         EncoderChoices c;
@@ -69,8 +68,8 @@ TEST(RealBatch, AMarkedPartConvertsFromFrameToFrame)
     Host host;
     host.folder = out.path();
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ThCount = 0;
+    state.setAppFolder(test::appFolder());
+    state.setHighestSlot(0);
     JobList jobs;
     SourceInfo info;
     info.filename = test::fixture("long.mp4");
@@ -79,7 +78,7 @@ TEST(RealBatch, AMarkedPartConvertsFromFrameToFrame)
     jobs.append({"long", "00:00:30", "00:00:03", "", "Status"}, info, span);
     ConversionRunner runner(state, jobs, host);
     runner.start();
-    ASSERT_TRUE(test::waitUntil([&] { return !state.bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return !state.converting(); }, 120000));
     ASSERT_EQ(jobs.cell(0, JobList::Status), "Finish");
     // 2.56 s, give or take the one frame (25 per second) a cut lands in.
     EXPECT_NEAR(videoSeconds(runner.JobRecs()[0].output), 2.56, 0.041);
@@ -92,9 +91,9 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     Host host;
     host.folder = out.path();
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ThCount = 1;
-    state.FinishSelcet = 1;
+    state.setAppFolder(test::appFolder());
+    state.setHighestSlot(1);
+    state.setCompletionChoice(1);
     JobList jobs;
     const QStringList sources{"clip.avi",      "with blank.mp4",      "-leading-dash.mp4",
                               "Ünïcödé ß.mp4", "it's \"quoted\".mp4", "broken.mp4"};
@@ -119,7 +118,7 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     ASSERT_TRUE(test::waitUntil(
         [&] {
             mostRunning = std::max(mostRunning, runner.runningEncoders());
-            return !state.bConverting;
+            return !state.converting();
         },
         120000));
 
@@ -143,8 +142,8 @@ TEST(RealBatch, StopLeavesNoEncoderRunning)
     host.folder = out.path();
     host.fake.answer = true;
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ThCount = 1;
+    state.setAppFolder(test::appFolder());
+    state.setHighestSlot(1);
     JobList jobs;
     for (int i = 0; i < 3; ++i) {
         SourceInfo info;
@@ -186,9 +185,9 @@ TEST(RealBatch, AFullDiskStopsTheBatchWithOneMessage)
     host.folder = disk.path();
     host.size = "1920x1080";
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ThCount = 0;
-    state.FinishSelcet = 1;
+    state.setAppFolder(test::appFolder());
+    state.setHighestSlot(0);
+    state.setCompletionChoice(1);
     JobList jobs;
     for (int i = 0; i < 3; ++i) {
         SourceInfo info;
@@ -204,12 +203,12 @@ TEST(RealBatch, AFullDiskStopsTheBatchWithOneMessage)
     host.fake.answer = false;
     runner.start();
     ASSERT_EQ(host.fake.questions.size(), 1) << host.fake.warnings.join('|').toStdString();
-    EXPECT_FALSE(state.bConverting);
+    EXPECT_FALSE(state.converting());
 
     host.fake.answer = true;
     runner.start();
-    ASSERT_TRUE(state.bConverting);
-    ASSERT_TRUE(test::waitUntil([&] { return !state.bConverting && runner.runningEncoders() == 0; }, 120000));
+    ASSERT_TRUE(state.converting());
+    ASSERT_TRUE(test::waitUntil([&] { return !state.converting() && runner.runningEncoders() == 0; }, 120000));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Failed");
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
     EXPECT_EQ(jobs.cell(2, JobList::Status), "Status");

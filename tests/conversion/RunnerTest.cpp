@@ -55,7 +55,6 @@ public:
         return QStringLiteral("hint %1").arg(n);
     }
     UserPrompts &prompts() override { return fakePrompts; }
-    void ApplyAvailability() override { ++availability; }
     EncoderChoices choicesFor(int) override { return choices; }
     QString outputFolderText() override { return output; }
     CompletionActions &completion() override { return recorder; }
@@ -81,7 +80,6 @@ public:
     std::function<void()> duringLogOffer;  // the send-log window, while it is open
     int powerOffQuestions = 0;
     bool powerOffConfirmed = true;
-    int availability = 0;
     int ended = 0;
 };
 
@@ -101,10 +99,10 @@ protected:
         trace = app.filePath("trace");
         qputenv("TW_TRACE", QFile::encodeName(trace));
         qputenv("TW_PREP", "0");
-        state.AppFolder = app.path();
-        state.LogPath = app.filePath("yrlogfg");
-        state.VerStamp = "Ver:20240101000000";
-        state.LangIni = std::make_unique<IniFile>(app.filePath("lug.ini"));
+        state.setAppFolder(app.path());
+        state.setLogPath(app.filePath("yrlogfg"));
+        state.setVersionStamp("Ver:20240101000000");
+        state.setLangIni(std::make_unique<IniFile>(app.filePath("lug.ini")));
         host.choices.profile = 119;
         host.choices.extension = ".mp4";
         host.choices.sizeText = "320x240";
@@ -133,7 +131,7 @@ protected:
         span.beginlba = 100;
         span.endlba = 5000;
         jobs.append({title, "00:00:04", "00:00:04", "", "Status"}, {}, span, convert);
-        state.bFileMode = false;
+        state.setFileMode(false);
     }
     QStringList traceLines() const
     {
@@ -152,7 +150,7 @@ protected:
     }
     bool waitIdle(ConversionRunner &runner, int ms = 20000)
     {
-        return test::waitUntil([&] { return !state.bConverting && runner.runningEncoders() == 0; }, ms);
+        return test::waitUntil([&] { return !state.converting() && runner.runningEncoders() == 0; }, ms);
     }
 
     QTemporaryDir app, out;
@@ -169,11 +167,11 @@ TEST_F(RunnerTest, FiveJobsInTwoSlotsEachTakingTheNextQueuedJob)
 {
     for (int i = 0; i < 5; ++i)
         addFile(QStringLiteral("clip%1").arg(i));
-    state.ThCount = 1;
-    state.FinishSelcet = 1;
+    state.setHighestSlot(1);
+    state.setCompletionChoice(1);
     ConversionRunner runner(state, jobs, host);
     runner.start();
-    EXPECT_TRUE(state.bConverting);
+    EXPECT_TRUE(state.converting());
     EXPECT_EQ(runner.TopSlot(), 1);
     ASSERT_TRUE(waitIdle(runner));
 
@@ -185,20 +183,20 @@ TEST_F(RunnerTest, FiveJobsInTwoSlotsEachTakingTheNextQueuedJob)
         EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("clip%1.mp4").arg(i))));
     }
     EXPECT_EQ(host.recorder.calls, QStringList{"open " + out.path() + "/"});
-    EXPECT_EQ(state.OutputDir, out.path() + "/");
+    EXPECT_EQ(state.outputFolder(), out.path() + "/");
 }
 
 TEST_F(RunnerTest, ManySlotsStartOnlyAsManyEncodersAsJobs)
 {
     addFile("a");
     addFile("b");
-    state.ThCount = 10;
+    state.setHighestSlot(10);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     EXPECT_EQ(runner.TopSlot(), 1);
     EXPECT_EQ(runner.runningEncoders(), 2);
     ASSERT_TRUE(waitIdle(runner));
-    EXPECT_EQ(host.recorder.calls.size(), 0);  // FinishSelcet 0
+    EXPECT_EQ(host.recorder.calls.size(), 0);  // completion choice 0: nothing
 }
 
 TEST_F(RunnerTest, AFailedJobIsMarkedAndTheBatchGoesOn)
@@ -206,7 +204,7 @@ TEST_F(RunnerTest, AFailedJobIsMarkedAndTheBatchGoesOn)
     addFile("good1");
     addFile("bad", "/src/fail.mp4");
     addFile("good2");
-    state.FinishSelcet = 2;
+    state.setCompletionChoice(2);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_TRUE(waitIdle(runner));
@@ -227,7 +225,7 @@ TEST_F(RunnerTest, SameTitlesGetTheirOwnFilesAndNothingIsOverwritten)
     existing.close();
     addFile("clip", "/src/one.mp4");
     addFile("clip", "/src/two.mp4");
-    state.ThCount = 1;
+    state.setHighestSlot(1);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_EQ(runner.JobRecs().size(), 2);
@@ -244,14 +242,14 @@ TEST_F(RunnerTest, StopEndsEveryEncoderWithoutTheCompletionAction)
     addFile("slow1", "/src/slow1.mp4");
     addFile("slow2", "/src/slow2.mp4");
     addFile("later");
-    state.ThCount = 1;
-    state.FinishSelcet = 2;
+    state.setHighestSlot(1);
+    state.setCompletionChoice(2);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_TRUE(test::waitUntil([&] { return traceLines().size() == 2; }));
     host.fakePrompts.answer = false;
     runner.stop();
-    EXPECT_TRUE(state.bConverting);
+    EXPECT_TRUE(state.converting());
     host.fakePrompts.answer = true;
     runner.stop();
     EXPECT_TRUE(host.fakePrompts.questions.last().startsWith("Are you sure to sop converting?"));
@@ -270,10 +268,10 @@ TEST_F(RunnerTest, StartIsRefusedWithAReasonAndNeverLeftHalfway)
     EXPECT_EQ(host.fakePrompts.informations.value(0), "Please add blu-ray movie.");
 
     addFile("a");
-    state.bPreviewing = true;
+    state.setPreviewing(true);
     runner.start();
     EXPECT_EQ(host.fakePrompts.warnings.value(0), "hint 27");
-    state.bPreviewing = false;
+    state.setPreviewing(false);
 
     jobs.setAllChecked(false);
     runner.start();
@@ -294,7 +292,7 @@ TEST_F(RunnerTest, StartIsRefusedWithAReasonAndNeverLeftHalfway)
     EXPECT_EQ(host.fakePrompts.warnings.size(), 5);
     EXPECT_TRUE(host.fakePrompts.warnings[1].contains("640x"));
     EXPECT_TRUE(host.fakePrompts.warnings[4].contains("register.dat"));
-    EXPECT_FALSE(state.bConverting);
+    EXPECT_FALSE(state.converting());
     EXPECT_EQ(runner.runningEncoders(), 0);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 }
@@ -319,7 +317,7 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     addDiscRow("Title_2");
     addDiscRow("Title_3");
     jobs.setChecked(1, false);
-    state.FinishSelcet = 1;
+    state.setCompletionChoice(1);
     qputenv("TW_PREP", "1.3");
     ConversionRunner runner(state, jobs, host);
     QList<int> bar;
@@ -339,7 +337,7 @@ TEST_F(RunnerTest, DiscRowsRunOneAfterTheOtherAndAreLogged)
     EXPECT_TRUE(statuses[0].contains("00.01%"));
     EXPECT_TRUE(bar.contains(0));
 
-    QFile log(state.LogPath);
+    QFile log(state.logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
     EXPECT_TRUE(text.startsWith("Ver:20240101000000" + app.filePath("mydvd.dll")
@@ -379,9 +377,9 @@ TEST_F(RunnerTest, StartGivesEveryTickedRowTheWaitingStatus)
     EXPECT_FALSE(jobs.isChecked(1));
     jobs.setChecked(1, true);
     jobs.setChecked(0, true);
-    state.ThCount = 0;  // one at a time: the slow row first
+    state.setHighestSlot(0);  // one at a time: the slow row first
     runner.start();
-    ASSERT_TRUE(state.bConverting);
+    ASSERT_TRUE(state.converting());
     EXPECT_EQ(jobs.cell(1, JobList::Status), "Status");
     ASSERT_TRUE(runner.stop());
     ASSERT_TRUE(waitIdle(runner));
@@ -410,7 +408,7 @@ TEST_F(RunnerTest, AFailedJobsOutputIsRemovedAndAStoppedJobsPartKept)
 {
     addFile("broken", "/src/broken.mp4");
     addFile("keep", "/src/keep.mp4");
-    state.ThCount = 1;
+    state.setHighestSlot(1);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_TRUE(test::waitUntil([&] { return jobs.cell(0, JobList::Status) == "Failed"; }));
@@ -430,7 +428,7 @@ TEST_F(RunnerTest, AKilledEncodersWorkingFilesAreRemoved)
         return QDir(out.path()).entryList(QDir::Files).filter(QRegularExpression("\\.(video|audio)-"));
     };
     addFile("stubborn", "/src/stubborn.mp4");
-    state.ThCount = 1;
+    state.setHighestSlot(1);
     {
         ConversionRunner runner(state, jobs, host);
         runner.start();
@@ -451,7 +449,7 @@ TEST_F(RunnerTest, AJobThatRanOutOfSpaceStopsTheBatchWithOneMessage)
     addFile("full", "/src/full.mp4");
     addFile("next1");
     addFile("next2");
-    state.FinishSelcet = 1;
+    state.setCompletionChoice(1);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_TRUE(waitIdle(runner));
@@ -489,14 +487,14 @@ TEST_F(RunnerTest, AFolderWithLessFreeSpaceThanTheBatchNeedsIsNamedBeforeStart)
     runner.start();
     ASSERT_EQ(host.fakePrompts.questions.size(), 1);
     EXPECT_TRUE(host.fakePrompts.questions[0].contains(out.path())) << host.fakePrompts.questions[0].toStdString();
-    EXPECT_FALSE(state.bConverting);
+    EXPECT_FALSE(state.converting());
     EXPECT_EQ(runner.runningEncoders(), 0);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
 
     // The user may know better (a compressing file system, a short source).
     host.fakePrompts.answer = true;
     runner.start();
-    EXPECT_TRUE(state.bConverting);
+    EXPECT_TRUE(state.converting());
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Finish");
 
@@ -531,7 +529,7 @@ TEST_F(RunnerTest, PowerOffNeedsAFinishedJobAndTheCountdownToRunOut)
 {
     addFile("bad1", "/src/fail1.mp4");
     addFile("bad2", "/src/fail2.mp4");
-    state.FinishSelcet = 2;
+    state.setCompletionChoice(2);
     ConversionRunner runner(state, jobs, host);
     runner.start();
     ASSERT_TRUE(waitIdle(runner));

@@ -93,7 +93,7 @@ TEST(IfoReport, TheChildMarksTitlesWhoseSectorsAreScrambled)
         JobList jobs;
         SharedState state;
         TitleReader reader(jobs, state, childIfoOpener(ifoReader()));
-        reader.bTitlesOnly = false;
+        reader.titlesOnly = false;
         ASSERT_TRUE(reader.ReadIfo(ifo));
         ASSERT_GT(jobs.count(), 0);
         EXPECT_EQ(reader.AnyEncrypted(), expected);

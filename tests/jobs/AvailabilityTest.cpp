@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "jobs/Availability.h"
+#include "jobs/SharedState.h"
 
 #include <gtest/gtest.h>
 
@@ -87,4 +88,50 @@ TEST(Availability, StopTakesStartsPlaceOnlyWhileConverting)
         EXPECT_EQ(result.isVisible(QStringLiteral("bt_open")), std::nullopt);
     }
     EXPECT_FALSE(computeAvailability({}).isEnabled(QStringLiteral("no_such_command")));
+}
+
+// The shared state gives every input, the disc read included: while a disc
+// is read every command is off but Stop, which keeps what the rest gave it.
+TEST(Availability, TheSharedStateGivesEveryInputAndADiscReadTurnsAllButStopOff)
+{
+    SharedState state;
+    state.setFileMode(false);
+    const Availability idle = computeAvailability(state, 3, true);
+    EXPECT_EQ(idle.commands.size(), computeAvailability(make(3, true, false)).commands.size());
+    for (const Availability::Command &command : computeAvailability(make(3, true, false)).commands)
+        EXPECT_EQ(idle.isEnabled(command.name), command.enabled) << command.name.toStdString();
+
+    state.setReadingDisc(true);
+    const Availability reading = computeAvailability(state, 3, true);
+    for (const Availability::Command &command : reading.commands) {
+        if (command.name != QLatin1String("Bt_Convertstop")) {
+            EXPECT_FALSE(command.enabled) << command.name.toStdString();
+        }
+    }
+    state.setReadingDisc(false);
+    state.setConverting(true);
+    state.setReadingDisc(true);
+    EXPECT_TRUE(computeAvailability(state, 3, true).isEnabled(QStringLiteral("Bt_Convertstop")));
+
+    state.setConverting(false);
+    state.setReadingDisc(false);
+    state.setStopping(true);
+    EXPECT_FALSE(computeAvailability(state, 3, true).isEnabled(QStringLiteral("bt_start")));
+    state.setStopping(false);
+    state.setReadingFiles(true);
+    EXPECT_FALSE(computeAvailability(state, 3, true).isEnabled(QStringLiteral("bt_play")));
+}
+
+// Whoever changes the shared state, the change is announced once.
+TEST(SharedState, AnnouncesEachChangeOfAValueOnce)
+{
+    SharedState state;
+    int announced = 0;
+    QObject::connect(&state, &SharedState::changed, [&] { ++announced; });
+    state.setConverting(true);
+    state.setConverting(true);
+    state.setOutputFolder(QStringLiteral("/tmp/out"));
+    state.setOutputFolder(QStringLiteral("/tmp/out"));
+    state.setHighestSlot(3);
+    EXPECT_EQ(announced, 3);
 }

@@ -176,7 +176,7 @@ TEST_F(BrokenInstall, WithoutTheProfilesFileNoConversionStarts)
     ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     ASSERT_EQ(main().jobs().count(), 1);
     QTest::mouseClick(main().findChild<QAbstractButton *>("bt_start"), Qt::LeftButton);
-    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_FALSE(main().state().converting());
     EXPECT_EQ(prompts->warnings.value(prompts->warnings.size() - 1), message)
         << prompts->warnings.join('|').toStdString();
     EXPECT_NE(main().jobs().cell(0, JobList::Status), "Failed");

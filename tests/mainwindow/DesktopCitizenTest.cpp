@@ -28,9 +28,9 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
     // the list to be written while it converts.
     main().pickProfile(139);
     main().jobs().setChecked(2, false);
-    main().state().ThCount = 0;  // one job at a time
+    main().state().setHighestSlot(0);  // one job at a time
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     // The file is taken the moment it shows the first job finished and the
     // second one converting.
     QByteArray crashed;
@@ -56,7 +56,7 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
     EXPECT_TRUE(main().jobs().isChecked(1));
     EXPECT_FALSE(main().jobs().isChecked(2));
     EXPECT_EQ(main().jobs().OrigInfos()[1].filename, test::fixture("long.mp4"));
-    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_FALSE(main().state().converting());
 }
 
 // Runs under dbus-run-session: the session bus and its notification service
@@ -68,9 +68,9 @@ TEST_F(DesktopCitizen, ABatchThatEndsWhileTheWindowIsHiddenIsAnnouncedOnce)
     importFiles({test::fixture("clip.mp4")});
     main().pickProfile(1);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting);
+    ASSERT_TRUE(main().state().converting());
     main().hide();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_TRUE(test::waitUntil([&] { return service.shown().size() == 1; }, 5000));
     QTest::qWait(500);
     ASSERT_EQ(service.shown().size(), 1);

@@ -68,12 +68,12 @@ protected:
 TEST_F(DvdRows, TheDiscIsReadUnderTheDiscFormOfTheWaitWindow)
 {
     WaitWindowWatch watch(main().windows().wait);
-    const bool playHint = main().state().SkinIni->readBool("play", "hint", true);
+    const bool playHint = main().state().skinIni()->readBool("play", "hint", true);
     addDiscWithTheButton();
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
     EXPECT_EQ(watch.shownForms, QStringList{"show"});
     EXPECT_FALSE(watch.hintBoxShown);
-    EXPECT_EQ(main().state().SkinIni->readBool("play", "hint", true), playHint);
+    EXPECT_EQ(main().state().skinIni()->readBool("play", "hint", true), playHint);
 
     // The preview still gets the play-hint form.
     importFiles({test::fixture("long.mp4")});
@@ -111,19 +111,19 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(0, true);
     main().pickProfile(1);
-    main().state().bShowLogDlg = false;
+    main().state().setShowLogWindow(false);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
-    QFile log(main().state().LogPath);
+    QFile log(main().state().logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
     EXPECT_TRUE(text.contains(QStringLiteral("*%1*%2*").arg(chosen.audioid, chosen.subid))) << text.toStdString();
 
     // Files that take the disc's place have no disc tracks to offer.
     importFiles({test::fixture("clip.mp4")});
-    ASSERT_TRUE(main().state().bFileMode);
+    ASSERT_TRUE(main().state().fileMode());
     clickRow(0);
     EXPECT_EQ(audio->count(), 0);
     EXPECT_EQ(subtitle->count(), 0);
@@ -162,16 +162,16 @@ TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
 
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(0, true);
-    main().state().bShowLogDlg = false;
+    main().state().setShowLogWindow(false);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
-    const QStringList made = QDir(main().state().OutputDir).entryList({"*.mkv"}, QDir::Files);
+    const QStringList made = QDir(main().state().outputFolder()).entryList({"*.mkv"}, QDir::Files);
     ASSERT_EQ(made.size(), 1);
     QStringList kinds;
     for (const QJsonValue &stream :
-         test::ffprobe(QDir(main().state().OutputDir).filePath(made.first())).value("streams").toArray())
+         test::ffprobe(QDir(main().state().outputFolder()).filePath(made.first())).value("streams").toArray())
         kinds << stream.toObject().value("codec_type").toString() + ' '
                 + stream.toObject().value("tags").toObject().value("language").toString();
     // The German stream chosen before "All audio tracks" comes first.

@@ -111,14 +111,14 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
     main().ImportFiles(files);
     ASSERT_TRUE(main().isImportingFiles());
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_FALSE(main().state().converting());
     EXPECT_EQ(skinText("hint"), "The conversion starts once the files are read.");
 
     // Once the rows are read the conversion starts by itself, with the
     // unreadable file left out.
-    ASSERT_TRUE(test::waitUntil([&] { return main().state().bConverting; }, 60000)) << skinText("hint").toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return main().state().converting(); }, 60000)) << skinText("hint").toStdString();
     EXPECT_EQ(main().jobs().count(), 2);
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
 

@@ -134,7 +134,7 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         MessageBoxAnswerer answerer;
-        const QString before = main().state().OutputDir;
+        const QString before = main().state().outputFolder();
         typeInto(main().outputField(), c.typed);
         if (c.leave == Leave::Tab)
             QTest::keyClick(main().outputField(), Qt::Key_Tab);
@@ -143,11 +143,11 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
         QTest::qWait(400);
         if (c.made) {
             EXPECT_TRUE(QFileInfo(c.typed).isDir());
-            EXPECT_EQ(main().state().OutputDir, c.typed);
+            EXPECT_EQ(main().state().outputFolder(), c.typed);
             EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join('|').toStdString();
         } else {
             EXPECT_EQ(answerer.texts, QStringList{"Unable to create the directory."});
-            EXPECT_EQ(main().state().OutputDir, before);
+            EXPECT_EQ(main().state().outputFolder(), before);
             EXPECT_EQ(main().outputField()->text(), before);
         }
         ASSERT_TRUE(test::activate(&main()));
@@ -196,7 +196,7 @@ TEST_F(InputFields, FilesAddedWithTheButtonShowTheTimesOfTheRowTheyLeaveSelected
     EXPECT_EQ(skinText("End_time"), "00:00:30");
     EXPECT_EQ(main().preview().previewRow(), 0);
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     EXPECT_EQ(main().preview().playPath(), test::fixture("long.mp4"));
     button("bt_playstop")->click();
 }

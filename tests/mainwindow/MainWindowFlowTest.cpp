@@ -22,12 +22,12 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     main().windows().settings->show();
     keepPicture("settings", main().windows().settings);
     main().windows().settings->hide();
-    main().state().ThCount = 1;
+    main().state().setHighestSlot(1);
     main().startConversion();
-    ASSERT_TRUE(main().state().bConverting)
+    ASSERT_TRUE(main().state().converting())
         << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
     keepPicture("converting");
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     keepPicture("converted");
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
@@ -42,7 +42,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     main().AddDisc(disc);
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
-    EXPECT_FALSE(main().state().bFileMode);
+    EXPECT_FALSE(main().state().fileMode());
     EXPECT_TRUE(main().jobs().cell(0, JobList::Title).startsWith("Title_"));
     EXPECT_GE(main().audioTracks()->count(), 2);
     keepPicture("dvd");
@@ -68,17 +68,17 @@ TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(1, true);  // the short title
     main().pickProfile(1);
-    main().state().bShowLogDlg = false;
+    main().state().setShowLogWindow(false);
     main().startConversion();
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 1);
 
-    QFile log(main().state().LogPath);
+    QFile log(main().state().logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(ConversionLog::unscramble(log.readAll()));
-    EXPECT_TRUE(text.startsWith(main().state().VerStamp));
+    EXPECT_TRUE(text.startsWith(main().state().versionStamp()));
     EXPECT_TRUE(text.contains("mydvd.dll -y  -i vts://01*"));
     EXPECT_TRUE(text.contains("time="));
 }
@@ -92,7 +92,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
 
     playWithTheButton();
     EXPECT_TRUE(sawPlayHint);
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     EXPECT_TRUE(main().findChild<QWidget *>("pl_play")->isVisible());
     EXPECT_FALSE(button("bt_start")->isEnabled()) << "no conversion while a preview plays";
     ASSERT_TRUE(waitForShown(3)) << skinText("play_time").toStdString();
@@ -126,13 +126,13 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
         << prompts->warnings.join('|').toStdString();
 
     button("bt_playstop")->click();
-    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().state().previewing());
     EXPECT_FALSE(main().findChild<QWidget *>("pl_play")->isVisible());
 
     main().pickProfile(1);
     main().startConversion();
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     QStringList videos = QDir(out.path()).entryList(QDir::Files);
     videos.removeIf([](const QString &name) { return name.endsWith(".bmp"); });
@@ -149,7 +149,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     const JobSpan whole = main().jobs().jobSpan(0);
 
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
     const int beginShown = shownSeconds();
     button("bt_begin")->click();
@@ -177,15 +177,15 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
         << prompts->warnings.join('|').toStdString();
 
     button("bt_playstop")->click();
-    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().state().previewing());
 
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(0, true);
     main().pickProfile(1);
-    main().state().bShowLogDlg = false;
+    main().state().setShowLogWindow(false);
     main().startConversion();
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_FALSE(sawLogOffer) << "a part shorter than 3 s converted well";
     QStringList outputs = QDir(out.path()).entryList(QDir::Files);

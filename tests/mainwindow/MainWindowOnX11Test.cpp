@@ -56,7 +56,7 @@ protected:
     {
         clickRow(0);
         playWithTheButton();
-        ASSERT_TRUE(main().state().bPreviewing);
+        ASSERT_TRUE(main().state().previewing());
         ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
         QTest::qWait(300);
         const QImage panel = panelOnScreen(name);
@@ -64,7 +64,7 @@ protected:
         // panel has one or two colours.
         EXPECT_GT(coloursIn(panel), 8) << name.toStdString();
         button("bt_playstop")->click();
-        EXPECT_FALSE(main().state().bPreviewing);
+        EXPECT_FALSE(main().state().previewing());
     }
 };
 

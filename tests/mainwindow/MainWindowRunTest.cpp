@@ -34,9 +34,9 @@ protected:
         importFiles({test::fixture("long.mp4"), copy});
         ASSERT_EQ(main().jobs().count(), 2);
         main().pickProfile(kProfile3gpp);
-        main().state().ThCount = 1;
+        main().state().setHighestSlot(1);
         QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-        ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+        ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
         ASSERT_TRUE(test::waitUntil(
             [&] { return main().jobs().cell(0, JobList::Status).endsWith('%') && !workingFiles().isEmpty(); }, 60000))
             << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
@@ -55,9 +55,9 @@ protected:
     void convertAndWait()
     {
         QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-        ASSERT_TRUE(main().state().bConverting)
+        ASSERT_TRUE(main().state().converting())
             << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
-        ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+        ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     }
     QStringList outputs() const { return QDir(out.path()).entryList(QDir::Files, QDir::Name); }
     QStringList workingFiles() const
@@ -87,7 +87,7 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
     ASSERT_EQ(prompts->questions.size(), 1);
     EXPECT_TRUE(prompts->questions[0].startsWith("Are you sure to sop converting?"));
-    EXPECT_FALSE(main().state().bConverting);
+    EXPECT_FALSE(main().state().converting());
     ASSERT_TRUE(encodersGone());
     EXPECT_TRUE(workingFiles().isEmpty()) << workingFiles().join(' ').toStdString();
     // The ends reach the window a moment after the processes are gone.
@@ -99,10 +99,10 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
         << main().jobs().cell(0, JobList::Status).toStdString();
 
     // One at a time now: the second row waits, and shows that it waits.
-    main().state().ThCount = 0;
+    main().state().setHighestSlot(0);
     ASSERT_TRUE(skinText("hint").startsWith("Ready.")) << skinText("hint").toStdString();
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting);
+    ASSERT_TRUE(main().state().converting());
     EXPECT_EQ(skinText("hint"), "") << "Ready, while converting";
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
     QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
@@ -154,9 +154,9 @@ TEST_F(MainWindowRun, StoppedMp4sArePlayableOrGone)
     importFiles({test::fixture("long.mp4"), copy, test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 3);
     main().pickProfile(135);
-    main().state().ThCount = 1;
+    main().state().setHighestSlot(1);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil(
         [&] {
             return main().jobs().cell(0, JobList::Status).endsWith('%')
@@ -186,7 +186,7 @@ TEST_F(MainWindowRun, ClosingWhileConvertingAsksTheStopQuestionFirst)
     ASSERT_EQ(prompts->questions.size(), 1);
     EXPECT_TRUE(prompts->questions[0].startsWith("Are you sure to sop converting?"));
     EXPECT_TRUE(main().isVisible());
-    EXPECT_TRUE(main().state().bConverting);
+    EXPECT_TRUE(main().state().converting());
 
     prompts->answer = true;
     main().close();
@@ -202,7 +202,7 @@ TEST_F(MainWindowRun, PowerOffCountsDownAndCancelKeepsTheMachineOn)
     importFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
     main().pickProfile(1);
-    main().state().FinishSelcet = 2;
+    main().state().setCompletionChoice(2);
     // The countdown is modal: a user's click on Cancel comes from its own loop.
     QString shown;
     QTimer canceller;
@@ -217,8 +217,8 @@ TEST_F(MainWindowRun, PowerOffCountsDownAndCancelKeepsTheMachineOn)
     });
     canceller.start(300);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_TRUE(shown.contains(QRegularExpression("The computer will shut down in (60|59|58) seconds\\.")))
         << shown.toStdString();

@@ -89,11 +89,11 @@ TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
     auto windows = start();
     MainWindow &main = windows->main();
     EXPECT_EQ(main.windowTitle(), "Tarnwick");
-    EXPECT_TRUE(main.state().VerStamp.startsWith("Ver:"));
-    EXPECT_EQ(main.state().LogPath, dir.filePath("state") + "/yrlogfg");
-    EXPECT_TRUE(QFile::exists(main.state().LogPath));
-    EXPECT_FALSE(main.state().ExeName.isEmpty());
-    EXPECT_FALSE(main.state().bShowLogDlg);
+    EXPECT_TRUE(main.state().versionStamp().startsWith("Ver:"));
+    EXPECT_EQ(main.state().logPath(), dir.filePath("state") + "/yrlogfg");
+    EXPECT_TRUE(QFile::exists(main.state().logPath()));
+    EXPECT_FALSE(main.state().executableName().isEmpty());
+    EXPECT_FALSE(main.state().showLogWindow());
     // The tips window comes up once the main window has been shown.
     EXPECT_TRUE(tw::test::waitUntil([&] { return main.windows().tips->isVisible(); }, 5000));
     EXPECT_FALSE(main.jobView()->isVisible());
@@ -107,7 +107,7 @@ TEST_F(MainWindowTest, PagesFileSwitchesTheTipsAndTheLogOffer)
     auto windows = start();
     QCoreApplication::processEvents();
     EXPECT_FALSE(windows->main().windows().tips->isVisible());
-    EXPECT_TRUE(windows->main().state().bShowLogDlg);
+    EXPECT_TRUE(windows->main().state().showLogWindow());
 }
 
 TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
@@ -116,12 +116,12 @@ TEST_F(MainWindowTest, ASecondShowKeepsTheJobList)
     MainWindow &main = windows->main();
     addJobs(main, 2);
     EXPECT_TRUE(main.jobView()->isVisible());
-    const QString exeName = main.state().ExeName;
+    const QString exeName = main.state().executableName();
     main.hide();
     main.show();
     EXPECT_EQ(main.jobs().count(), 2);
     EXPECT_TRUE(main.jobView()->isVisible());
-    EXPECT_EQ(main.state().ExeName, exeName);
+    EXPECT_EQ(main.state().executableName(), exeName);
 }
 
 TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
@@ -152,10 +152,10 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
     addJobs(main, 2);
     select(main, {0});
 
-    main.state().bPreviewing = true;
+    main.state().setPreviewing(true);
     main.Remove();
-    main.state().bPreviewing = false;
-    main.state().bConverting = true;
+    main.state().setPreviewing(false);
+    main.state().setConverting(true);
     main.Clear();
     EXPECT_EQ(prompts->warnings, (QStringList{"hint 27", "hint 26"}));
     EXPECT_TRUE(prompts->questions.isEmpty());

@@ -167,7 +167,8 @@ TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOn
     main().show();
     main().outputField()->setText(out.path());
     const QString list = disk.filePath("XDG_DATA_HOME/tarnwick/queue.json");
-    const QString settings = disk.filePath("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(main().state().ExeName));
+    const QString settings =
+        disk.filePath("XDG_CONFIG_HOME/tarnwick/" + settingsFileName(main().state().executableName()));
 
     importFiles({test::fixture("clip.mp4")});
     ASSERT_TRUE(test::waitUntil([&] { return contentOf(list).contains("clip") && QFile::exists(settings); }));
@@ -246,11 +247,11 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     main().outputField()->setText(disk.path());
     main().pickProfile(1);
     // A run that fails offers the log; this setting offers it after every one.
-    main().state().bShowLogDlg = true;
+    main().state().setShowLogWindow(true);
     ASSERT_TRUE(disk.fill());
 
     main().startConversion();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
 
     ASSERT_EQ(seen->warnings.size(), 1) << seen->warnings.join('|').toStdString();
     EXPECT_TRUE(seen->warnings.front().startsWith("The disk of the output folder is full."));

@@ -159,7 +159,7 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
         } else {
             EXPECT_TRUE(test::waitUntil([&] { return rows() == discRows; }, 30000)) << rows().join('|').toStdString();
         }
-        EXPECT_EQ(main().state().bFileMode, c.fileMode);
+        EXPECT_EQ(main().state().fileMode(), c.fileMode);
         EXPECT_EQ(prompts->questions.size(), c.questions);
         EXPECT_TRUE(main().jobView()->isVisible());
     }
@@ -201,18 +201,18 @@ TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
     EXPECT_TRUE(prompts->informations.isEmpty()) << prompts->informations.join('|').toStdString();
     clickRow(1);
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     EXPECT_TRUE(waitForShown(1));
     QTest::mouseClick(button("bt_playstop"), Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().previewing(); }, 10000));
 
     main().jobs().setAllChecked(false);
     main().jobs().setChecked(1, true);
     main().pickProfile(1);
-    main().state().bShowLogDlg = false;
+    main().state().setShowLogWindow(false);
     QTest::mouseClick(button("bt_start"), Qt::LeftButton);
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 120000));
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
     const QFileInfoList made = QDir(out.path()).entryInfoList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
@@ -319,7 +319,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     EXPECT_EQ(box->text(), "") << "Ctrl+A took the whole text and Delete removed it";
     EXPECT_EQ(main().jobs().count(), 3);
     EXPECT_FALSE(main().jobs().isChecked(0));
-    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().state().previewing());
     EXPECT_FALSE(main().findChild<QLineEdit *>("edt_tit")->isVisible());
     box->setText(folder);
 
@@ -330,7 +330,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 
     QTimer::singleShot(0, [this] { answerPlayHint(); });
     QTest::keyClick(main().windowHandle(), Qt::Key_Space);
-    ASSERT_TRUE(test::waitUntil([&] { return main().state().bPreviewing; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return main().state().previewing(); }, 10000));
     EXPECT_EQ(main().preview().playPath(), test::fixture("long.mp4"));
     ASSERT_TRUE(waitForShown(1));
     // The play hint had the focus; a window manager would give it back.
@@ -344,7 +344,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     // On a busy machine the play hint's window may take the focus late.
     ASSERT_TRUE(test::activate(&main()));
     QTest::keyClick(main().windowHandle(), Qt::Key_S);
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().bPreviewing; }, 10000))
+    ASSERT_TRUE(test::waitUntil([&] { return !main().state().previewing(); }, 10000))
         << "active: " << (QApplication::activeWindow() == &main())
         << ", Stop Preview on: " << button("bt_playstop")->isEnabled();
 
@@ -365,13 +365,13 @@ TEST_F(OutsidePathsAndKeys, ConvertAndStopHaveKeysAndTheListKeysRestWhileConvert
     main().pickProfile(1);
     clickRow(0);
     QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Return));
-    ASSERT_TRUE(main().state().bConverting) << prompts->warnings.join('|').toStdString();
+    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     for (const QKeySequence &keys : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_F2),
                                      QKeySequence(Qt::Key_Space), QKeySequence(Qt::CTRL | Qt::Key_A)})
         QTest::keySequence(main().windowHandle(), keys);
     EXPECT_EQ(main().jobs().count(), 1);
-    EXPECT_FALSE(main().state().bPreviewing);
+    EXPECT_FALSE(main().state().previewing());
     EXPECT_FALSE(main().findChild<QLineEdit *>("edt_tit")->isVisible());
     QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Period));
-    EXPECT_TRUE(test::waitUntil([&] { return !main().state().bConverting; }, 20000));
+    EXPECT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 20000));
 }

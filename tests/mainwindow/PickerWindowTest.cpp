@@ -51,7 +51,7 @@ protected:
 TEST_F(PicturesOnFirstShow, EachPickerPanelShowsItsPicturesWhenFirstOpened)
 {
     ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
-    const int other = main().state().CurCategory == 7 ? 3 : 7;
+    const int other = main().state().chosenCategory() == 7 ? 3 : 7;
     const PickerTable::Category *hovered = PickerTable::category(other);
     // Nothing of a panel never opened was read on the way to the first paint.
     for (const PickerTable::Control &c : PickerTable::controlsOf(hovered->panel))
@@ -60,7 +60,7 @@ TEST_F(PicturesOnFirstShow, EachPickerPanelShowsItsPicturesWhenFirstOpened)
     openPicker();
     for (const PickerTable::Category &c : PickerTable::categories())
         EXPECT_TRUE(drawn(image(c.imageControl))) << c.imageControl.toStdString();
-    const QString opened = PickerTable::category(main().state().CurCategory)->panel;
+    const QString opened = PickerTable::category(main().state().chosenCategory())->panel;
     ASSERT_TRUE(child(opened)->isVisible());
     expectNormalPictures(opened);
     EXPECT_TRUE(drawn(image(QStringLiteral("Image13"))));

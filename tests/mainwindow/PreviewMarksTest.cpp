@@ -32,7 +32,7 @@ TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
     ASSERT_EQ(main().jobs().count(), 1);
     clickRow(0);
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(1)) << skinText("play_time").toStdString();
     clickSkin("pause");
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Pause");
@@ -97,7 +97,7 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     const JobSpan whole = main().jobs().jobSpan(row);
     clickRow(row);
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
     clickButton("bt_end");
     button("bt_playstop")->click();
@@ -130,7 +130,7 @@ TEST_F(PreviewMarks, PauseIsOffAndLooksOffWithNothingPlaying)
     EXPECT_NE(main().jobs().cell(0, JobList::Status), "Pause");
 
     playWithTheButton();
-    ASSERT_TRUE(main().state().bPreviewing);
+    ASSERT_TRUE(main().state().previewing());
     EXPECT_TRUE(pause->isEnabled());
     button("bt_playstop")->click();
     EXPECT_FALSE(pause->isEnabled());

@@ -91,8 +91,8 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
         pointAt("img_audio1", "btim_21");  // MP3
         close();
         EXPECT_FALSE(child("pl_main")->isVisible());
-        EXPECT_EQ(main().state().ChosenProfile, 8);
-        EXPECT_EQ(main().state().CurCategory, 1);
+        EXPECT_EQ(main().state().chosenProfile(), 8);
+        EXPECT_EQ(main().state().chosenCategory(), 1);
         EXPECT_EQ(main().selection().AppliedProfile, 8);
         EXPECT_EQ(main().jobs().cell(0, JobList::OutputSize), size);
         EXPECT_EQ(badgePicture(), badge);
@@ -115,8 +115,8 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
     pointAt("img_audio1", "btim_21");
     QTest::mouseClick(image("btim_21"), Qt::LeftButton);
     EXPECT_EQ(main().selection().AppliedProfile, 17);
-    EXPECT_EQ(main().state().ChosenProfile, 17);
-    EXPECT_EQ(main().state().CurCategory, 2);
+    EXPECT_EQ(main().state().chosenProfile(), 17);
+    EXPECT_EQ(main().state().chosenCategory(), 2);
     EXPECT_TRUE(badgePicture().endsWith(QLatin1String("images/main/2.bmp"))) << badgePicture().toStdString();
 }
 
@@ -190,7 +190,7 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
     start("tarnwick-wmv");
     EXPECT_EQ(main().jobs().count(), 0);
     EXPECT_EQ(main().selection().AppliedProfile, 7);
-    EXPECT_EQ(main().state().ChosenProfile, 7);
+    EXPECT_EQ(main().state().chosenProfile(), 7);
     importFiles({test::fixture("clip.avi")});
     ASSERT_TRUE(listed("queue tarnwick-wmv.json", "clip.avi"));
 

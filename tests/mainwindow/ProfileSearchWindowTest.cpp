@@ -57,7 +57,7 @@ TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
     QTest::keyClick(results(), Qt::Key_Return);
 
     EXPECT_EQ(main().selection().AppliedProfile, 22);
-    EXPECT_EQ(main().state().ChosenProfile, 22);
+    EXPECT_EQ(main().state().chosenProfile(), 22);
     EXPECT_EQ(main().selection().ProfileName, QStringLiteral("AIFF-Audio Interchange File Format(*.aiff)"));
     EXPECT_EQ(skinText("profilestext"), main().selection().ProfileName);
     EXPECT_FALSE(main().lists().frameSize.enabled);  // an audio format
@@ -86,8 +86,8 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
     EXPECT_EQ(main().selection().AppliedProfile, 135);
-    EXPECT_EQ(main().state().ChosenProfile, 135);
-    EXPECT_EQ(main().state().CurCategory, 14);
+    EXPECT_EQ(main().state().chosenProfile(), 135);
+    EXPECT_EQ(main().state().chosenCategory(), 14);
     EXPECT_EQ(main().lists().frameSize.text(), QStringLiteral("1280x720"));
     EXPECT_FALSE(child("pl_main")->isVisible());
 

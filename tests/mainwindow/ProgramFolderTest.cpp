@@ -81,5 +81,5 @@ TEST_F(ProgramFolder, TheTipsPageAndThePlayHintAreKeptForTheUserAndTheShippedFil
     // The next start reads the choices back from the user's folder.
     restart();
     EXPECT_EQ(tips().page(), turnedTo);
-    EXPECT_FALSE(main().state().SkinIni->readBool(QStringLiteral("play"), QStringLiteral("hint"), true));
+    EXPECT_FALSE(main().state().skinIni()->readBool(QStringLiteral("play"), QStringLiteral("hint"), true));
 }

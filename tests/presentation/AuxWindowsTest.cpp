@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "TestSupport.h"
+#include "jobs/SharedState.h"
 #include "platform/IniFile.h"
 #include "presentation/PagesTimer.h"
 #include "presentation/SkinView.h"
@@ -120,14 +121,15 @@ TEST(PagesTimer, ShowsTheTipsOnlyWhenTheSwitchIsOn)
     QTemporaryDir dir;
     for (const auto &[text, on] :
          {std::pair{QByteArray("[ini]\ncount=1\n"), true}, std::pair{QByteArray("[ini]\nbshow=0\n"), false}}) {
-        auto pages = std::make_unique<IniFile>(test::writeFile(dir, "pages.ini", text));
-        bool tipsSwitch = !on;
-        PagesTimer timer(pages, tipsSwitch);
+        SharedState state;
+        state.setPagesIni(std::make_unique<IniFile>(test::writeFile(dir, "pages.ini", text)));
+        state.setShowTips(!on);
+        PagesTimer timer(state);
         QSignalSpy shown(&timer, &PagesTimer::showTips);
         EXPECT_FALSE(timer.isActive());
         timer.start();
         ASSERT_TRUE(test::waitUntil([&] { return !timer.isActive(); }, 2000));
-        EXPECT_EQ(tipsSwitch, on);
+        EXPECT_EQ(state.showTips(), on);
         EXPECT_EQ(shown.size(), on ? 1 : 0);
     }
 }

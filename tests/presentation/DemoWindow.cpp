@@ -99,7 +99,7 @@ bool DemoWindow::applySkin(const IniFile *langIni)
 {
     const bool skinned = m_mainSkin->BindSkinObjects();
     m_mainSkin->picker().HidePicker();
-    if (!m_mainSkin->LoadSkinLayout(SkinIni, langIni))
+    if (!m_mainSkin->LoadSkinLayout(skinIni, langIni))
         return false;
     m_mainSkin->LoadStartPictures();
     return skinned;

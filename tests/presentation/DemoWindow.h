@@ -31,9 +31,9 @@ public:
     SkinBinding &binding();
     SkinLayout &layout();
     PickerVisuals &picker();
-    int ChosenProfile = 8;
-    int CurCategory = 1;
-    std::unique_ptr<IniFile> SkinIni;
+    int chosenProfile = 8;
+    int chosenCategory = 1;
+    std::unique_ptr<IniFile> skinIni;
 
 private:
     SkinAssembly *m_mainSkin = nullptr;

@@ -35,7 +35,7 @@ protected:
     PickerVisuals &picker() { return window.picker(); }
     void openPicker(int category)
     {
-        picker().RestoreCategory(window.CurCategory);
+        picker().RestoreCategory(window.chosenCategory);
         picker().panel(QStringLiteral("pl_main"))->show();
         picker().HighlightCategory(category);
     }

@@ -60,7 +60,7 @@ TEST(SkinDispatch, EachClickObjectReachesItsCommand)
 TEST(SkinDispatch, ClosingTheWindowStopsARunningPreviewFirst)
 {
     SkinClickState previewing;
-    previewing.bPreviewing = true;
+    previewing.previewing = true;
     const SkinClickAction action = clickAction(QStringLiteral("mainclose"), previewing, nullptr);
     EXPECT_EQ(action.commands, (std::vector{C::StopPreview, C::CloseMainWindow}));
     EXPECT_FALSE(action.hidePreviewPanel);
@@ -124,9 +124,9 @@ TEST(SkinDispatch, TheCutterWarnsWhyItCannotBeUsed)
     };
     for (const Case &c : cases) {
         SkinClickState state;
-        state.bPreviewing = c.previewing;
-        state.bConverting = c.converting;
-        state.bTitlesOnly = c.titlesOnly;
+        state.previewing = c.previewing;
+        state.converting = c.converting;
+        state.titlesOnly = c.titlesOnly;
         const SkinClickAction action = clickAction(QStringLiteral("cutter"), state, nullptr);
         EXPECT_EQ(action.warningHint, c.hint);
         EXPECT_TRUE(action.commands.empty());

@@ -34,13 +34,13 @@ int main(int argc, char **argv)
     skin.SetSkinText(QStringLiteral("End_time"), QStringLiteral("End 00:12:41"));
     skin.SetFillFraction(QStringLiteral("playpos"), 950);
     window.picker().ShowPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"),
-                                      window.CurCategory);
+                                      window.chosenCategory);
     const QDir out(args.at(2));
     out.mkpath(QStringLiteral("."));
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("main.png")));
 
-    window.picker().RestoreCategory(window.CurCategory);
+    window.picker().RestoreCategory(window.chosenCategory);
     window.picker().panel(QStringLiteral("pl_main"))->show();
     window.picker().HighlightCategory(1);
     window.picker().hoverProfile(3);

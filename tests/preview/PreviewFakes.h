@@ -89,7 +89,6 @@ public:
         return QStringLiteral("hint %1").arg(n);
     }
     UserPrompts &prompts() override { return prompter; }
-    void ApplyAvailability() override { ++availability; }
     int selectedRow() override { return selected; }
     void selectRow(int row) override { selected = row; }
     int LongestRow() override { return longest; }
@@ -106,7 +105,7 @@ public:
 
     RecordingPrompts prompter;
     QList<int> hints;
-    int availability = 0, selected = -1, longest = 0, playHints = 0;
+    int selected = -1, longest = 0, playHints = 0;
     bool panelShown = false;
     EncoderChoices choices;
     QString folder;

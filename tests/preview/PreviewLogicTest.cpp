@@ -40,7 +40,7 @@ struct PreviewLogic : ::testing::Test {
     }
     void addDisc(const QString &title, int seconds)
     {
-        state.bFileMode = false;
+        state.setFileMode(false);
         DiscJob convert;
         convert.audioid = "0x81";
         convert.subid = "0x20";
@@ -81,7 +81,7 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
     addFile("b", 100);
     preview.play();
     EXPECT_EQ(host.selected, 0);  // nothing was selected
-    EXPECT_TRUE(state.bPreviewing);
+    EXPECT_TRUE(state.previewing());
     EXPECT_EQ(file.played, QStringList{"/videos/a.mp4"});
     EXPECT_EQ(status(), "Play");
     EXPECT_EQ(host.playHints, 1);
@@ -93,7 +93,7 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
     fileAt(3.2);
     EXPECT_TRUE(barVisible);
     file.end();
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
     EXPECT_EQ(status(), "Stop");
     EXPECT_EQ(preview.playTimeText(), "00:00:00");
     EXPECT_FALSE(host.panelShown);
@@ -104,13 +104,13 @@ TEST_F(PreviewLogic, FilePreviewPlaysTheSelectedFileAndStopsAtItsEnd)
 TEST_F(PreviewLogic, NoPreviewStartsWhileConverting)
 {
     addFile("a", 100);
-    state.bConverting = true;
+    state.setConverting(true);
     preview.startFilePreview();
     preview.startDiscPreview();
     EXPECT_EQ(host.prompter.warnings, (QStringList{"hint 26", "hint 26"}));
     EXPECT_TRUE(file.played.isEmpty());
     EXPECT_TRUE(disc.played.isEmpty());
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
 }
 
 TEST_F(PreviewLogic, FilePositionsCountFromTheFirstReportAndSeeksAddItBack)
@@ -130,7 +130,7 @@ TEST_F(PreviewLogic, FilePositionsCountFromTheFirstReportAndSeeksAddItBack)
     EXPECT_FALSE(preview.seekDragging());
 
     fileAt(101.0);  // past the length
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
 }
 
 // A file whose time line starts at 0 is reported at 0 first and a moment
@@ -220,10 +220,10 @@ TEST_F(PreviewLogic, DiscPreviewPlaysTheWholeRowAndStopsAfterItsLength)
     EXPECT_TRUE(barVisible);
 
     discTicks(89);
-    EXPECT_TRUE(state.bPreviewing);
+    EXPECT_TRUE(state.previewing());
     EXPECT_EQ(preview.playTimeText(), "00:01:29");
     discTicks(1);
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
     EXPECT_EQ(status(1), "Stop");
     EXPECT_FALSE(preview.discTimerActive());
 }
@@ -234,12 +234,12 @@ TEST_F(PreviewLogic, DiscPreviewStopsWhenNothingPlaysOrPlaybackEnds)
     discTicks(3);
     disc.playing = false;
     discTicks(1);
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
 
     preview.play();
     disc.start();
     disc.end();
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
     EXPECT_EQ(status(), "Stop");
 }
 
@@ -263,7 +263,7 @@ TEST_F(PreviewLogic, DraggingTheBarSeeksTheDisc)
     disc.seekResult = -1;
     preview.beginSeekDrag();
     preview.seekTo(2000);
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
 }
 
 TEST_F(PreviewLogic, ReleasingTheBarWithoutAPreviewEndsTheDrag)
@@ -353,10 +353,10 @@ TEST_F(PreviewLogic, StepsOfThirtySeconds)
     EXPECT_EQ(disc.seeks.size(), 1);
     disc.seekResult = -1;
     preview.stepBack();
-    EXPECT_FALSE(state.bPreviewing);
+    EXPECT_FALSE(state.previewing());
 
     jobs.clear();
-    state.bFileMode = true;
+    state.setFileMode(true);
     addFile("a", 100);
     preview.play();
     fileAt(2.0);
@@ -364,7 +364,7 @@ TEST_F(PreviewLogic, StepsOfThirtySeconds)
     preview.stepForward();
     preview.stepBack();
     EXPECT_EQ(file.seeks, (QList<int>{72, 42}));  // the file's own clock starts at 2
-    EXPECT_TRUE(state.bPreviewing);
+    EXPECT_TRUE(state.previewing());
 }
 
 TEST_F(PreviewLogic, FilePicturesRunTheEncoderOneAfterTheOtherUnderNewNames)
@@ -385,7 +385,7 @@ TEST_F(PreviewLogic, FilePicturesRunTheEncoderOneAfterTheOtherUnderNewNames)
     EXPECT_EQ(first.startopt, " -ss 00:02:05");
     EXPECT_EQ(first.lengthopt, " -t 0.01");
     EXPECT_EQ(first.sizeopt, " -s 320x240");
-    EXPECT_EQ(state.OutputDir, host.folder + "/");
+    EXPECT_EQ(state.outputFolder(), host.folder + "/");
     EXPECT_TRUE(QFileInfo(host.folder).isDir());
 
     QFile(first.output).open(QIODevice::WriteOnly);

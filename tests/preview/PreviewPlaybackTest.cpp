@@ -69,7 +69,6 @@ public:
 
     std::optional<QString> ShowHintLine(int n) override { return FakeHost::ShowHintLine(n); }
     UserPrompts &prompts() override { return FakeHost::prompts(); }
-    void ApplyAvailability() override { FakeHost::ApplyAvailability(); }
     QString outputFolderText() override { return FakeHost::outputFolderText(); }
     EncoderChoices choicesFor(int) override { return choices; }
     CompletionActions &completion() override { return nothing; }
@@ -107,7 +106,7 @@ struct Playback : ::testing::Test {
         });
         host.folder = out.path();
         host.choices = mp4Choices();
-        state.AppFolder = appFolder();
+        state.setAppFolder(appFolder());
     }
     ~Playback() override { preview.stop(); }
 
@@ -135,7 +134,7 @@ TEST(DvdPlayStream, ServesExactlyTheRangeAndFindsItsVobus)
     JobList jobs;
     SharedState state;
     TitleReader reader(jobs, state);
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
     // The third chapter of title 1 starts on a cell, so on a VOBU.
     int row = -1;
@@ -182,14 +181,14 @@ TEST_F(Playback, FilePreviewReportsPositionsSeeksAndStopsAtTheEnd)
 
     preview.beginSeekDrag();
     preview.seekTo(9000);
-    ASSERT_TRUE(waitUntil([&] { return !state.bPreviewing; }, 15000)) << "the preview did not end by itself";
+    ASSERT_TRUE(waitUntil([&] { return !state.previewing(); }, 15000)) << "the preview did not end by itself";
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Stop");
     EXPECT_EQ(preview.playTimeText(), "00:00:00");
 }
 
 TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
 {
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
     host.selected = -1;
     for (int r = 0; r < jobs.count() && host.selected < 0; ++r)
@@ -198,7 +197,7 @@ TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
     const DiscJob convert = jobs.ConvertInfos()[host.selected];
     ASSERT_EQ(convert.seconds, 3);
 
-    state.bFileMode = false;
+    state.setFileMode(false);
     preview.play();
     EXPECT_EQ(jobs.cell(host.selected, JobList::Status), "play");
     ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); })) << "playback did not start";
@@ -208,7 +207,7 @@ TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
     EXPECT_GE(lba, convert.beginlba);
     EXPECT_LE(lba, convert.endlba);
 
-    ASSERT_TRUE(waitUntil([&] { return !state.bPreviewing; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !state.previewing(); }, 10000));
     EXPECT_GE(playing.elapsed(), 2500);
     EXPECT_EQ(jobs.cell(host.selected, JobList::Status), "Stop");
     EXPECT_LT(disc.GetBeginLBA(), 0);

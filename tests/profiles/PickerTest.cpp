@@ -27,8 +27,8 @@ TEST(EditionDefaults, KeywordsInOrder)
 TEST(OpenProfilePicker, FullPickerShowsTheCategoryOfTheProfile)
 {
     SharedState state;
-    state.ExeName = QStringLiteral("tarnwick");
-    state.CurCategory = 5;
+    state.setExecutableName(QStringLiteral("tarnwick"));
+    state.setChosenCategory(5);
     const struct {
         int k;
         const char *panel;
@@ -40,14 +40,14 @@ TEST(OpenProfilePicker, FullPickerShowsTheCategoryOfTheProfile)
         const PickerPlan plan = OpenProfilePicker(c.k, state);
         EXPECT_TRUE(plan.fullPicker);
         EXPECT_EQ(plan.shownPanel, QLatin1String(c.panel)) << c.k;
-        EXPECT_EQ(state.CurCategory, c.category) << c.k;
+        EXPECT_EQ(state.chosenCategory(), c.category) << c.k;
     }
 }
 
 TEST(OpenProfilePicker, EditionsAndRefusal)
 {
     SharedState state;
-    state.ExeName = QStringLiteral("plimo-ipod");
+    state.setExecutableName(QStringLiteral("plimo-ipod"));
     PickerPlan plan = OpenProfilePicker(27, state);
     EXPECT_EQ(plan.panelAlone, QStringLiteral("pl_ipod"));
     EXPECT_EQ(plan.aloneLeft, 88);
@@ -56,14 +56,14 @@ TEST(OpenProfilePicker, EditionsAndRefusal)
     EXPECT_EQ(plan.imageTops[6].image, 33);
     EXPECT_EQ(plan.imageTops[6].top, 292);
 
-    state.ExeName = QStringLiteral("Audio");
+    state.setExecutableName(QStringLiteral("Audio"));
     plan = OpenProfilePicker(17, state);
     EXPECT_EQ(plan.imageTops.last().image, 20);
     EXPECT_FALSE(plan.hidePreviewPanel);
 
-    state.ExeName = QStringLiteral("wmv");
+    state.setExecutableName(QStringLiteral("wmv"));
     EXPECT_TRUE(OpenProfilePicker(7, state).noPicker);
 
-    state.bConverting = true;
+    state.setConverting(true);
     EXPECT_TRUE(OpenProfilePicker(7, state).refused);
 }

@@ -132,8 +132,8 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ChosenProfile = k;
+    state.setAppFolder(test::appFolder());
+    state.setChosenProfile(k);
     SettingsLists lists;
     JobList jobs;
     IniFile choices(dir.filePath(QStringLiteral("pro tarnwick.ini")));

@@ -31,11 +31,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        state.AppFolder = test::appFolder();
-        ASSERT_TRUE(QFile::exists(state.AppFolder + QLatin1String("/profiles.pop")));
+        state.setAppFolder(test::appFolder());
+        ASSERT_TRUE(QFile::exists(state.appFolder() + QLatin1String("/profiles.pop")));
         choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
         selection.setChoicesIni(choices.get());
-        selection.bSettingsLoaded = true;
+        selection.settingsLoaded = true;
         // As the window does: the list's owner writes the sizes.
         QObject::connect(&selection, &ProfileSelection::bitRateChanged, &selection,
                          [this](int kbps) { RefreshOutputSizes(jobs, kbps); });
@@ -200,8 +200,8 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
 
     // Applied before any named profile, the extension is empty.
     SharedState fresh;
-    fresh.AppFolder = test::appFolder();
-    fresh.ChosenProfile = 134;
+    fresh.setAppFolder(test::appFolder());
+    fresh.setChosenProfile(134);
     ProfileSelection first{fresh, lists};
     ASSERT_TRUE(first.ApplyProfile(134));
     EXPECT_EQ(first.extension(), QString());
@@ -216,7 +216,7 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     info.duration = QStringLiteral("00:01:00");
     jobs.append(titled("clip"), info, JobSpan{});
 
-    state.ChosenProfile = 1;
+    state.setChosenProfile(1);
     ASSERT_TRUE(selection.ApplyProfile(1));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"320x240", "640x480"}));
     EXPECT_EQ(selection.videoRates, (VideoRates{"1500", "1000", "800", "500", "300"}));
@@ -224,7 +224,7 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
 
     // A frame-size line with a leading space lists nothing: "No Video".
-    state.ChosenProfile = 2;
+    state.setChosenProfile(2);
     ASSERT_TRUE(selection.ApplyProfile(2));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"No Video"}));
     EXPECT_FALSE(lists.frameSize.enabled);
@@ -236,7 +236,7 @@ TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
     click(27);
     const QStringList sizes = lists.frameSize.entries;
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("missing.pop")));
-    state.ChosenProfile = 7;
+    state.setChosenProfile(7);
     EXPECT_FALSE(selection.ApplyProfile(7));
     EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
     EXPECT_EQ(lists.frameSize.entries, sizes);
@@ -254,8 +254,8 @@ TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.profile);
         click(c.profile);
-        EXPECT_EQ(state.ChosenProfile, c.profile);
-        EXPECT_EQ(state.CurCategory, c.category);
+        EXPECT_EQ(state.chosenProfile(), c.profile);
+        EXPECT_EQ(state.chosenCategory(), c.category);
         EXPECT_EQ(shownCategory, c.category);
         EXPECT_EQ(selection.AppliedProfile, c.profile);
     }

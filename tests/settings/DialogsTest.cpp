@@ -46,12 +46,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        state.AppFolder = test::appFolder();
-        state.PagesIni = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pages.ini")));
+        state.setAppFolder(test::appFolder());
+        state.setPagesIni(std::make_unique<IniFile>(dir.filePath(QStringLiteral("pages.ini"))));
         choices = std::make_unique<IniFile>(dir.filePath(QStringLiteral("pro tarnwick.ini")));
         selection.setChoicesIni(choices.get());
-        selection.bSettingsLoaded = true;
-        state.ChosenProfile = 27;
+        selection.settingsLoaded = true;
+        state.setChosenProfile(27);
         ASSERT_TRUE(selection.ApplyProfile(27));
         set.attach(state, lists, selection, prompts, &folders);
     }
@@ -75,8 +75,8 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     EXPECT_EQ(set.frameSize()->currentText(), QStringLiteral("320x240"));
     EXPECT_EQ(set.videoQuality()->currentIndex(), 2);
 
-    state.ThCount = 4;
-    state.FinishSelcet = 1;
+    state.setHighestSlot(4);
+    state.setCompletionChoice(1);
     set.show();
     EXPECT_EQ(set.threadsBox()->currentIndex(), 4);
     EXPECT_EQ(set.finishChoice(), 1);
@@ -89,8 +89,8 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     set.setFinishChoice(2);
     set.acceptChoices();
     EXPECT_FALSE(set.isVisible());
-    EXPECT_EQ(state.ThCount, 7);
-    EXPECT_EQ(state.FinishSelcet, 2);
+    EXPECT_EQ(state.highestSlot(), 7);
+    EXPECT_EQ(state.completionChoice(), 2);
     EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("video bitrate"), -9), 0);
     EXPECT_EQ(choices->readInt(QStringLiteral("27"), QStringLiteral("size"), -9), 1);
 
@@ -98,8 +98,8 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     set.show();
     set.threadsBox()->setCurrentIndex(1);
     set.cancelChoices();
-    EXPECT_EQ(state.ThCount, 7);
-    state.ChosenProfile = 17;
+    EXPECT_EQ(state.highestSlot(), 7);
+    state.setChosenProfile(17);
     ASSERT_TRUE(selection.ApplyProfile(17));
     EXPECT_FALSE(set.frameSize()->isEnabled());
     EXPECT_EQ(set.videoQuality()->currentText(), QStringLiteral("No Video"));
@@ -114,7 +114,7 @@ TEST_F(SettingsDialogTest, LeavingTheSizeBoxWarnsPerBadNumber)
     EXPECT_EQ(prompts.warnings[0],
               QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
 
-    state.ChosenProfile = 114;
+    state.setChosenProfile(114);
     ASSERT_TRUE(selection.ApplyProfile(114));
     prompts.warnings.clear();
     set.checkFrameSize();
@@ -128,15 +128,15 @@ TEST_F(SettingsDialogTest, TheSwitchesWriteOnlyOnAMousePress)
     int tips = 0;
     QObject::connect(&set, &SettingsDialog::tipsRequested, [&] { ++tips; });
     set.playHintBox()->setChecked(true);  // as the keyboard would
-    EXPECT_FALSE(state.PagesIni->hasKey(QStringLiteral("ini"), QStringLiteral("bshowlogdlg")));
+    EXPECT_FALSE(state.pagesIni()->hasKey(QStringLiteral("ini"), QStringLiteral("bshowlogdlg")));
 
     set.playHintBox()->setChecked(false);
     pressMouseOn(set.playHintBox());
-    EXPECT_TRUE(state.bShowLogDlg);
-    EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), -1), 1);
+    EXPECT_TRUE(state.showLogWindow());
+    EXPECT_EQ(state.pagesIni()->readInt(QStringLiteral("ini"), QStringLiteral("bshowlogdlg"), -1), 1);
 
     pressMouseOn(set.tipsBox());
-    EXPECT_EQ(state.PagesIni->readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 1);
+    EXPECT_EQ(state.pagesIni()->readInt(QStringLiteral("ini"), QStringLiteral("bshow"), -1), 1);
     EXPECT_EQ(tips, 1);
     EXPECT_FALSE(set.isVisible());
 

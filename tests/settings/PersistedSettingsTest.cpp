@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        state.AppFolder = test::appFolder();
-        state.ExeName = QStringLiteral("tarnwick");
+        state.setAppFolder(test::appFolder());
+        state.setExecutableName(QStringLiteral("tarnwick"));
     }
 
     void writeSettings(const QByteArray &text)
@@ -64,14 +64,14 @@ protected:
 TEST_F(Settings, FirstStartDefaults)
 {
     EXPECT_TRUE(settings.LoadSettings(state, selection));
-    EXPECT_EQ(state.CurCategory, 1);
-    EXPECT_EQ(state.ChosenProfile, 8);
+    EXPECT_EQ(state.chosenCategory(), 1);
+    EXPECT_EQ(state.chosenProfile(), 8);
     EXPECT_EQ(selection.AppliedProfile, 8);
-    EXPECT_EQ(state.OutputDir, defaultOutputDir());
-    EXPECT_TRUE(state.OutputDir.endsWith(QLatin1String("/Tarnwick/")));
-    EXPECT_EQ(state.ThCount, 3);
-    EXPECT_EQ(state.FinishSelcet, 0);
-    EXPECT_TRUE(selection.bSettingsLoaded);
+    EXPECT_EQ(state.outputFolder(), defaultOutputDir());
+    EXPECT_TRUE(state.outputFolder().endsWith(QLatin1String("/Tarnwick/")));
+    EXPECT_EQ(state.highestSlot(), 3);
+    EXPECT_EQ(state.completionChoice(), 0);
+    EXPECT_TRUE(selection.settingsLoaded);
 
     // Both files appear with the first writes.
     settings.SaveSettings(state);
@@ -82,22 +82,22 @@ TEST_F(Settings, StoredValuesAndTheirCorrections)
 {
     writeSettings("[profiles]\nselcetindex=-1\nselcetsubindex=-1\nFinishSelcet=2\n[ThCount]\nThCount=25\n");
     settings.LoadSettings(state, selection);
-    EXPECT_EQ(state.CurCategory, 1);
-    EXPECT_EQ(state.ChosenProfile, 103);
+    EXPECT_EQ(state.chosenCategory(), 1);
+    EXPECT_EQ(state.chosenProfile(), 103);
     EXPECT_EQ(selection.AppliedProfile, 103);
-    EXPECT_EQ(state.FinishSelcet, 2);
-    EXPECT_EQ(state.ThCount, 10);
+    EXPECT_EQ(state.completionChoice(), 2);
+    EXPECT_EQ(state.highestSlot(), 10);
 
     writeSettings("[ThCount]\nThCount=-4\n");
     settings.LoadSettings(state, selection);
-    EXPECT_EQ(state.ThCount, 0);
+    EXPECT_EQ(state.highestSlot(), 0);
 
     // An edition keyword sets the category at every start.
-    state.ExeName = QStringLiteral("tarnwick-ipod");
+    state.setExecutableName(QStringLiteral("tarnwick-ipod"));
     writeSettings("[profiles]\nselcetindex=7\n");
     settings.LoadSettings(state, selection);
-    EXPECT_EQ(state.CurCategory, 3);
-    EXPECT_EQ(state.ChosenProfile, 27);
+    EXPECT_EQ(state.chosenCategory(), 3);
+    EXPECT_EQ(state.chosenProfile(), 27);
 }
 
 // A profile saved by another program (the shared list of old) that the
@@ -113,11 +113,11 @@ TEST_F(Settings, AnEditionStartsFromItsOwnDefaultOverAProfileItDoesNotOffer)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.exeName + std::to_string(c.saved));
-        state.ExeName = QString::fromLatin1(c.exeName);
+        state.setExecutableName(QString::fromLatin1(c.exeName));
         writeSettings(QByteArray("[profiles]\nselcetsubindex=") + QByteArray::number(c.saved) + '\n');
         settings.LoadSettings(state, selection);
-        EXPECT_EQ(state.ChosenProfile, c.started);
-        EXPECT_TRUE(editionOffers(state.ExeName, state.ChosenProfile));
+        EXPECT_EQ(state.chosenProfile(), c.started);
+        EXPECT_TRUE(editionOffers(state.executableName(), state.chosenProfile()));
     }
 }
 
@@ -131,21 +131,21 @@ TEST_F(Settings, SurviveARestartByteForByte)
                               "[BluRay]\nPath=/media/disc\n";
     writeSettings(stored);
     ASSERT_TRUE(settings.LoadSettings(state, selection));
-    EXPECT_EQ(state.OutputDir, QStringLiteral("/tmp/out dir/"));
-    EXPECT_EQ(state.ChosenProfile, 36);
-    EXPECT_EQ(state.ThCount, 5);
+    EXPECT_EQ(state.outputFolder(), QStringLiteral("/tmp/out dir/"));
+    EXPECT_EQ(state.chosenProfile(), 36);
+    EXPECT_EQ(state.highestSlot(), 5);
     settings.SaveSettings(state);
     EXPECT_EQ(readSettings(), stored);
 
     // The next run reads what this one wrote.
     SharedState next;
-    next.AppFolder = test::appFolder();
-    next.ExeName = state.ExeName;
+    next.setAppFolder(test::appFolder());
+    next.setExecutableName(state.executableName());
     ProfileSelection nextSelection{next, lists};
     PersistedSettings again{dir.path(), QStringLiteral("tarnwick")};
     ASSERT_TRUE(again.LoadSettings(next, nextSelection));
-    EXPECT_EQ(next.CurCategory, 4);
-    EXPECT_EQ(next.FinishSelcet, 1);
+    EXPECT_EQ(next.chosenCategory(), 4);
+    EXPECT_EQ(next.completionChoice(), 1);
 }
 
 TEST_F(Settings, MissingProfileDataStillLoadsTheRest)
@@ -153,8 +153,8 @@ TEST_F(Settings, MissingProfileDataStillLoadsTheRest)
     writeSettings("[profiles]\nFinishSelcet=2\n[ThCount]\nThCount=6\n");
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("no such.pop")));
     EXPECT_FALSE(settings.LoadSettings(state, selection));
-    EXPECT_EQ(state.FinishSelcet, 2);
-    EXPECT_EQ(state.ThCount, 6);
+    EXPECT_EQ(state.completionChoice(), 2);
+    EXPECT_EQ(state.highestSlot(), 6);
 }
 
 TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
@@ -162,8 +162,8 @@ TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
     for (const char *index : {"0", "500", "-7", "2147483647"}) {
         writeSettings(QByteArray("[profiles]\nselcetindex=4\nselcetsubindex=") + index + "\n");
         ASSERT_TRUE(settings.LoadSettings(state, selection)) << index;
-        EXPECT_EQ(state.ChosenProfile, 8) << index;
-        EXPECT_EQ(state.CurCategory, 1) << index;
+        EXPECT_EQ(state.chosenProfile(), 8) << index;
+        EXPECT_EQ(state.chosenCategory(), 1) << index;
         EXPECT_EQ(selection.AppliedProfile, 8) << index;
         EXPECT_FALSE(selection.ProfileName.isEmpty()) << index;
         EXPECT_TRUE(settings.SaveSettings(state));
@@ -175,7 +175,7 @@ TEST_F(Settings, ARelativeOutputFolderIsTakenFromTheHomeFolder)
 {
     writeSettings("[output]\npath=Videos\n");
     settings.LoadSettings(state, selection);
-    EXPECT_EQ(state.OutputDir, QDir::homePath() + QStringLiteral("/Videos"));
+    EXPECT_EQ(state.outputFolder(), QDir::homePath() + QStringLiteral("/Videos"));
     EXPECT_TRUE(settings.SaveSettings(state));
     EXPECT_TRUE(readSettings().contains("path=" + QDir::homePath().toUtf8() + "/Videos\n"));
 }
@@ -185,8 +185,8 @@ TEST(SettingsSave, ASettingsFolderThatCannotBeWrittenIsReported)
     QTemporaryDir dir;
     const QString notAFolder = test::writeFile(dir, "file", "x");
     SharedState state;
-    state.AppFolder = test::appFolder();
-    state.ExeName = QStringLiteral("tarnwick");
+    state.setAppFolder(test::appFolder());
+    state.setExecutableName(QStringLiteral("tarnwick"));
     SettingsLists lists;
     ProfileSelection selection{state, lists};
     PersistedSettings settings{notAFolder, QStringLiteral("tarnwick")};

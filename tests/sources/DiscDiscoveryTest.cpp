@@ -70,7 +70,7 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     const DiscLoad load = LoadDisc(reader, dvdFixture("disc.iso"));
     EXPECT_TRUE(load.found);
     EXPECT_EQ(load.selectRow, 0);
-    EXPECT_FALSE(state.bFileMode);
+    EXPECT_FALSE(state.fileMode());
     EXPECT_EQ(jobs.count(), 3);
     EXPECT_EQ(reader.TitleChecks, QList<bool>(3, true));
 
@@ -86,7 +86,7 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     // Both title sets are named as left out, in the order they were read.
     EXPECT_EQ(damaged.skipped,
               (QStringList{dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO")}));
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     reader.StartDisc();
     EXPECT_EQ(LoadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
     reader.StartDisc();

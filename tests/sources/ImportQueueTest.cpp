@@ -25,9 +25,9 @@ class ImportQueueTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.AppFolder = test::appFolder();
-        state.LangIni = std::make_unique<IniFile>(test::appFolder() + "/lug.ini");
-        state.bFileMode = false;
+        state.setAppFolder(test::appFolder());
+        state.setLangIni(std::make_unique<IniFile>(test::appFolder() + "/lug.ini"));
+        state.setFileMode(false);
     }
     std::unique_ptr<ImportQueue> queue(int width, const QString &encoder = test::appFolder() + "/register.dat")
     {
@@ -69,7 +69,7 @@ TEST_F(ImportQueueTest, RowsComeAtOnceAndEndAsTheOneAtATimeImportMakesThem)
 
     const ImportQueue::Added added = q->add(files);
     EXPECT_EQ(added.queued, 5);
-    EXPECT_TRUE(state.bFileMode);
+    EXPECT_TRUE(state.fileMode());
     EXPECT_EQ(titles(), (QStringList{"clip", "broken", "surround", "audio-only", "with blank"}));
     for (int row = 0; row < jobs.count(); ++row) {
         EXPECT_TRUE(q->isWaiting(row));

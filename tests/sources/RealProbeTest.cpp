@@ -15,8 +15,8 @@ class RealImport : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state.AppFolder = test::appFolder();
-        state.LangIni = std::make_unique<IniFile>(test::appFolder() + "/lug.ini");
+        state.setAppFolder(test::appFolder());
+        state.setLangIni(std::make_unique<IniFile>(test::appFolder() + "/lug.ini"));
         queue.setSizeEstimate([](int seconds) { return QString::number(seconds); });
     }
     SourceInfo import(const QString &name, bool readable = true)
@@ -77,7 +77,7 @@ TEST_F(RealImport, ProbesRealFilesIntoTheirRecords)
     import("broken.mp4", false);
     import("folder/notes.txt", false);
     EXPECT_EQ(jobs.count(), 7);
-    EXPECT_TRUE(state.bFileMode);
+    EXPECT_TRUE(state.fileMode());
 }
 
 TEST_F(RealImport, AMissingEncoderIsReported)

@@ -57,7 +57,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     readBoth();
     // Title 2 (4 s) and title 4 (the sectors of title 3) are left out.
     EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02", "Title_03"}));
-    EXPECT_FALSE(state.bFileMode);
+    EXPECT_FALSE(state.fileMode());
 
     const QList<IfoCell> &t1 = set1.chains[0].cells;
     const DiscJob &c0 = jobs.ConvertInfos()[0];
@@ -131,7 +131,7 @@ TEST_F(ReaderOnFixtures, ATitleRowIsAsLongAsWhatConverts)
 
 TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
 {
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     readBoth();
     EXPECT_EQ(captions(),
               (QStringList{"Title_01", "  Chapter_01", "  Chapter_03", "Title_04", "  Chapter_01", "Title_06",
@@ -223,7 +223,7 @@ TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
     reader.SaveChecks();
 
     EXPECT_EQ(reader.ToggleTitleView(), 0);
-    EXPECT_FALSE(reader.bTitlesOnly);
+    EXPECT_FALSE(reader.titlesOnly);
     ASSERT_EQ(jobs.count(), 11);
     EXPECT_EQ(ticks(), QList<bool>(11, true));
     jobs.setChecked(2, false);
@@ -241,7 +241,7 @@ TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
 
 TEST_F(ReaderOnFixtures, AddIfoFilesStartsAfreshOnlyOverFilesOrNothing)
 {
-    state.bFileMode = true;
+    state.setFileMode(true);
     jobs.append(fileRow(QStringLiteral("clip.mp4")), {}, {});
     jobs.AudioChoice[0] = 3;
     TitleReader::AddResult added = reader.AddIfoFiles({discIfo(1)});
@@ -368,7 +368,7 @@ TEST_F(ReaderRules, TitlesPlayingOnlyCellsOfALongerTitleAreLeftOut)
     for (const Case &c : cases) {
         jobs.clear();
         reader.IfoList.clear();
-        reader.bTitlesOnly = true;
+        reader.titlesOnly = true;
         QStringList paths;
         for (qsizetype set = 0; set < c.titleSets.size(); ++set) {
             paths.append(QStringLiteral("VTS_%1_0.IFO").arg(set + 1, 2, 10, QLatin1Char('0')));
@@ -440,7 +440,7 @@ TEST_F(ReaderRules, OnlyTheFirst101CellsMayStartATitle)
 
 TEST_F(ReaderRules, ChaptersViewRules)
 {
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     fakes.files[QStringLiteral("a")] = fakeIfo({
         fakeChain(4, {{0, 1500, 4}}),  // short but large: listed
         fakeChain(0, {{2000, 5000, 0}}),  // no length
@@ -466,7 +466,7 @@ TEST_F(ReaderRules, TooManyChainsAndAFullList)
     EXPECT_EQ(jobs.count(), 0);
     EXPECT_EQ(reader.AddIfoFiles({QStringLiteral("many")}).unreadable, true);
 
-    reader.bTitlesOnly = false;
+    reader.titlesOnly = false;
     EXPECT_TRUE(reader.ReadIfo(QStringLiteral("many")));
     EXPECT_EQ(jobs.count(), JobList::kMaxJobs);
     EXPECT_EQ(reader.IfoList.last().lastrow, JobList::kMaxJobs);

@@ -113,13 +113,13 @@ TEST_F(Tracks, TheListClick)
     EXPECT_EQ(choice.rowClicked(-1).previewRow, -1);
     EXPECT_TRUE(choice.rowClicked(-1).handled);
 
-    state.bPreviewing = true;
+    state.setPreviewing(true);
     EXPECT_FALSE(choice.rowClicked(2).handled);
-    state.bPreviewing = false;
+    state.setPreviewing(false);
 
     // File rows: the times and the preview row, never the track lists; a
     // choice made then changes no job.
-    state.bFileMode = true;
+    state.setFileMode(true);
     const TrackChoice::Click file = choice.rowClicked(0);
     EXPECT_EQ(file.previewRow, 0);
     EXPECT_FALSE(file.tracks);
