@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "TestSupport.h"
 #include "platform/IniFile.h"
-#include "presentation/PagesTimer.h"
-#include "presentation/SkinView.h"
-#include "presentation/TipsPages.h"
-#include "presentation/TipsWindow.h"
-#include "presentation/WaitWindow.h"
+#include "skin/SkinView.h"
+#include "widgets/PagesTimer.h"
+#include "widgets/TipsPages.h"
+#include "widgets/TipsWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <gtest/gtest.h>
 
