@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Skin files: a skin may come from anyone.
 #include "FuzzInput.h"
-#include "presentation/SkinFile.h"
+#include "skin/SkinFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 // before its first window is painted, stamped the way the program stamps it.
 
 #include "app/FirstPaintStamp.h"
-#include "presentation/FirstPaintNotice.h"
+#include "widgets/FirstPaintNotice.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -3,10 +3,10 @@
 
 #include "mainwindow/MainWindow.h"
 #include "online/SendLogWindow.h"
-#include "presentation/TipsWindow.h"
-#include "presentation/WaitWindow.h"
 #include "settings/OutputFolderDialog.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/TipsWindow.h"
+#include "widgets/WaitWindow.h"
 
 namespace tw {
 

@@ -5,8 +5,8 @@
 #include "jobs/Availability.h"
 #include "jobs/HintLine.h"
 
-#include "presentation/TrayIcon.h"
 #include "sources/DroppedPaths.h"
+#include "widgets/TrayIcon.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

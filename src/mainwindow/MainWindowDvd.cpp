@@ -7,12 +7,12 @@
 #include "jobs/ProgramFiles.h"
 
 #include "platform/IniFile.h"
-#include "presentation/SkinAssembly.h"
-#include "presentation/SkinBinding.h"
-#include "presentation/WaitWindow.h"
+#include "skin/SkinBinding.h"
 #include "sources/DiscDiscovery.h"
 #include "sources/DiscDrive.h"
 #include "sources/DroppedPaths.h"
+#include "widgets/SkinAssembly.h"
+#include "widgets/WaitWindow.h"
 
 #include <QComboBox>
 #include <QDir>

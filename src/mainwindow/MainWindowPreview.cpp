@@ -3,15 +3,15 @@
 // buttons, and what the preview asks of the window.
 #include "MainWindow.h"
 
-#include "presentation/SkinAssembly.h"
-#include "presentation/SkinBinding.h"
-#include "presentation/SkinButton.h"
-#include "presentation/SkinForm.h"
-#include "presentation/WaitWindow.h"
 #include "preview/MpvDiscPlayer.h"
 #include "preview/MpvFilePlayer.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewPanel.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinForm.h"
+#include "widgets/SkinAssembly.h"
+#include "widgets/WaitWindow.h"
 
 #include <QTreeView>
 

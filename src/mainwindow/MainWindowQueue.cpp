@@ -3,9 +3,9 @@
 
 #include "jobs/JobListStore.h"
 #include "platform/AppFolders.h"
-#include "presentation/BatchNotifier.h"
 #include "profiles/ProfilePicker.h"
 #include "settings/PersistedSettings.h"
+#include "widgets/BatchNotifier.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -4,9 +4,9 @@
 #include "MainWindow.h"
 #include "jobs/Availability.h"
 
-#include "presentation/PickerVisuals.h"
-#include "presentation/SkinAssembly.h"
 #include "preview/PreviewController.h"
+#include "widgets/PickerVisuals.h"
+#include "widgets/SkinAssembly.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

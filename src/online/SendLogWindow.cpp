@@ -3,7 +3,7 @@
 
 #include "LogUpload.h"
 #include "WebAddresses.h"
-#include "presentation/MessageBoxPrompts.h"
+#include "widgets/MessageBoxPrompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "OutputFolderDialog.h"
 #include "jobs/SharedState.h"
 #include "jobs/UserPrompts.h"
-#include "presentation/HintFile.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/SettingsLists.h"
+#include "skin/HintFile.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

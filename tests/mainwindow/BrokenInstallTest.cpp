@@ -6,10 +6,10 @@
 #include "app/AppWindows.h"
 #include "jobs/ProgramFiles.h"
 #include "mainwindow/MainWindow.h"
-#include "presentation/SkinForm.h"
-#include "presentation/SkinView.h"
-#include "presentation/TipsWindow.h"
-#include "presentation/WaitWindow.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinView.h"
+#include "widgets/TipsWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>

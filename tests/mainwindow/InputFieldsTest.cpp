@@ -4,9 +4,9 @@
 // and the files added with the window's own dialog.
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
-#include "presentation/MessageBoxPrompts.h"
-#include "presentation/TipsWindow.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/MessageBoxPrompts.h"
+#include "widgets/TipsWindow.h"
 
 #include <QComboBox>
 #include <QDir>

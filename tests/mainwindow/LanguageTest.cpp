@@ -4,9 +4,9 @@
 #include "TestSupport.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
-#include "presentation/SkinAssembly.h"
-#include "presentation/SkinForm.h"
-#include "presentation/SkinView.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinView.h"
+#include "widgets/SkinAssembly.h"
 
 #include <QAbstractButton>
 #include <QAction>

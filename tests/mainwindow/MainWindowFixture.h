@@ -9,10 +9,10 @@
 #include "mainwindow/MainWindow.h"
 #include "online/SendLogWindow.h"
 #include "platform/TimeText.h"
-#include "presentation/SkinForm.h"
-#include "presentation/SkinView.h"
-#include "presentation/TipsWindow.h"
-#include "presentation/WaitWindow.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinView.h"
+#include "widgets/TipsWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

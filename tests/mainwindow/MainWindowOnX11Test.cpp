@@ -2,7 +2,7 @@
 // The main window on a real X display (the test command's Xvfb): native
 // windows, and mpv drawing the preview into the window's panel.
 #include "MainWindowFixture.h"
-#include "presentation/TipsWindow.h"
+#include "widgets/TipsWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

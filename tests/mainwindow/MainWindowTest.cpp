@@ -3,7 +3,7 @@
 #include "FakePrompts.h"
 #include "TestSupport.h"
 #include "app/AppWindows.h"
-#include "presentation/TipsWindow.h"
+#include "widgets/TipsWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

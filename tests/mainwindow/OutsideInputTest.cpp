@@ -7,8 +7,8 @@
 #include "SmallDisk.h"
 #include "WindowInput.h"
 #include "platform/AppFolders.h"
-#include "presentation/MessageBoxPrompts.h"
 #include "settings/PersistedSettings.h"
+#include "widgets/MessageBoxPrompts.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,8 +4,8 @@
 // focus.
 #include "MainWindowFixture.h"
 #include "WindowInput.h"
-#include "presentation/TipsWindow.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/TipsWindow.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MainWindowFixture.h"
-#include "presentation/PickerImage.h"
-#include "presentation/PickerTable.h"
+#include "skin/PickerTable.h"
+#include "widgets/PickerImage.h"
 
 #include <QImage>
 

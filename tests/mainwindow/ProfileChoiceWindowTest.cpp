@@ -2,8 +2,8 @@
 #include "MainWindowFixture.h"
 #include "conversion/CommandLine.h"
 #include "conversion/EncoderRecord.h"
-#include "presentation/PickerImage.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/PickerImage.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "MainWindowFixture.h"
-#include "presentation/PickerImage.h"
+#include "widgets/PickerImage.h"
 
 #include <QListWidget>
 

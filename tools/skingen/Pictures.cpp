@@ -3,8 +3,8 @@
 
 #include "Glyphs.h"
 #include "Look.h"
-#include "presentation/PickerTable.h"
 #include "profiles/ProfileCatalog.h"
+#include "skin/PickerTable.h"
 
 #include <QDir>
 #include <QFontMetrics>

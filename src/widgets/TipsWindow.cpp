@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "TipsWindow.h"
 
-#include "SkinTexts.h"
-#include "SkinView.h"
 #include "TipsPages.h"
-#include "WindowTexts.h"
 #include "platform/IniFile.h"
+#include "skin/SkinTexts.h"
+#include "skin/SkinView.h"
+#include "skin/WindowTexts.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/UiTexts.h"
+#include "skin/UiTexts.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
-#include "presentation/ApplyUiTexts.h"
-#include "presentation/HintFile.h"
-#include "presentation/SkinFile.h"
-#include "presentation/SkinLayoutPlan.h"
 #include "profiles/SettingsLists.h"
+#include "skin/ApplyUiTexts.h"
+#include "skin/HintFile.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinLayoutPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/BatchNotifier.h"
+#include "widgets/BatchNotifier.h"
 #include "FakeNotificationService.h"
 #include "TestSupport.h"
 

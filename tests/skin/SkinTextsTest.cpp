@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinTexts.h"
+#include "skin/SkinTexts.h"
 #include "platform/IniFile.h"
-#include "presentation/SkinCaption.h"
-#include "presentation/SkinFile.h"
-#include "presentation/SkinForm.h"
+#include "skin/SkinCaption.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinBinding.h"
+#include "skin/SkinBinding.h"
 #include "platform/IniFile.h"
-#include "presentation/SkinForm.h"
+#include "skin/SkinForm.h"
 
 #include <gtest/gtest.h>
 

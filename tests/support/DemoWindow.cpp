@@ -2,12 +2,12 @@
 #include "DemoWindow.h"
 
 #include "platform/IniFile.h"
-#include "presentation/PickerVisuals.h"
-#include "presentation/SkinAssembly.h"
-#include "presentation/SkinBinding.h"
-#include "presentation/SkinButton.h"
-#include "presentation/SkinLayout.h"
-#include "presentation/SkinView.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinLayout.h"
+#include "skin/SkinView.h"
+#include "widgets/PickerVisuals.h"
+#include "widgets/SkinAssembly.h"
 
 #include <QComboBox>
 #include <QDir>

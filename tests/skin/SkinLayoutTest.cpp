@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinLayout.h"
+#include "skin/SkinLayout.h"
 #include "DemoWindow.h"
 #include "TestSupport.h"
 #include "platform/IniFile.h"
-#include "presentation/SkinAssembly.h"
-#include "presentation/SkinButton.h"
-#include "presentation/SkinForm.h"
-#include "presentation/SkinView.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinView.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 using namespace tw;
 
@@ -127,37 +125,6 @@ TEST(SkinLayout, TheProductPictureFollowsTheProgramsName)
     EXPECT_EQ(SkinLayout(nullptr, QStringLiteral("/app"), QStringLiteral("Pro Tool.exe")).productPicturePath(),
               QStringLiteral("/app/images/main/Pro Tool.bmp"));
     EXPECT_EQ(SkinLayout::openSkinIni(QStringLiteral("/nonexistent")), nullptr);
-}
-
-TEST(SkinAssembly, AMalformedSkinLeavesTheBuiltInLayout)
-{
-    QTemporaryDir dir;
-    for (const auto &[name, text] : {std::pair{"skn.skn", "form poplorvanex\n  size 100 100\nfill x 1 2\n"},
-                                     std::pair{"Skin.ini", "[bt_open]\nLeft=300\n"}}) {
-        QFile file(dir.filePath(QLatin1String(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *open = new SkinButton(&window);
-    open->setObjectName(QStringLiteral("bt_open"));
-    layout->addWidget(open);
-    SkinAssembly skin(&window, dir.path(), QStringLiteral("tarnwick"));
-
-    EXPECT_FALSE(skin.BindSkinObjects());
-    EXPECT_EQ(skin.errorText(),
-              dir.filePath(QStringLiteral("skn.skn"))
-                  + QStringLiteral(":3: expected \"fill NAME LEFT TOP WIDTH HEIGHT\""));
-    std::unique_ptr<IniFile> skinIni;
-    EXPECT_TRUE(skin.LoadSkinLayout(skinIni, nullptr));
-    ASSERT_NE(skinIni, nullptr);  // still there for the other readers
-    EXPECT_EQ(window.layout(), layout);
-    EXPECT_NE(open->x(), 300);
-
-    QFile::remove(dir.filePath(QStringLiteral("Skin.ini")));
-    EXPECT_FALSE(skin.LoadSkinLayout(skinIni, nullptr));
-    EXPECT_EQ(skinIni, nullptr);
 }
 
 TEST(SkinLayout, TheProductNamePictureDragsTheWindow)

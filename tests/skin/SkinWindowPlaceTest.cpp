@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinWindowPlace.h"
+#include "skin/SkinWindowPlace.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>

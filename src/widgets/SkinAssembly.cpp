@@ -2,12 +2,12 @@
 #include "SkinAssembly.h"
 
 #include "PickerVisuals.h"
-#include "SkinBinding.h"
-#include "SkinLayout.h"
-#include "SkinTexts.h"
-#include "SkinView.h"
-#include "SkinWindowPlace.h"
 #include "platform/IniFile.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinLayout.h"
+#include "skin/SkinTexts.h"
+#include "skin/SkinView.h"
+#include "skin/SkinWindowPlace.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinAnchor.h"
-#include "presentation/SkinFile.h"
-#include "presentation/SkinForm.h"
+#include "skin/SkinAnchor.h"
+#include "skin/SkinFile.h"
+#include "skin/SkinForm.h"
 
 #include <gtest/gtest.h>
 

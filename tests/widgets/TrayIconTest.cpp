@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/TrayIcon.h"
+#include "widgets/TrayIcon.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "HoverHints.h"
 
-#include "SkinDispatch.h"
+#include "skin/SkinDispatch.h"
 
 #include <QEvent>
 #include <QWidget>

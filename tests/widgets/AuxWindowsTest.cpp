@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 #include "jobs/SharedState.h"
 #include "platform/IniFile.h"
-#include "presentation/PagesTimer.h"
-#include "presentation/SkinView.h"
-#include "presentation/TipsPages.h"
-#include "presentation/TipsWindow.h"
-#include "presentation/WaitWindow.h"
+#include "skin/SkinView.h"
+#include "widgets/PagesTimer.h"
+#include "widgets/TipsPages.h"
+#include "widgets/TipsWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <gtest/gtest.h>
 

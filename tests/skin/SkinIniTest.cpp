@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/IniFile.h"
-#include "presentation/SkinColor.h"
-#include "presentation/SkinLayoutPlan.h"
+#include "skin/SkinColor.h"
+#include "skin/SkinLayoutPlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/SkinFile.h"
+#include "skin/SkinFile.h"
 #include "TestSupport.h"
-#include "presentation/SkinBinding.h"
+#include "skin/SkinBinding.h"
 
 #include <gtest/gtest.h>
 

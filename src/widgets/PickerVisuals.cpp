@@ -2,14 +2,14 @@
 #include "PickerVisuals.h"
 
 #include "PickerImage.h"
-#include "PickerTable.h"
-#include "SkinBinding.h"
-#include "SkinForm.h"
-#include "SkinTexts.h"
 #include "platform/IniFile.h"
 #include "profiles/ProfileCatalog.h"
 #include "profiles/ProfileSearch.h"
 #include "profiles/ProfilesPop.h"
+#include "skin/PickerTable.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinTexts.h"
 
 #include <QDir>
 #include <QGraphicsDropShadowEffect>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "DemoWindow.h"
 
-#include "presentation/PickerVisuals.h"
-#include "presentation/SkinBinding.h"
-#include "presentation/SkinView.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinView.h"
+#include "widgets/PickerVisuals.h"
 
 #include <QApplication>
 #include <QDir>

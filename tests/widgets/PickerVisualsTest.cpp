@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "presentation/PickerVisuals.h"
+#include "widgets/PickerVisuals.h"
 #include "DemoWindow.h"
 #include "TestSupport.h"
-#include "presentation/PickerImage.h"
-#include "presentation/PickerTable.h"
-#include "presentation/SkinBinding.h"
-#include "presentation/SkinForm.h"
-#include "presentation/SkinView.h"
 #include "profiles/ProfileCatalog.h"
+#include "skin/PickerTable.h"
+#include "skin/SkinBinding.h"
+#include "skin/SkinForm.h"
+#include "skin/SkinView.h"
+#include "widgets/PickerImage.h"
 
 #include <gtest/gtest.h>
 
