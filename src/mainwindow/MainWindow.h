@@ -9,6 +9,7 @@
 #include "jobs/JobListStore.h"
 #include "jobs/SaveFailureNotice.h"
 #include "jobs/SharedState.h"
+#include "jobs/StartPolicy.h"
 #include "jobs/UserPrompts.h"
 #include "preview/PreviewController.h"
 #include "profiles/ProfileSelection.h"
@@ -272,8 +273,7 @@ private:
     std::unique_ptr<ConversionRunner> m_runner;
     std::unique_ptr<ImportQueue> m_fileImport;
     ImportProgressLine *m_importLine = nullptr;
-    // Start was given while files were still being read.
-    bool m_startAfterImport = false;
+    PendingStart m_pendingStart;
     SystemCompletionActions m_systemActions;
     CompletionActions *m_completionActions = nullptr;
     std::unique_ptr<UrlOpener> m_urlOpener;
@@ -317,9 +317,7 @@ private:
     std::unique_ptr<JobListStore> m_queueStore;
     QTimer m_queueSave;
     bool m_queueRestored = false;
-    std::unique_ptr<KeptDiscList> m_keptList;
-    bool m_restoringKeptList = false;
-    bool m_keptListOnDisk = false;
+    KeptDiscRestore m_keptList;
     SaveFailureNotice m_saveNotice;
     // Which commands are available, as last shown.
     Availability m_availability;

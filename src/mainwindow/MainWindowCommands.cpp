@@ -98,13 +98,14 @@ void MainWindow::fileImportEnded(bool completed)
     if (m_jobs.count() == 0)
         m_jobView->hide();
     selectFirstRowIfNone();
-    if (!std::exchange(m_startAfterImport, false))
-        return;
-    if (completed)
-        startConversion();
-    else
+    switch (m_pendingStart.importEnded(completed)) {
+    case PendingStart::AtImportEnd::Nothing: break;
+    case PendingStart::AtImportEnd::Start: startConversion(); break;
+    case PendingStart::AtImportEnd::NotStarted:
         showHintText(langText(QStringLiteral("Add"),
                               QStringLiteral("The conversion was not started, as reading the files was cancelled.")));
+        break;
+    }
 }
 
 void MainWindow::ImportFiles()
@@ -127,7 +128,7 @@ void MainWindow::ImportFiles(const QStringList &paths)
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
     m_jobView->show();
-    if (!m_state.fileMode()) {
+    if (listAddition(AddedKind::Files, m_state, m_jobs.count()).clearsList) {
         m_jobs.clear();
         m_jobs.clearTrackChoices();
     }
@@ -153,7 +154,7 @@ bool MainWindow::ImportFolder(const QString &folder, bool asked)
 {
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return false;
-    const FolderAddition addition = folderAddition(m_jobs.count(), isImportingFiles());
+    const ListAddition addition = listAddition(AddedKind::Folder, m_state, m_jobs.count());
     if (addition.asksFirst && !asked && !confirmClearing())
         return false;
     if (addition.clearsList)
@@ -214,18 +215,16 @@ bool MainWindow::confirmPowerOff()
 
 void MainWindow::startConversion()
 {
-    if (m_state.readingDisc())
-        return;
-    if (m_jobs.count() > 0 && m_state.chosenProfile() < 0 && !m_state.converting()) {
+    switch (startStep(m_state, m_jobs.count())) {
+    case StartStep::Ignored: return;
+    case StartStep::ChooseProfileFirst:
         m_prompts->information(langText(QStringLiteral("MessageDlg"), QStringLiteral("Please choose a profile.")));
         return;
-    }
-    // Rows still being read have no length to convert: the run starts by
-    // itself once they all have one.
-    if (isImportingFiles()) {
-        m_startAfterImport = true;
+    case StartStep::AfterFilesAreRead:
+        m_pendingStart.request();
         showHintText(langText(QStringLiteral("Add"), QStringLiteral("The conversion starts once the files are read.")));
         return;
+    case StartStep::Run: break;
     }
     m_runner->start();
     // What the hint line said before ("Ready", the help for what the mouse

@@ -79,19 +79,10 @@ void MainWindow::addPaths(const QStringList &paths)
             reportLeftOut();
         return;
     }
-    // Where the list holds rows of the other kind, the matching button is off
-    // and the rows would go: the user is asked as before the list is cleared.
-    // A busy window (converting, previewing, reading files) is left to the
-    // command, which refuses as its button would.
-    bool asked = false;
-    if (!m_state.converting() && !m_state.previewing() && !m_state.readingDisc() && !m_state.readingFiles()) {
-        if (!m_availability.isEnabled(plan.commandButton())) {
-            if (!confirmClearing()) {
-                m_fileImport->takeLeftOut();
-                return;
-            }
-            asked = true;
-        }
+    const bool asked = dropAsksToClearList(plan, m_state, m_jobs.count());
+    if (asked && !confirmClearing()) {
+        m_fileImport->takeLeftOut();
+        return;
     }
     if (!plan.disc.isEmpty() || !plan.ifoFiles.isEmpty()) {
         if (!plan.disc.isEmpty())

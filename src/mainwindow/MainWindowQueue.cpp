@@ -61,9 +61,8 @@ void MainWindow::saveQueue()
         return;
     // A saved list whose disc is missing is never replaced by an empty one;
     // a list the user made meanwhile takes its place.
-    if (m_keptListOnDisk && m_jobs.count() == 0)
+    if (!m_keptList.maySave(m_jobs.count()))
         return;
-    m_keptListOnDisk = false;
     QueueContext context;
     context.fileMode = m_state.fileMode();
     for (const TitleSetRows &titleSet : m_titles.IfoList)
@@ -122,24 +121,18 @@ void MainWindow::restoreQueue()
     // The disc is read again, so the tracks and both views are there as after
     // Add; the rows then take back their ticks, tracks and marks. Until then,
     // and while the disc is missing, the saved list is kept as it is.
-    m_keptList = std::make_unique<KeptDiscList>(std::move(stored), *context);
-    m_keptListOnDisk = true;
+    m_keptList.keep(std::move(stored), *context);
     if (refusedForMissingFile(ifoReaderPath()))
         return;
-    m_titles.titlesOnly = context->titlesOnly;
-    m_restoringKeptList = true;
+    m_keptList.readStarts(m_titles);
     beginDiscRead();
     m_discRead->startIfoFiles(context->ifoPaths);
 }
 
 bool MainWindow::keptListMissed(const DiscRead::Outcome &outcome)
 {
-    if (!std::exchange(m_restoringKeptList, false))
+    if (!m_keptList.readMissed(outcome, m_titles, m_jobs.count()))
         return false;
-    if (!outcome.readerMissing && !outcome.cancelled && !outcome.added.unreadable && m_jobs.count() > 0)
-        return false;
-    // Rows of part of the disc would take the saved list's place.
-    m_titles.StartDisc();
     m_jobView->hide();
     if (outcome.readerMissing)
         refusedForMissingFile(ifoReaderPath(), true);
@@ -148,23 +141,14 @@ bool MainWindow::keptListMissed(const DiscRead::Outcome &outcome)
             langText(QStringLiteral("MessageDlg"),
                      QStringLiteral("The disc of the saved list is not there; the list is kept for when it is "
                                     "opened again:"))
-            + u'\n' + m_keptList->discName());
+            + u'\n' + m_keptList.list()->discName());
     return true;
 }
 
 void MainWindow::takeBackKeptList()
 {
-    QStringList read;
-    for (const TitleSetRows &titleSet : m_titles.IfoList)
-        read.append(titleSet.ifopath);
-    if (!m_keptList || !m_keptList->isOf(read))
+    if (!m_keptList.takeBack(m_titles, m_tracks, m_jobs))
         return;
-    if (m_titles.titlesOnly != m_keptList->context().titlesOnly)
-        m_tracks.ToggleTitleView();
-    // Other rows than those saved: the disc has changed, and the list read
-    // from it is the list now.
-    m_keptList->restoreInto(m_jobs);
-    m_keptList.reset();
     m_jobView->show();
     selectRowAndShowDetails(0);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "ConsoleProcess.h"
 
+#include "StandardDescriptors.h"
+
 #include <algorithm>
 #include <csignal>
 #include <sched.h>
@@ -38,8 +40,8 @@ void becomeIdle()
     ::syscall(SYS_ioprio_set, kIoprioWhoProcess, 0, kIoprioClassIdle << kIoprioClassShift);
 }
 
-}  // namespace
-
+// The child leads a process group of its own and ends with this program, at
+// idle priority when asked.
 void makeOwnedChild(QProcess &process, ProcessPriority priority, WhenOrphaned whenOrphaned)
 {
     const pid_t parent = ::getpid();
@@ -49,6 +51,8 @@ void makeOwnedChild(QProcess &process, ProcessPriority priority, WhenOrphaned wh
             becomeIdle();
     });
 }
+
+}  // namespace
 
 ConsoleProcess::ConsoleProcess(QObject *parent) : QObject(parent)
 {
@@ -99,17 +103,39 @@ void ConsoleProcess::start(const QString &program, const QStringList &arguments,
     m_endReported = false;
     m_groupId = 0;
     m_output.clear();
+    // Else a pipe to the child could take a closed descriptor 0, 1 or 2 and
+    // be lost to the child as it starts.
+    occupyStandardDescriptors();
     m_process.setWorkingDirectory(workingFolder);
     makeOwnedChild(m_process, priority, whenOrphaned);
-    m_process.start(program, arguments, QIODevice::ReadOnly);
+    m_process.start(program, arguments,
+                    m_outputUse == OutputUse::Streamed ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     m_groupId = m_process.processId();
 }
 
 void ConsoleProcess::keepOutput(qint64 limit)
 {
     m_outputLimit = limit;
+    separateOutput(OutputUse::Kept);
+}
+
+void ConsoleProcess::streamOutput()
+{
+    separateOutput(OutputUse::Streamed);
+}
+
+// What such a child says on its standard error is not part of its answer.
+void ConsoleProcess::separateOutput(OutputUse use)
+{
+    m_outputUse = use;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+void ConsoleProcess::write(const QByteArray &bytes)
+{
+    if (m_outputUse == OutputUse::Streamed && m_process.state() != QProcess::NotRunning)
+        m_process.write(bytes);
 }
 
 void ConsoleProcess::stop()
@@ -119,6 +145,15 @@ void ConsoleProcess::stop()
     m_stopping = true;
     signalGroup(SIGTERM);
     m_killTimer.start();
+}
+
+void ConsoleProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_stopping = true;
+    m_killTimer.stop();
+    killGroup();
 }
 
 void ConsoleProcess::signalGroup(int signal)
@@ -152,14 +187,21 @@ void ConsoleProcess::readOutput()
     const QByteArray chunk = m_process.readAll();
     if (m_stopping)
         return;
-    if (m_outputLimit >= 0) {
+    switch (m_outputUse) {
+    case OutputUse::Console:
+        for (const QString &line : m_console.feed(chunk))
+            emit lineReported(line);
+        break;
+    case OutputUse::Kept:
         m_output += chunk;
         if (m_output.size() > m_outputLimit)
             stop();
-        return;
+        break;
+    case OutputUse::Streamed:
+        if (!chunk.isEmpty())
+            emit outputRead(chunk);
+        break;
     }
-    for (const QString &line : m_console.feed(chunk))
-        emit lineReported(line);
 }
 
 void ConsoleProcess::onFinished(int exitCode, QProcess::ExitStatus status)

@@ -18,12 +18,6 @@ enum class ProcessPriority { Normal, Idle };
 // output so that a player opens it, asked to stop as stop() asks.
 enum class WhenOrphaned { Killed, AskedToStop };
 
-// Makes the child that `process` starts lead a process group of its own and
-// end with this program (at idle priority when asked): what every child of
-// the program gets, whether it runs through ConsoleProcess or talks to the
-// program over its own pipes.
-void makeOwnedChild(QProcess &process, ProcessPriority priority, WhenOrphaned whenOrphaned = WhenOrphaned::Killed);
-
 // How a child run ended, as the callers need to know it.
 enum class ProcessEnd {
     Exited,  // ran to its end; exitCode() tells how it went
@@ -37,7 +31,10 @@ enum class ProcessEnd {
 // each line feed and after each read, and its end reported; all signals arrive
 // on the thread that owns the object. The child leads a process group of its
 // own, so stop() ends it together with every program it started, and the
-// kernel ends it should this program die first.
+// kernel ends it should this program die first. The program's children run
+// through this class (the desktop's URL opener aside), also one that answers
+// on its standard output (keepOutput) or talks with the program over its
+// pipes (streamOutput).
 class ConsoleProcess : public QObject {
     Q_OBJECT
 public:
@@ -61,11 +58,25 @@ public:
     // more than `limit` bytes is stopped.
     void keepOutput(qint64 limit);
     const QByteArray &output() const { return m_output; }
+    // For a child that talks with this program over its pipes: from the next
+    // start on, its standard input takes what write() gives, its standard
+    // output is reported as it comes (outputRead) instead of line by line,
+    // and its standard error goes nowhere.
+    void streamOutput();
+    // Bytes for the standard input of a child started after streamOutput();
+    // they wait in order while it is starting.
+    void write(const QByteArray &bytes);
     // Asks the child and everything it started to end (SIGTERM to the group)
     // and kills the group (SIGKILL) if the child has not ended within
     // kStopGraceMs; returns at once. No further line reports follow;
     // ended(ProcessEnd::Stopped) is emitted when the child is gone.
     void stop();
+
+    // Ends the child and everything it started at once (SIGKILL to the
+    // group), for a child that has nothing to clean up; returns at once. No
+    // further reports follow; ended(ProcessEnd::Stopped) is emitted when the
+    // child is gone.
+    void kill();
 
     // Blocks until a stopped child is gone, killing it when its grace runs
     // out; for an owner that goes away and has no event loop left.
@@ -80,9 +91,14 @@ public:
 
 signals:
     void lineReported(const QString &line);
+    void outputRead(const QByteArray &bytes);
     void ended(tw::ProcessEnd how);
 
 private:
+    // Where the child's standard output goes.
+    enum class OutputUse { Console, Kept, Streamed };
+
+    void separateOutput(OutputUse use);
     void readOutput();
     void onFinished(int exitCode, QProcess::ExitStatus status);
     void onError(QProcess::ProcessError error);
@@ -94,6 +110,7 @@ private:
     QTimer m_killTimer;
     qint64 m_groupId = 0;
     int m_exitCode = 0;
+    OutputUse m_outputUse = OutputUse::Console;
     qint64 m_outputLimit = -1;
     QByteArray m_output;
     bool m_stopping = false;

@@ -98,7 +98,7 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     if (!editionOffers(state.executableName(), state.chosenProfile())) {
         int category = 1;
         state.setChosenProfile(EditionDefaults(state.executableName(), category));
-        state.setChosenCategory(editionCategory);
+        state.setChosenCategory(category);
     }
     // A missing profiles.pop must not cost the user the rest of the settings,
     // which would otherwise be overwritten with zeros at close.

@@ -2,6 +2,8 @@
 #include "DroppedPaths.h"
 
 #include "FileImport.h"
+#include "jobs/Availability.h"
+#include "jobs/SharedState.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,9 +57,19 @@ DropPlan planDrop(const QStringList &paths)
     return plan;
 }
 
-FolderAddition folderAddition(int listedRows, bool filesBeingRead)
+bool dropAsksToClearList(const DropPlan &plan, const SharedState &state, int listedRows)
 {
-    if (filesBeingRead)
+    if (plan.isEmpty() || state.converting() || state.previewing() || state.readingDisc() || state.readingFiles())
+        return false;
+    // The add commands do not depend on the selection.
+    return !computeAvailability(state, listedRows, false).isEnabled(plan.commandButton());
+}
+
+ListAddition listAddition(AddedKind kind, const SharedState &state, int listedRows)
+{
+    if (kind == AddedKind::Files)
+        return {!state.fileMode(), false};
+    if (state.readingFiles())
         return {};
     return {true, listedRows > 0};
 }

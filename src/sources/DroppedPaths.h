@@ -10,6 +10,8 @@
 
 namespace tw {
 
+class SharedState;
+
 // What one drop adds. The list holds either files or disc rows, so a drop adds
 // one kind: a disc if it holds one (the first), else its IFO files, else its
 // files and folders.
@@ -31,15 +33,24 @@ struct DropPlan {
 };
 DropPlan planDrop(const QStringList &paths);
 
-// What adding a folder does to the rows listed: it replaces them, except
-// while files are being read, when its files join them. Rows never go
-// without the user's word, however the folder came (Add Folder, a drop, a
-// second start given a folder).
-struct FolderAddition {
+// Whether a drop must ask before it runs: where the list holds rows of the
+// other kind, the plan's Add command is off and its rows would go. A busy
+// program (converting, previewing, reading) is left to the command, which
+// refuses as its button would.
+bool dropAsksToClearList(const DropPlan &plan, const SharedState &state, int listedRows);
+
+// What adding files or a folder does to the rows listed. A folder replaces
+// them, except while files are being read, when its files join them; rows
+// never go without the user's word, however the folder came (Add Folder, a
+// drop, a second start given a folder). Files join a list of files and
+// replace disc rows, whose going the drop asked about (Add Files is off
+// while disc rows are listed).
+enum class AddedKind { Files, Folder };
+struct ListAddition {
     bool clearsList = false;
     bool asksFirst = false;
 };
-FolderAddition folderAddition(int listedRows, bool filesBeingRead);
+ListAddition listAddition(AddedKind kind, const SharedState &state, int listedRows);
 
 // The IFO paths of what was chosen in the IFO dialog: a disc image stands for
 // all its title sets, as `listTitleSets` gives them, anything else for itself.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "KeptDiscList.h"
 
+#include "TrackChoice.h"
 #include "dvd/DvdDisc.h"
 
 #include <QDir>
+#include <utility>
 
 namespace tw {
 
@@ -46,6 +48,55 @@ bool KeptDiscList::restoreInto(JobList &rows) const
         rows.SubtitleChoice[row] = saved.SubtitleChoice[row];
         rows.setChecked(row, saved.isChecked(row));
     }
+    return true;
+}
+
+void KeptDiscRestore::keep(std::unique_ptr<JobList> rows, QueueContext context)
+{
+    m_list = std::make_unique<KeptDiscList>(std::move(rows), std::move(context));
+    m_onDisk = true;
+}
+
+void KeptDiscRestore::readStarts(TitleReader &titles)
+{
+    if (!m_list)
+        return;
+    titles.titlesOnly = m_list->context().titlesOnly;
+    m_reading = true;
+}
+
+bool KeptDiscRestore::maySave(int rowCount)
+{
+    if (m_onDisk && rowCount == 0)
+        return false;
+    m_onDisk = false;
+    return true;
+}
+
+bool KeptDiscRestore::readMissed(const DiscRead::Outcome &outcome, TitleReader &titles, int rowCount)
+{
+    if (!std::exchange(m_reading, false))
+        return false;
+    if (!outcome.readerMissing && !outcome.cancelled && !outcome.added.unreadable && rowCount > 0)
+        return false;
+    // Rows of part of the disc would take the saved list's place.
+    titles.StartDisc();
+    return true;
+}
+
+bool KeptDiscRestore::takeBack(TitleReader &titles, TrackChoice &tracks, JobList &rows)
+{
+    QStringList read;
+    for (const TitleSetRows &titleSet : titles.IfoList)
+        read.append(titleSet.ifopath);
+    if (!m_list || !m_list->isOf(read))
+        return false;
+    if (titles.titlesOnly != m_list->context().titlesOnly)
+        tracks.ToggleTitleView();
+    // Other rows than those saved: the disc has changed, and the list read
+    // from it is the list now.
+    m_list->restoreInto(rows);
+    m_list.reset();
     return true;
 }
 

@@ -2,7 +2,6 @@
 #include "ProbeWorker.h"
 
 #include "platform/ConsoleProcess.h"
-#include "platform/StandardDescriptors.h"
 
 #include <QFile>
 
@@ -18,14 +17,10 @@ ProbeWorker::ProbeWorker(QString encoderPath, QString workFolder, QObject *paren
     connect(&m_limit, &QTimer::timeout, this, &ProbeWorker::timeUp);
 }
 
+// The killed runs, this worker's children, are reaped as they go with it.
 ProbeWorker::~ProbeWorker()
 {
     stop();
-    // Killed runs are reaped here rather than by QProcess, which would warn.
-    for (QProcess *process : findChildren<QProcess *>()) {
-        process->disconnect();
-        process->waitForFinished(1000);
-    }
 }
 
 void ProbeWorker::send(const QString &path)
@@ -34,18 +29,12 @@ void ProbeWorker::send(const QString &path)
     // path that needed it.
     m_sent.enqueue(path);
     if (!m_process) {
-        // Else the pipe to the run's input could take descriptor 0 and be
-        // lost to the run as it starts.
-        occupyStandardDescriptors();
-        m_process = new QProcess(this);
-        makeOwnedChild(*m_process, ProcessPriority::Normal);
-        m_process->setWorkingDirectory(m_workFolder);
+        m_process = std::make_unique<ConsoleProcess>();
         // Its complaints about files it cannot read are not part of a report.
-        m_process->setStandardErrorFile(QProcess::nullDevice());
-        connect(m_process, &QProcess::readyReadStandardOutput, this, &ProbeWorker::readReports);
-        connect(m_process, &QProcess::finished, this, &ProbeWorker::ended);
-        connect(m_process, &QProcess::errorOccurred, this, &ProbeWorker::failed);
-        m_process->start(m_encoder, {QStringLiteral("--probe-list")});
+        m_process->streamOutput();
+        connect(m_process.get(), &ConsoleProcess::outputRead, this, &ProbeWorker::readReports);
+        connect(m_process.get(), &ConsoleProcess::ended, this, &ProbeWorker::ended);
+        m_process->start(m_encoder, {QStringLiteral("--probe-list")}, m_workFolder, ProcessPriority::Normal);
     }
     if (m_process) {
         m_process->write(QFile::encodeName(path) + '\0');
@@ -95,22 +84,21 @@ void ProbeWorker::release()
     m_current = {};
     if (!m_process)
         return;
-    QProcess *process = m_process;
-    m_process = nullptr;
+    ConsoleProcess *process = m_process.release();
     process->disconnect(this);
-    if (process->state() == QProcess::NotRunning) {
+    process->setParent(this);
+    if (!process->isRunning()) {
+        // It may be delivering its end right now.
         process->deleteLater();
         return;
     }
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    connect(process, &ConsoleProcess::ended, process, &QObject::deleteLater);
     process->kill();
 }
 
-void ProbeWorker::readReports()
+void ProbeWorker::readReports(const QByteArray &bytes)
 {
-    if (!m_process)
-        return;
-    m_buffer += m_process->readAllStandardOutput();
+    m_buffer += bytes;
     qsizetype end = 0;
     // A listener may stop this worker, which empties the buffer.
     while ((end = m_buffer.indexOf('\n')) >= 0) {
@@ -129,9 +117,14 @@ void ProbeWorker::readReports()
     }
 }
 
-void ProbeWorker::ended(int, QProcess::ExitStatus)
+void ProbeWorker::ended(ProcessEnd how)
 {
-    readReports();
+    if (how == ProcessEnd::FailedToStart) {
+        const QString path = m_sent.isEmpty() ? QString() : m_sent.head();
+        stop();
+        emit encoderMissing(path);
+        return;
+    }
     if (m_sent.isEmpty()) {
         release();
         return;
@@ -146,15 +139,6 @@ void ProbeWorker::ended(int, QProcess::ExitStatus)
     if (!rest.isEmpty())
         emit unread(rest);
     emit probed(culprit, result);
-}
-
-void ProbeWorker::failed(QProcess::ProcessError error)
-{
-    if (error != QProcess::FailedToStart)
-        return;
-    const QString path = m_sent.isEmpty() ? QString() : m_sent.head();
-    stop();
-    emit encoderMissing(path);
 }
 
 }  // namespace tw

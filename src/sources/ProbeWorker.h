@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -14,12 +13,16 @@
 
 namespace tw {
 
+class ConsoleProcess;
+enum class ProcessEnd;
+
 // One long-lived run of the file encoder's probe list ("--probe-list"): paths
 // go down its standard input, reports come back in the same order. A file
 // that brings the run down costs only that file; the run is started again
 // for the next path sent. A file whose report takes longer than the time
 // limit (a path that blocks its reader) ends the run the same way. The run
-// leads its own process group and dies with the program.
+// goes through ConsoleProcess: it leads its own process group, is killed
+// with everything it started, and dies with the program.
 class ProbeWorker : public QObject {
     Q_OBJECT
 public:
@@ -48,17 +51,16 @@ signals:
     void tookTooLong(const QString &path);
 
 private:
-    void readReports();
-    void ended(int exitCode, QProcess::ExitStatus status);
-    void failed(QProcess::ProcessError error);
+    void readReports(const QByteArray &bytes);
+    void ended(ProcessEnd how);
     void release();
     void timeUp();
     void restartLimit();
 
     QString m_encoder;
     QString m_workFolder;
-    // Owned by this worker, as are the killed runs until they are reaped.
-    QProcess *m_process = nullptr;
+    // The killed runs are this worker's children until they are gone.
+    std::unique_ptr<ConsoleProcess> m_process;
     QQueue<QString> m_sent;
     QByteArray m_buffer;
     ProbeResult m_current;

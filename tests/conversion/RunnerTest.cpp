@@ -549,3 +549,37 @@ TEST_F(RunnerTest, PowerOffNeedsAFinishedJobAndTheCountdownToRunOut)
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(host.recorder.calls, QStringList{"off"});
 }
+
+// An output folder that goes away during a batch (a drive pulled out) leaves
+// no name to claim: the jobs still to come fail with their encoder's reason
+// and the batch ends, in either mode.
+TEST_F(RunnerTest, AnOutputFolderGoneDuringTheBatchFailsTheJobsLeft)
+{
+    qputenv("TW_PREP", "1");
+    state.setHighestSlot(0);
+    for (const bool fileMode : {true, false}) {
+        jobs.clear();
+        QFile::remove(trace);
+        ASSERT_TRUE(QDir().mkpath(out.path()));
+        if (fileMode) {
+            addFile("first");
+            addFile("second");
+        } else {
+            addDiscRow("Title_1");
+            addDiscRow("Title_2");
+        }
+        state.setFileMode(fileMode);
+        ConversionRunner runner(state, jobs, host);
+        QMap<int, QString> reasons;
+        QObject::connect(&runner, &ConversionRunner::jobFailed,
+                         [&](int row, const QString &reason) { reasons.insert(row, reason); });
+        runner.start();
+        ASSERT_TRUE(test::waitUntil([&] { return !traceLines().isEmpty(); })) << fileMode;
+        ASSERT_TRUE(QDir(out.path()).removeRecursively());
+        ASSERT_TRUE(waitIdle(runner, 30000)) << fileMode;
+        EXPECT_EQ(runner.outcomes(), (QMap<int, JobOutcome>{{0, JobOutcome::Failed}, {1, JobOutcome::Failed}}))
+            << fileMode;
+        EXPECT_EQ(reasons.keys(), (QList<int>{0, 1})) << fileMode;
+        EXPECT_FALSE(reasons.value(1).isEmpty()) << fileMode;
+    }
+}

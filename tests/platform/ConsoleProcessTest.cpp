@@ -193,3 +193,37 @@ TEST(ConsoleProcess, DestroyedWhileRunningTheChildStillCleansUp)
     }
     EXPECT_TRUE(QFile::exists(cleaned));
 }
+
+// A child that talks over its pipes (the probe list) is answered as it
+// answers: what it was given reaches it while it runs, its answers arrive as
+// it writes them, its complaints go nowhere, and it goes at once with all it
+// started, even deaf to the stop request.
+TEST(ConsoleProcess, APipedChildIsWrittenToAndReadAsItGoesAndKilledWithItsGroup)
+{
+    ConsoleProcess process;
+    QByteArray read;
+    std::optional<ProcessEnd> end;
+    QObject::connect(&process, &ConsoleProcess::outputRead, [&](const QByteArray &bytes) { read += bytes; });
+    QObject::connect(&process, &ConsoleProcess::ended, [&](ProcessEnd how) { end = how; });
+    process.streamOutput();
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c",
+                   "trap '' TERM; sleep 60 & echo child $!; echo complaint >&2;"
+                   " while read -r line; do echo \"got $line\"; done; sleep 60"},
+                  "/", ProcessPriority::Normal);
+    process.write("one\n");
+    ASSERT_TRUE(tw::test::waitUntil([&] { return read.contains("got one\n"); }));
+    process.write("two\n");
+    ASSERT_TRUE(tw::test::waitUntil([&] { return read.contains("got two\n"); }));
+    EXPECT_FALSE(end.has_value());
+    EXPECT_FALSE(read.contains("complaint"));
+    const qint64 child = QString::fromUtf8(read).section('\n', 0, 0).section(' ', 1).toLongLong();
+    const qint64 parent = process.pid();
+    ASSERT_GT(child, 0);
+
+    process.kill();
+    ASSERT_TRUE(tw::test::waitUntil([&] { return end.has_value(); }, ConsoleProcess::kStopGraceMs / 2));
+    EXPECT_EQ(*end, ProcessEnd::Stopped);
+    EXPECT_TRUE(
+        tw::test::waitUntil([&] { return !tw::test::processAlive(child) && !tw::test::processAlive(parent); }, 5000));
+}

@@ -3,6 +3,7 @@
 // several paths adds.
 #include "sources/DroppedPaths.h"
 #include "TestSupport.h"
+#include "jobs/SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,4 +132,66 @@ TEST_F(DroppedPaths, AnImageChosenAmongIfoFilesStandsForItsTitleSets)
                            at("image.ISO")}));
     EXPECT_EQ(discImageAbove(image + "/VIDEO_TS/VTS_02_0.IFO"), image);
     EXPECT_EQ(discImageAbove(at("copy/VIDEO_TS/VTS_01_0.IFO")), QString());
+}
+
+// A drop asks before it takes the list's rows away: only where the rows are of
+// the other kind, and never while the program is busy, when the command
+// refuses as its button would.
+TEST(DropQuestion, ADropAsksOnlyWhereItWouldReplaceRowsOfTheOtherKind)
+{
+    DropPlan disc, videos, folder, ifo;
+    disc.disc = QStringLiteral("/media/film");
+    videos.videoFiles = QStringList{QStringLiteral("/v/a.mkv")};
+    folder.folder = QStringLiteral("/v");
+    ifo.ifoFiles = QStringList{QStringLiteral("/d/VTS_01_0.IFO")};
+    enum Busy { Idle, Converting, Previewing, ReadingFiles };
+    struct Case {
+        const char *what;
+        bool fileRows;
+        int rows;
+        const DropPlan &plan;
+        Busy busy;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"a disc on files", true, 3, disc, Idle, true},
+        {"files on files", true, 3, videos, Idle, false},
+        {"a disc on an empty list", true, 0, disc, Idle, false},
+        {"files on titles", false, 3, videos, Idle, true},
+        {"a folder on titles", false, 3, folder, Idle, true},
+        {"IFO files on titles", false, 3, ifo, Idle, false},
+        {"a disc on titles", false, 3, disc, Idle, false},
+        {"a disc on files while converting", true, 3, disc, Converting, false},
+        {"files on titles while previewing", false, 3, videos, Previewing, false},
+        {"a disc on files while files are read", true, 3, disc, ReadingFiles, false},
+        {"nothing", true, 3, DropPlan{}, Idle, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedState state;
+        state.setFileMode(c.fileRows);
+        state.setConverting(c.busy == Converting);
+        state.setPreviewing(c.busy == Previewing);
+        state.setReadingFiles(c.busy == ReadingFiles);
+        EXPECT_EQ(dropAsksToClearList(c.plan, state, c.rows), c.asks);
+    }
+}
+
+TEST(DropQuestion, AFolderReplacesTheListAfterAskingAndFilesReplaceOnlyDiscRows)
+{
+    SharedState state;
+    const auto check = [&](AddedKind kind, int rows, bool clears, bool asks) {
+        const ListAddition addition = listAddition(kind, state, rows);
+        EXPECT_EQ(addition.clearsList, clears);
+        EXPECT_EQ(addition.asksFirst, asks);
+    };
+    check(AddedKind::Folder, 0, true, false);
+    check(AddedKind::Folder, 2, true, true);
+    check(AddedKind::Files, 2, false, false);
+    state.setReadingFiles(true);
+    check(AddedKind::Folder, 2, false, false);
+    state.setReadingFiles(false);
+    state.setFileMode(false);
+    check(AddedKind::Files, 2, true, false);
+    check(AddedKind::Folder, 2, true, true);
 }
