@@ -202,6 +202,9 @@ void MainWindow::toggleChapterView()
     }
     if (deferredWhileReadingDisc([this] { toggleChapterView(); }))
         return;
+    // The view comes back with the ticks it is left with, however they were
+    // set: a box, Select All or Unselect All of the buttons or the Edit menu.
+    m_titles.SaveChecks();
     selectRowAndShowDetails(m_tracks.ToggleTitleView());
     ApplyAvailability();
 }
