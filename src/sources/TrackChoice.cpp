@@ -113,6 +113,9 @@ void TrackChoice::rememberChoices()
 
 int TrackChoice::ToggleTitleView()
 {
+    // The view comes back with the ticks it is left with, however they were
+    // set: a box, or Select All and Unselect All of the buttons or the menus.
+    m_reader.SaveChecks();
     rememberChoices();
     const int select = m_reader.ToggleTitleView();
     for (int row = 0; row < m_jobs.count(); ++row) {

@@ -76,6 +76,7 @@ TEST(Stop, NoFfmpegOutlivesTheEncoder)
             EXPECT_NE(run.process.exitCode(), 0);
         }
         const qint64 size = QFileInfo(output).size();
+        // Only a while without a write can show that nothing writes any more.
         QThread::msleep(700);
         EXPECT_EQ(QFileInfo(output).size(), size);
     }

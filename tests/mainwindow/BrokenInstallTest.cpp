@@ -57,8 +57,10 @@ protected:
         prompts = fake.get();
         main().setPrompts(std::move(fake));
         main().show();
-        QTest::qWait(200);
-        main().windows().tips->hide();
+        // The start-up tips come up last, and would cover the window.
+        TipsWindow *tips = main().windows().tips;
+        ASSERT_TRUE(QTest::qWaitFor([tips] { return tips->isVisible(); }, 5000));
+        tips->hide();
     }
     MainWindow &main() { return windows->main(); }
     // Clicks the window's button and answers its file dialog with a path.
@@ -72,7 +74,7 @@ protected:
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(main().findChild<QAbstractButton *>(QLatin1String(buttonName)), Qt::LeftButton);
+        ASSERT_TRUE(test::clickOn(main().findChild<QAbstractButton *>(QLatin1String(buttonName))));
     }
     static QString disc() { return test::fixturesFolder() + "/dvd/disc"; }
 
@@ -92,7 +94,7 @@ TEST_F(BrokenInstall, AMissingProfileFileIsNamedWithWhereItWasLookedFor)
 
     // And again when a profile is applied.
     prompts->warnings.clear();
-    main().pickProfile(1);
+    ASSERT_TRUE(test::chooseProfile(&main(), 1));
     ASSERT_EQ(prompts->warnings.size(), 1);
     EXPECT_TRUE(prompts->warnings.first().contains(path));
 }
@@ -175,7 +177,7 @@ TEST_F(BrokenInstall, WithoutTheProfilesFileNoConversionStarts)
     main().ImportFiles({test::fixture("clip.mp4")});
     ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     ASSERT_EQ(main().jobs().count(), 1);
-    QTest::mouseClick(main().findChild<QAbstractButton *>("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(test::clickOn(main().findChild<QAbstractButton *>("bt_start")));
     EXPECT_FALSE(main().state().converting());
     EXPECT_EQ(prompts->warnings.value(prompts->warnings.size() - 1), message)
         << prompts->warnings.join('|').toStdString();
@@ -210,9 +212,7 @@ TEST_F(BrokenInstall, ASlowIfoReaderLeavesTheWindowAnswering)
     main().addPaths({secondSet});
     EXPECT_TRUE(main().isReadingDisc());
 
-    const SkinObject *cancel = wait->skin().object(QStringLiteral("cancel"));
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(&wait->skin(), Qt::LeftButton, {}, cancel->rect().center());
+    ASSERT_TRUE(test::clickSkinObject(&wait->skin(), QStringLiteral("cancel")));
     EXPECT_FALSE(QFile::exists(answered)) << "cancelled while the reader slept";
 
     // The waiting command ran once the cancelled read had ended.

@@ -26,10 +26,10 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
     ASSERT_EQ(main().jobs().count(), 3);
     // H.264 of high quality at 1280x720: the 30-s clip takes long enough for
     // the list to be written while it converts.
-    main().pickProfile(139);
-    main().jobs().setChecked(2, false);
+    ASSERT_TRUE(chooseProfile(139));
+    ASSERT_TRUE(clickCheckBox(2));
     main().state().setHighestSlot(0);  // one job at a time
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     // The file is taken the moment it shows the first job finished and the
     // second one converting.
@@ -66,13 +66,15 @@ TEST_F(DesktopCitizen, ABatchThatEndsWhileTheWindowIsHiddenIsAnnouncedOnce)
     test::FakeNotificationService service;
     ASSERT_TRUE(service.registered());
     importFiles({test::fixture("clip.mp4")});
-    main().pickProfile(1);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(chooseProfile(1));
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting());
-    main().hide();
+    QMenu *file = openSkinMenu("file");
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(choose(file, "RunBackground1"));
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_TRUE(test::waitUntil([&] { return service.shown().size() == 1; }, 5000));
-    QTest::qWait(500);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return service.shown().size() > 1; }, 500));
     ASSERT_EQ(service.shown().size(), 1);
     EXPECT_EQ(service.shown()[0].body, QStringLiteral("1 finished, 0 failed"));
     EXPECT_TRUE(service.shown()[0].actions.contains(QStringLiteral("open-folder")));

@@ -50,7 +50,7 @@ protected:
             name->setText(disc);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(button("bt_dvdopen"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("bt_dvdopen"));
         waitForDiscRead();
     }
     // Chooses entry `item` of a track list with the keyboard.
@@ -82,7 +82,7 @@ TEST_F(DvdRows, TheDiscIsReadUnderTheDiscFormOfTheWaitWindow)
     EXPECT_TRUE(sawPlayHint);
     EXPECT_EQ(watch.shownForms.value(1), "showplay");
     EXPECT_TRUE(watch.hintBoxShown);
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
 }
 
 TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched)
@@ -100,19 +100,19 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     ASSERT_NE(chosen.audioid, "0");
     ASSERT_NE(chosen.subid, "0");
 
-    QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
-    QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_chapte"));
+    ASSERT_TRUE(clickCommand("bt_chapte"));
     clickRow(0);
     EXPECT_EQ(audio->currentIndex(), 1);
     EXPECT_EQ(subtitle->currentIndex(), 1);
     EXPECT_EQ(main().jobs().ConvertInfos()[0].audioid, chosen.audioid);
     EXPECT_EQ(main().jobs().ConvertInfos()[0].subid, chosen.subid);
 
-    main().jobs().setAllChecked(false);
-    main().jobs().setChecked(0, true);
-    main().pickProfile(1);
+    ASSERT_TRUE(clickCommand("bt_none"));
+    ASSERT_TRUE(clickCheckBox(0));
+    ASSERT_TRUE(chooseProfile(1));
     main().state().setShowLogWindow(false);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
@@ -136,14 +136,14 @@ TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
 {
     addDiscWithTheButton();
     ASSERT_GT(main().jobs().count(), 0);
-    main().pickProfile(1);
+    ASSERT_TRUE(chooseProfile(1));
     clickRow(0);
     QComboBox *audio = main().audioTracks();
     auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
     ASSERT_EQ(audio->count(), 2);
     ASSERT_EQ(subtitle->count(), 2);
 
-    main().pickProfile(125);
+    ASSERT_TRUE(chooseProfile(125));
     ASSERT_EQ(audio->count(), 3);
     EXPECT_EQ(audio->itemText(2), "All audio tracks");
     ASSERT_EQ(subtitle->count(), 3);
@@ -155,15 +155,15 @@ TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
     EXPECT_TRUE(chosen.allaudio);
     EXPECT_TRUE(chosen.subtrack);
 
-    main().pickProfile(1);
+    ASSERT_TRUE(chooseProfile(1));
     EXPECT_EQ(audio->currentText(), "All audio tracks");
     EXPECT_EQ(subtitle->currentText(), "English (as a track)");
-    main().pickProfile(125);
+    ASSERT_TRUE(chooseProfile(125));
 
-    main().jobs().setAllChecked(false);
-    main().jobs().setChecked(0, true);
+    ASSERT_TRUE(clickCommand("bt_none"));
+    ASSERT_TRUE(clickCheckBox(0));
     main().state().setShowLogWindow(false);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
@@ -223,7 +223,7 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
 
     // The views switched both ways: every row shows its own title's choice.
     for (bool chapters : {true, false}) {
-        QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("bt_chapte"));
         clickRow(0);
         lv->setFocus(Qt::TabFocusReason);
         for (int row = 0; row < main().jobs().count(); ++row) {
@@ -244,7 +244,7 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
     // Removing the first row moves the others up; each still finds its own
     // title set, and a choice goes into that set's streams.
     clickRow(0);
-    QTest::mouseClick(button("bt_remove"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_remove"));
     ASSERT_EQ(main().jobs().count(), 2);
     clickRow(1);
     EXPECT_EQ(shownFor(1), setTwo);
@@ -254,7 +254,7 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
     EXPECT_EQ(shownFor(0), "2 audio, 2 subtitle items; audio 1, subtitle 1 at its time");
 
     // An emptied list shows no row's streams or times.
-    QTest::mouseClick(button("bt_clear"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_clear"));
     ASSERT_EQ(main().jobs().count(), 0);
     EXPECT_EQ(audio->count() + subtitle->count(), 0);
     EXPECT_EQ(skinText("alltime") + skinText("begin_time") + skinText("End_time"), "");
@@ -274,7 +274,7 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
     clickRow(0);
     chooseWithKeys(main().audioTracks(), 1);
     const QString chosen = main().jobs().ConvertInfos()[0].audioid;
-    main().jobs().setChecked(2, false);
+    ASSERT_TRUE(clickCheckBox(2));
     QFile queue(home.filePath("XDG_DATA_HOME/tarnwick/queue.json"));
     QByteArray saved;
     ASSERT_TRUE(test::waitUntil([&] {
@@ -285,7 +285,7 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
     queue.close();
     const auto restart = [&] {
         windows.reset();
-        windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+        windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
         auto fake = std::make_unique<FakePrompts>();
         prompts = fake.get();
         main().setPrompts(std::move(fake));

@@ -30,7 +30,7 @@ protected:
             dialog->selectFolder(folder);
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btn_ok")), Qt::LeftButton);
         });
-        QTest::mouseClick(button("btn_openfolder"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("btn_openfolder"));
     }
     int filledRows()
     {
@@ -90,7 +90,7 @@ TEST_F(ImportWindow, AFolderOfManyClipsKeepsTheWindowAnsweringAndCancelStopsTheR
                 static_cast<long long>(longestStall));
     RecordProperty("longest_stall_ms", static_cast<int>(longestStall));
 
-    QTest::mouseClick(main().findChild<QPushButton *>(QStringLiteral("bt_importcancel")), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_importcancel"));
     EXPECT_FALSE(main().isImportingFiles());
     EXPECT_FALSE(line->isVisible());
     // The rows read so far stay, up to the first still waiting for its
@@ -100,17 +100,18 @@ TEST_F(ImportWindow, AFolderOfManyClipsKeepsTheWindowAnsweringAndCancelStopsTheR
     EXPECT_LT(kept, kFiles);
     EXPECT_EQ(filledRows(), kept);
     EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
-    QTest::qWait(200);
-    EXPECT_EQ(main().jobs().count(), kept);
+    // What the ended probe runs had said before they went could still be on
+    // its way to the window; none of it may add a row.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return main().jobs().count() != kept; }, 200));
 }
 
 TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
 {
-    main().pickProfile(1);  // a general MP4 format
+    ASSERT_TRUE(chooseProfile(1));  // ASF, a general format
     const QStringList files = {test::fixture("clip.mp4"), test::fixture("clip.avi"), test::fixture("broken.mp4")};
     main().ImportFiles(files);
     ASSERT_TRUE(main().isImportingFiles());
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     EXPECT_FALSE(main().state().converting());
     EXPECT_EQ(skinText("hint"), "The conversion starts once the files are read.");
 
@@ -144,7 +145,8 @@ TEST_F(ImportWindow, AddFolderAsksBeforeTheListedRowsGo)
         addFolderWithTheButton(folder.path());
         EXPECT_EQ(prompts->questions.size(), 1);
         // The folder's file is read after the answer: wait for its row.
-        test::waitUntil([&] { return !main().isImportingFiles() && main().jobs().count() == (answer ? 1 : 2); }, 30000);
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return !main().isImportingFiles() && main().jobs().count() == (answer ? 1 : 2); }, 30000));
         EXPECT_EQ(main().jobs().count(), answer ? 1 : 2) << skinText("hint").toStdString();
         EXPECT_NE(skinText("hint"), prompts->questions.value(0)) << "the answered question stays";
     }

@@ -9,6 +9,7 @@
 #include "widgets/TipsWindow.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -71,7 +72,7 @@ protected:
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(button("bt_open"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("bt_open"));
         ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     }
 };
@@ -97,23 +98,41 @@ TEST_F(InputFields, LeavingTheFrameSizeBoxChecksItsText)
     auto *threads = settings->findChild<QComboBox *>("CB_NT");
     auto *ok = settings->findChild<QPushButton *>("Button1");
     ASSERT_TRUE(size && threads && ok);
-    settings->show();
-    ASSERT_TRUE(test::activate(settings));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.typed);
-        prompts->warnings.clear();
-        typeInto(size, QString::fromLatin1(c.typed));
-        switch (c.leave) {
-        case Leave::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
-        case Leave::ClickOnAnotherBox:
-            QTest::mouseClick(threads, Qt::LeftButton);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            break;
-        case Leave::ClickOnOk: QTest::mouseClick(ok, Qt::LeftButton); break;
+    const auto tryTheSizes = [&] {
+        ASSERT_TRUE(test::activate(settings));
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            prompts->warnings.clear();
+            typeInto(size, QString::fromLatin1(c.typed));
+            switch (c.leave) {
+            case Leave::Tab: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); break;
+            case Leave::ClickOnAnotherBox:
+                QTest::mouseClick(threads, Qt::LeftButton);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                break;
+            case Leave::ClickOnOk: QTest::mouseClick(ok, Qt::LeftButton); break;
+            }
+            EXPECT_EQ(prompts->warnings.size(), c.warnings) << prompts->warnings.join('|').toStdString();
         }
-        EXPECT_EQ(prompts->warnings.size(), c.warnings) << prompts->warnings.join('|').toStdString();
-    }
-    EXPECT_FALSE(settings->isVisible());
+    };
+    // With the list empty the Settings button is off; the Tools menu opens
+    // the dialog. It is modal: the user's keys and clicks come from its own
+    // loop.
+    QMenu *tools = openSkinMenu("register");
+    ASSERT_NE(tools, nullptr);
+    bool opened = false;
+    test::answerNextModal([&](QWidget *modal) {
+        opened = modal == settings;
+        if (opened) {
+            tryTheSizes();
+            EXPECT_FALSE(settings->isVisible());
+        }
+        // A failed case, or another window, must not leave the test waiting on it.
+        if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    ASSERT_TRUE(choose(tools, "Settings1"));
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCannot)
@@ -140,7 +159,8 @@ TEST_F(InputFields, LeavingTheOutputFolderBoxMakesTheFolderOrSaysOnceThatItCanno
             QTest::keyClick(main().outputField(), Qt::Key_Tab);
         else
             clickSkinBackground();
-        QTest::qWait(400);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return c.made ? main().state().outputFolder() == c.typed : !answerer.texts.isEmpty(); }, 5000));
         if (c.made) {
             EXPECT_TRUE(QFileInfo(c.typed).isDir());
             EXPECT_EQ(main().state().outputFolder(), c.typed);
@@ -187,7 +207,7 @@ TEST_F(InputFields, FilesAddedWithTheButtonShowTheTimesOfTheRowTheyLeaveSelected
     ASSERT_EQ(main().jobs().count(), 1);
     EXPECT_EQ(skinText("alltime"), main().jobs().cell(0, JobList::OriginalTime));
     clickRow(0);
-    QTest::mouseClick(button("bt_clear"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_clear"));
     ASSERT_EQ(main().jobs().count(), 0);
 
     addFileWithTheDialog(test::fixture("long.mp4"));
@@ -198,5 +218,5 @@ TEST_F(InputFields, FilesAddedWithTheButtonShowTheTimesOfTheRowTheyLeaveSelected
     playWithTheButton();
     ASSERT_TRUE(main().state().previewing());
     EXPECT_EQ(main().preview().playPath(), test::fixture("long.mp4"));
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
 }

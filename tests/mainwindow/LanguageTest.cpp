@@ -2,6 +2,7 @@
 // A shipped translation makes a translated program: every word that the
 // windows and the skins show in English is shown otherwise with its files.
 #include "TestSupport.h"
+#include "WindowInput.h"
 #include "app/AppWindows.h"
 #include "mainwindow/MainWindow.h"
 #include "skin/SkinForm.h"
@@ -142,7 +143,7 @@ TEST(Language, QtsOwnWordsComeInTheLanguageOfTheProgram)
             box->button(QMessageBox::No)->click();
         });
         answer.start(50);
-        QTest::mouseClick(windows.main().findChild<QAbstractButton *>("bt_clear"), Qt::LeftButton);
+        ASSERT_TRUE(test::clickOn(windows.main().findChild<QAbstractButton *>("bt_clear")));
         EXPECT_EQ(windows.main().jobs().count(), 1);
         // The file dialog's own words.
         QFileDialog dialog;

@@ -15,8 +15,12 @@
 #include "widgets/WaitWindow.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +48,10 @@ protected:
         main().setPrompts(std::move(fake));
         main().setCompletionActions(&recorder);
         main().show();
+        // The skinned window shows itself again once its first show is
+        // through; a person clicks only what is there.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main().isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
         main().outputField()->setText(out.path());
         // The send-log offer is modal; a test that meets it notes it and
         // goes on rather than waiting for a person.
@@ -63,14 +71,18 @@ protected:
             qunsetenv(variable);
     }
     MainWindow &main() { return windows->main(); }
-    // Closes the start-up tips, which come up after the window and would take
-    // the focus, and gives the window the keyboard as a click on it would.
-    bool readyForKeys()
+    // Closes the start-up tips, which come up last, once the skinned window
+    // has shown itself again, and would take the focus and cover the list.
+    bool startUpTipsClosed()
     {
-        test::waitUntil([this] { return main().windows().tips->isVisible(); }, 3000);
-        main().windows().tips->hide();
-        return test::activate(&main());
+        TipsWindow *tips = main().windows().tips;
+        if (!QTest::qWaitFor([tips] { return tips->isVisible(); }, 5000))
+            return false;
+        tips->hide();
+        return true;
     }
+    // And gives the window the keyboard as a click on it would.
+    bool readyForKeys() { return startUpTipsClosed() && test::activate(&main()); }
     // Adds files as the Add command does and waits until they have been read.
     void importFiles(const QStringList &paths)
     {
@@ -96,7 +108,7 @@ protected:
     void playWithTheButton()
     {
         QTimer::singleShot(0, [this] { answerPlayHint(); });
-        button("bt_play")->click();
+        ASSERT_TRUE(clickCommand("bt_play"));
     }
     void answerPlayHint()
     {
@@ -104,12 +116,57 @@ protected:
         if (!waitUntil([hint] { return hint->isVisible(); }, 5000))
             return;
         sawPlayHint = true;
-        emit hint->skin().clicked(QStringLiteral("close"));
+        EXPECT_TRUE(clickSkinObject(&hint->skin(), QStringLiteral("close")));
+    }
+    // The commands as the user gives them: the window's button of that name,
+    // the skin's object, the profile picked in the picker.
+    ::testing::AssertionResult clickCommand(const char *name)
+    {
+        QAbstractButton *control = button(name);
+        return control ? clickOn(control) : ::testing::AssertionFailure() << "the window has no " << name;
+    }
+    ::testing::AssertionResult clickSkin(const char *name)
+    {
+        return clickSkinObject(main().findChild<SkinView *>(), QLatin1String(name));
+    }
+    ::testing::AssertionResult chooseProfile(int profile) { return test::chooseProfile(&main(), profile); }
+    // The menu that a skin object opens, and an item of it chosen with the mouse.
+    QMenu *openSkinMenu(const char *object)
+    {
+        const auto open = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+        return clickSkin(object) && QTest::qWaitFor([&] { return open() != nullptr; }, 3000) ? open() : nullptr;
+    }
+    static QAction *menuItem(QMenu *menu, const char *name)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->objectName() == QLatin1String(name))
+                return action;
+        }
+        return nullptr;
+    }
+    static ::testing::AssertionResult choose(QMenu *menu, const char *name)
+    {
+        QAction *action = menuItem(menu, name);
+        if (!action || !action->isVisible() || !action->isEnabled())
+            return ::testing::AssertionFailure() << name << " is not in the menu, or off";
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        return ::testing::AssertionSuccess();
     }
     void clickRow(int row)
     {
         auto *lv = main().findChild<QTreeView *>(QStringLiteral("lv"));
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, lv->visualRect(lv->model()->index(row, 0)).center());
+    }
+    // A click on a row's check box, as a user ticks or unticks it.
+    ::testing::AssertionResult clickCheckBox(int row)
+    {
+        QTreeView *lv = main().jobView();
+        QStyleOptionViewItem option;
+        option.initFrom(lv->viewport());
+        option.rect = lv->visualRect(lv->model()->index(row, 0));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = lv->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, lv);
+        return clickOn(lv->viewport(), box.center());
     }
     QAbstractButton *button(const char *name) { return main().findChild<QAbstractButton *>(QLatin1String(name)); }
     QString skinText(const char *name)

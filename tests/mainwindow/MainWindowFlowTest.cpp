@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,12 +19,14 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
     ASSERT_EQ(main().jobs().count(), 2);
     EXPECT_TRUE(main().jobs().cell(0, JobList::OutputSize).endsWith("MB"));
 
-    main().pickProfile(1);  // a general MP4 format
-    main().windows().settings->show();
-    keepPicture("settings", main().windows().settings);
-    main().windows().settings->hide();
+    ASSERT_TRUE(chooseProfile(1));  // ASF, a general format
+    test::answerNextModal([this](QWidget *settings) {
+        keepPicture("settings", settings);
+        qobject_cast<QDialog *>(settings)->reject();
+    });
+    ASSERT_TRUE(clickCommand("bt_set"));
     main().state().setHighestSlot(1);
-    main().startConversion();
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting())
         << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
     keepPicture("converting");
@@ -47,14 +50,14 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
     EXPECT_GE(main().audioTracks()->count(), 2);
     keepPicture("dvd");
 
-    // The disc menu's Unselect ALL is remembered by the title view.
-    auto *unselect = main().findChild<QAction *>("MenuItem11");
-    ASSERT_NE(unselect, nullptr);
-    unselect->trigger();
+    // Unselect All, chosen from the Edit menu, is remembered by the title view.
+    QMenu *edit = openSkinMenu("settings");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(choose(edit, "UnselectAll1"));
     const int titles = main().jobs().count();
-    main().toggleChapterView();
+    ASSERT_TRUE(clickCommand("bt_chapte"));
     EXPECT_NE(main().jobs().count(), titles);  // the chapters of every title
-    main().toggleChapterView();
+    ASSERT_TRUE(clickCommand("bt_chapte"));
     ASSERT_EQ(main().jobs().count(), titles);
     for (int row = 0; row < main().jobs().count(); ++row)
         EXPECT_FALSE(main().jobs().isChecked(row)) << row;
@@ -65,11 +68,11 @@ TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
-    main().jobs().setAllChecked(false);
-    main().jobs().setChecked(1, true);  // the short title
-    main().pickProfile(1);
+    ASSERT_TRUE(clickCommand("bt_none"));
+    ASSERT_TRUE(clickCheckBox(1));  // the short title
+    ASSERT_TRUE(chooseProfile(1));
     main().state().setShowLogWindow(false);
-    main().startConversion();
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
@@ -108,29 +111,29 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
     QTest::mouseRelease(view, Qt::LeftButton, {}, bar.center());
     ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 14; }, 3000)) << skinText("play_time").toStdString();
 
-    button("bt_begin")->click();
+    ASSERT_TRUE(clickCommand("bt_begin"));
     const int begin = main().jobs().jobSpan(0).begintime;
     EXPECT_GE(begin, 14);
     EXPECT_EQ(skinText("begin_time"), TimeText(begin));
     ASSERT_TRUE(waitForShown(begin + 4));
-    button("bt_end")->click();
+    ASSERT_TRUE(clickCommand("bt_end"));
     const int end = main().jobs().jobSpan(0).endtime;
     EXPECT_GE(end, begin + 4);
     EXPECT_LT(end, 30);
     EXPECT_NE(main().jobs().cell(0, JobList::ConversionTime), wholeTime);
     keepPicture("preview-file");
 
-    button("bt_images")->click();
-    button("bt_images")->click();
+    ASSERT_TRUE(clickCommand("bt_images"));
+    ASSERT_TRUE(clickCommand("bt_images"));
     ASSERT_TRUE(test::waitUntil([&] { return QDir(out.path()).entryList({"*.bmp"}).size() == 2; }, 30000))
         << prompts->warnings.join('|').toStdString();
 
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
     EXPECT_FALSE(main().state().previewing());
     EXPECT_FALSE(main().findChild<QWidget *>("pl_play")->isVisible());
 
-    main().pickProfile(1);
-    main().startConversion();
+    ASSERT_TRUE(chooseProfile(1));
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
@@ -152,38 +155,37 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
     const int beginShown = shownSeconds();
-    button("bt_begin")->click();
+    ASSERT_TRUE(clickCommand("bt_begin"));
     const JobSpan begun = main().jobs().jobSpan(0);
     EXPECT_GT(begun.beginlba, whole.beginlba);
     EXPECT_EQ(begun.endlba, whole.endlba);
 
     // The skin's pause holds the position; a second click goes on from it.
-    emit main().findChild<SkinView *>()->clicked(QStringLiteral("pause"));
+    ASSERT_TRUE(clickSkin("pause"));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Pause");
     const int paused = shownSeconds();
-    QTest::qWait(1500);
-    EXPECT_LE(shownSeconds(), paused + 1);
-    emit main().findChild<SkinView *>()->clicked(QStringLiteral("pause"));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return shownSeconds() > paused + 1; }, 1500));
+    ASSERT_TRUE(clickSkin("pause"));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Play");
     ASSERT_TRUE(waitForShown(paused + 2));
     const int endShown = shownSeconds();
-    button("bt_end")->click();
+    ASSERT_TRUE(clickCommand("bt_end"));
     const JobSpan marked = main().jobs().jobSpan(0);
     EXPECT_GT(marked.endlba, marked.beginlba);
     EXPECT_LT(marked.endlba, whole.endlba);
     keepPicture("preview-dvd");
-    button("bt_images")->click();
+    ASSERT_TRUE(clickCommand("bt_images"));
     ASSERT_TRUE(test::waitUntil([&] { return QDir(out.path()).entryList({"*.bmp"}).size() == 1; }, 10000))
         << prompts->warnings.join('|').toStdString();
 
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
     EXPECT_FALSE(main().state().previewing());
 
-    main().jobs().setAllChecked(false);
-    main().jobs().setChecked(0, true);
-    main().pickProfile(1);
+    ASSERT_TRUE(clickCommand("bt_none"));
+    ASSERT_TRUE(clickCheckBox(0));
+    ASSERT_TRUE(chooseProfile(1));
     main().state().setShowLogWindow(false);
-    main().startConversion();
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");

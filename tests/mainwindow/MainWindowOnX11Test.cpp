@@ -24,10 +24,8 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X display (the test command runs one)";
         MainWindowFixture::SetUp();
-        // The skin changes the window's flags, which makes it again.
-        QTest::qWait(300);
         // The start-up tips would cover the list in the pictures.
-        main().windows().tips->hide();
+        ASSERT_TRUE(startUpTipsClosed());
     }
 
     // What the screen shows where the preview panel is; kept like the other
@@ -58,12 +56,12 @@ protected:
         playWithTheButton();
         ASSERT_TRUE(main().state().previewing());
         ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
-        QTest::qWait(300);
-        const QImage panel = panelOnScreen(name);
         // The test pictures are colour bars and noise; an empty or black
         // panel has one or two colours.
-        EXPECT_GT(coloursIn(panel), 8) << name.toStdString();
-        button("bt_playstop")->click();
+        int colours = 0;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (colours = coloursIn(panelOnScreen(name))) > 8; }, 5000))
+            << name.toStdString() << ": " << colours << " colours";
+        ASSERT_TRUE(clickCommand("bt_playstop"));
         EXPECT_FALSE(main().state().previewing());
     }
 };
@@ -108,7 +106,8 @@ TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
     previewFirstRowAndLook("x11-preview-2-dvd");
     importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-3-file");
-    // A broken X connection ends the program within moments.
+    // A broken X connection ends the program within moments: those moments
+    // have to pass before the program can be seen to be still there.
     QTest::qWait(2000);
     EXPECT_GT(coloursIn(panelOnScreen("x11-after-previews")), 1);
 }
@@ -129,8 +128,8 @@ TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
 
     // The window system makes it 400 wider and 200 taller.
     main().windowHandle()->resize(drawn + QSize(400, 200));
-    ASSERT_TRUE(test::waitUntil([&] { return main().size() == drawn + QSize(400, 200); }, 3000));
-    QTest::qWait(100);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return main().size() == drawn + QSize(400, 200) && skin->geometry() == main().rect(); }, 3000));
     // The list takes the first half of the width, the preview the second.
     EXPECT_EQ(list->geometry(), listBefore.adjusted(0, 0, 200, 200));
     EXPECT_EQ(preview->geometry(), previewBefore.adjusted(200, 0, 400, 200));
@@ -156,7 +155,7 @@ TEST_F(MainWindowOnX11, TheWindowGrowsByTheSkinsRulesAndComesBackAsItWasLeft)
     main().move(60, 40);
     const QRect left = main().geometry();
     ASSERT_EQ(left.size(), drawn + QSize(300, 100));
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
     TearDown();
     SetUp();
     EXPECT_EQ(main().geometry(), left);
@@ -187,7 +186,7 @@ TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
     QTest::mouseClick(audio, Qt::LeftButton);
     QAbstractItemView *list = audio->view();
     ASSERT_TRUE(test::waitUntil([&] { return list->isVisible(); }, 3000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
     const QImage shown = list->viewport()->grab().toImage();
     for (int item = 0; item < audio->count(); ++item) {
         SCOPED_TRACE(audio->itemText(item).toStdString());

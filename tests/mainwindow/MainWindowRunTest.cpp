@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTreeView>
 
 using namespace tw;
@@ -33,28 +31,17 @@ protected:
         ASSERT_TRUE(QFile::copy(test::fixture("long.mp4"), copy));
         importFiles({test::fixture("long.mp4"), copy});
         ASSERT_EQ(main().jobs().count(), 2);
-        main().pickProfile(kProfile3gpp);
+        ASSERT_TRUE(chooseProfile(kProfile3gpp));
         main().state().setHighestSlot(1);
-        QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("bt_start"));
         ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
         ASSERT_TRUE(test::waitUntil(
             [&] { return main().jobs().cell(0, JobList::Status).endsWith('%') && !workingFiles().isEmpty(); }, 60000))
             << QDir(out.path()).entryList(QDir::Files).join(' ').toStdString();
     }
-    // A click on a row's check box, as a user ticks or unticks it.
-    void clickCheckBox(int row)
-    {
-        auto *lv = main().findChild<QTreeView *>(QStringLiteral("lv"));
-        QStyleOptionViewItem option;
-        option.initFrom(lv->viewport());
-        option.rect = lv->visualRect(lv->model()->index(row, 0));
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
-        const QRect box = lv->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, lv);
-        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, box.center());
-    }
     void convertAndWait()
     {
-        QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand("bt_start"));
         ASSERT_TRUE(main().state().converting())
             << prompts->warnings.join('|').toStdString() << prompts->informations.join('|').toStdString();
         ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
@@ -84,7 +71,7 @@ protected:
 TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
 {
     startTwoLongClips();
-    QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("Bt_Convertstop"));
     ASSERT_EQ(prompts->questions.size(), 1);
     EXPECT_TRUE(prompts->questions[0].startsWith("Are you sure to sop converting?"));
     EXPECT_FALSE(main().state().converting());
@@ -101,11 +88,11 @@ TEST_F(MainWindowRun, StopLeavesNoWorkingFilesAndTheNextStartShowsOnlyThisBatch)
     // One at a time now: the second row waits, and shows that it waits.
     main().state().setHighestSlot(0);
     ASSERT_TRUE(skinText("hint").startsWith("Ready.")) << skinText("hint").toStdString();
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting());
     EXPECT_EQ(skinText("hint"), "") << "Ready, while converting";
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
-    QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("Bt_Convertstop"));
     ASSERT_TRUE(encodersGone());
     EXPECT_TRUE(test::waitUntil([&] { return main().jobs().cell(0, JobList::Status) == "Stop"; }, 10000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status");
@@ -122,7 +109,7 @@ TEST_F(MainWindowRun, AFailedJobSaysWhyAndConvertRunsOnlyWhatIsNotFinished)
         ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), path));
     importFiles({kept, gone});
     ASSERT_EQ(main().jobs().count(), 2);
-    main().pickProfile(4);
+    ASSERT_TRUE(chooseProfile(4));
     // The source goes between its import and its conversion.
     ASSERT_TRUE(QFile::remove(gone));
     convertAndWait();
@@ -139,7 +126,7 @@ TEST_F(MainWindowRun, AFailedJobSaysWhyAndConvertRunsOnlyWhatIsNotFinished)
     EXPECT_TRUE(main().jobs().data(main().jobs().index(1, 0), Qt::ToolTipRole).isNull());
     EXPECT_EQ(outputs(), (QStringList{"gone.mp4", "kept.mp4"}));
 
-    clickCheckBox(0);
+    ASSERT_TRUE(clickCheckBox(0));
     ASSERT_TRUE(main().jobs().isChecked(0));
     convertAndWait();
     EXPECT_EQ(outputs(), (QStringList{"gone.mp4", "kept.mp4", "kept_1.mp4"}));
@@ -153,9 +140,9 @@ TEST_F(MainWindowRun, StoppedMp4sArePlayableOrGone)
     ASSERT_TRUE(QFile::copy(test::fixture("long.mp4"), copy));
     importFiles({test::fixture("long.mp4"), copy, test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 3);
-    main().pickProfile(135);
+    ASSERT_TRUE(chooseProfile(135));
     main().state().setHighestSlot(1);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil(
         [&] {
@@ -165,7 +152,7 @@ TEST_F(MainWindowRun, StoppedMp4sArePlayableOrGone)
         120000));
     // Only the running jobs hold their names yet.
     EXPECT_EQ(outputs(), (QStringList{"long copy.mp4", "long.mp4"}));
-    QTest::mouseClick(button("Bt_Convertstop"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("Bt_Convertstop"));
     ASSERT_TRUE(encodersGone(ConsoleProcess::kStopGraceMs + 10000));
     // What an encoder killed after its grace left is removed as its end
     // reaches the window, a moment after the process is gone.
@@ -182,14 +169,14 @@ TEST_F(MainWindowRun, ClosingWhileConvertingAsksTheStopQuestionFirst)
 {
     startTwoLongClips();
     prompts->answer = false;
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
     ASSERT_EQ(prompts->questions.size(), 1);
     EXPECT_TRUE(prompts->questions[0].startsWith("Are you sure to sop converting?"));
     EXPECT_TRUE(main().isVisible());
     EXPECT_TRUE(main().state().converting());
 
     prompts->answer = true;
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
     EXPECT_EQ(prompts->questions.size(), 2);
     EXPECT_FALSE(main().isVisible());
     windows.reset();
@@ -201,7 +188,7 @@ TEST_F(MainWindowRun, PowerOffCountsDownAndCancelKeepsTheMachineOn)
 {
     importFiles({test::fixture("clip.mp4")});
     ASSERT_EQ(main().jobs().count(), 1);
-    main().pickProfile(1);
+    ASSERT_TRUE(chooseProfile(1));
     main().state().setCompletionChoice(2);
     // The countdown is modal: a user's click on Cancel comes from its own loop.
     QString shown;
@@ -216,7 +203,7 @@ TEST_F(MainWindowRun, PowerOffCountsDownAndCancelKeepsTheMachineOn)
         }
     });
     canceller.start(300);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");

@@ -98,11 +98,11 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
         EXPECT_TRUE(prompts->warnings.front().contains(damagedIfo)) << prompts->warnings.front().toStdString();
 
         // The chapter view reads the title sets again, with the same outcome.
-        main().toggleChapterView();
+        ASSERT_TRUE(clickCommand("bt_chapte"));
         EXPECT_GT(main().jobs().count(), 0);
         for (const DiscJob &job : main().jobs().ConvertInfos())
             EXPECT_NE(job.ifopath, damagedIfo);
-        main().toggleChapterView();
+        ASSERT_TRUE(clickCommand("bt_chapte"));
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(OutsideInput, SettingsThatCannotBeSavedAreReportedOnceAtClose)
     blocker.close();
     prompts->warnings.clear();
 
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
 
     ASSERT_EQ(prompts->warnings.size(), 1) << prompts->warnings.join('|').toStdString();
     EXPECT_TRUE(prompts->warnings.front().contains(QStringLiteral("settings cannot be saved")));
@@ -160,7 +160,7 @@ TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOn
     windows.reset();
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         qputenv(variable, QFile::encodeName(disk.filePath(variable)));
-    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
     auto fake = std::make_unique<FakePrompts>();
     prompts = fake.get();
     main().setPrompts(std::move(fake));
@@ -179,7 +179,7 @@ TEST_F(OutsideInput, OnAFullDiskTheSavedListAndSettingsStayAndTheFailureIsSaidOn
     importFiles({test::fixture("long.mp4")});
     ASSERT_TRUE(test::waitUntil([&] { return !prompts->warnings.isEmpty(); }));
     importFiles({test::fixture("clip.avi")});
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
 
     EXPECT_EQ(prompts->warnings.size(), 1) << prompts->warnings.join('|').toStdString();
     EXPECT_TRUE(prompts->warnings.front().contains("cannot be saved"));
@@ -203,7 +203,7 @@ TEST_F(OutsideInput, SettingsAndAListTooLargeToBeOursAreSetAsideAndNamed)
             .constData(),
         huge);
     const QString list = test::writeFile(home, "XDG_DATA_HOME/tarnwick/queue.json", "{" + QByteArray(1100 * 1024, ' '));
-    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
     auto fake = std::make_unique<FakePrompts>();
     prompts = fake.get();
     main().setPrompts(std::move(fake));
@@ -245,12 +245,12 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
     main().outputField()->setText(disk.path());
-    main().pickProfile(1);
+    ASSERT_TRUE(chooseProfile(1));
     // A run that fails offers the log; this setting offers it after every one.
     main().state().setShowLogWindow(true);
     ASSERT_TRUE(disk.fill());
 
-    main().startConversion();
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
 
     ASSERT_EQ(seen->warnings.size(), 1) << seen->warnings.join('|').toStdString();

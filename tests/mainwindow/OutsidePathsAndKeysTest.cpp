@@ -97,7 +97,7 @@ protected:
             name->setText(path);
             QTest::keyClick(name, Qt::Key_Return);
         });
-        QTest::mouseClick(button(buttonName), Qt::LeftButton);
+        ASSERT_TRUE(clickCommand(buttonName));
     }
 };
 
@@ -113,7 +113,7 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
     waitForDiscRead();
     const QStringList discRows = rows();
     ASSERT_FALSE(discRows.isEmpty());
-    main().Clear();
+    ASSERT_TRUE(clickCommand("bt_clear"));
     prompts->questions.clear();
 
     const struct {
@@ -203,14 +203,14 @@ TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
     playWithTheButton();
     ASSERT_TRUE(main().state().previewing());
     EXPECT_TRUE(waitForShown(1));
-    QTest::mouseClick(button("bt_playstop"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_playstop"));
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().previewing(); }, 10000));
 
-    main().jobs().setAllChecked(false);
-    main().jobs().setChecked(1, true);
-    main().pickProfile(1);
+    ASSERT_TRUE(clickCommand("bt_none"));
+    ASSERT_TRUE(clickCheckBox(1));
+    ASSERT_TRUE(chooseProfile(1));
     main().state().setShowLogWindow(false);
-    QTest::mouseClick(button("bt_start"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_start"));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
@@ -224,7 +224,7 @@ TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
     main().AddDisc(disc());
     waitForDiscRead();
     const QStringList wholeDisc = rows();
-    main().jobs().clear();
+    ASSERT_TRUE(clickCommand("bt_clear"));
     main().AddIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
     waitForDiscRead();
     const QStringList secondTitleSet = rows();
@@ -245,7 +245,7 @@ TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.button + (' ' + c.typed)).toStdString());
-        main().jobs().clear();
+        ASSERT_TRUE(clickCommand("bt_clear"));
         typeInDialogOf(c.button, c.typed);
         EXPECT_TRUE(test::waitUntil([&] { return rows() == c.shown; }, 30000)) << rows().join('|').toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -304,7 +304,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 {
     main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
     ASSERT_TRUE(listed(3));
-    main().jobs().setAllChecked(false);
+    ASSERT_TRUE(clickCommand("bt_none"));
     QTreeView *list = main().jobView();
 
     // Typed in the output folder box, the keys are the box's own.
@@ -337,8 +337,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
     ASSERT_TRUE(test::activate(&main()));
     QTest::keyClick(main().windowHandle(), Qt::Key_Space);
     const int paused = shownSeconds();
-    QTest::qWait(1500);
-    EXPECT_EQ(shownSeconds(), paused) << "paused";
+    EXPECT_FALSE(QTest::qWaitFor([&] { return shownSeconds() != paused; }, 1500)) << "paused";
     QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(main().jobs().count(), 3) << "Remove is off while a preview plays";
     // On a busy machine the play hint's window may take the focus late.
@@ -362,7 +361,7 @@ TEST_F(OutsidePathsAndKeys, ConvertAndStopHaveKeysAndTheListKeysRestWhileConvert
 {
     main().ImportFiles({test::fixture("long.mp4")});
     ASSERT_TRUE(listed(1));
-    main().pickProfile(1);
+    ASSERT_TRUE(chooseProfile(1));
     clickRow(0);
     QTest::keySequence(main().windowHandle(), QKeySequence(Qt::CTRL | Qt::Key_Return));
     ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();

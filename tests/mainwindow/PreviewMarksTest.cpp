@@ -12,16 +12,14 @@ class PreviewMarks : public test::MainWindowFixture {
 protected:
     SkinView *view() { return main().findChild<SkinView *>(); }
     QRect skinRect(const char *name) { return view()->object(QLatin1String(name))->rect(); }
-    void clickSkin(const char *name) { QTest::mouseClick(view(), Qt::LeftButton, {}, skinRect(name).center()); }
     // A click on the bar where it stands for `fraction` of the row.
-    void clickBarAt(double fraction)
+    ::testing::AssertionResult clickBarAt(double fraction)
     {
         const QRect bar = skinRect("play_bar");
         const int travel = bar.width() - bar.height();
-        const QPoint at(bar.left() + bar.height() / 2 + qRound(fraction * travel), bar.center().y());
-        QTest::mouseClick(view(), Qt::LeftButton, {}, at);
+        return test::clickOn(view(),
+                             QPoint(bar.left() + bar.height() / 2 + qRound(fraction * travel), bar.center().y()));
     }
-    void clickButton(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
 };
 
 }  // namespace
@@ -34,23 +32,23 @@ TEST_F(PreviewMarks, ASeekWhilePausedMovesThePositionAndTheBeginMarkWithIt)
     playWithTheButton();
     ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(1)) << skinText("play_time").toStdString();
-    clickSkin("pause");
+    ASSERT_TRUE(clickSkin("pause"));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Pause");
 
-    clickBarAt(15.0 / 30.0);
+    ASSERT_TRUE(clickBarAt(15.0 / 30.0));
     ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 14; }, 3000)) << skinText("play_time").toStdString();
     EXPECT_LE(shownSeconds(), 16);
-    clickButton("bt_begin");
+    ASSERT_TRUE(clickCommand("bt_begin"));
     const int begin = main().jobs().jobSpan(0).begintime;
     EXPECT_NEAR(begin, 15, 1);
     EXPECT_EQ(skinText("begin_time"), skinText("play_time"));
 
-    clickBarAt(25.0 / 30.0);
+    ASSERT_TRUE(clickBarAt(25.0 / 30.0));
     ASSERT_TRUE(test::waitUntil([&] { return shownSeconds() >= 24; }, 3000)) << skinText("play_time").toStdString();
-    clickButton("bt_end");
+    ASSERT_TRUE(clickCommand("bt_end"));
     EXPECT_NEAR(main().jobs().jobSpan(0).endtime, 25, 1);
     EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
 }
 
 // The player's own word on the frame it shows is the measure: the display,
@@ -64,21 +62,21 @@ TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
     clickRow(0);
     playWithTheButton();
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
-    clickSkin("pause");
+    ASSERT_TRUE(clickSkin("pause"));
     const auto agrees = [&] { return reported >= 0 && shownSeconds() == static_cast<int>(reported + 1e-3); };
     EXPECT_TRUE(test::waitUntil(agrees, 3000)) << skinText("play_time").toStdString() << " at " << reported;
 
     for (const double fraction : {12.0 / 30.0, 21.0 / 30.0}) {
-        clickBarAt(fraction);
+        ASSERT_TRUE(clickBarAt(fraction));
         ASSERT_TRUE(test::waitUntil([&] { return reported >= fraction * 30 - 1.5; }, 3000)) << reported;
         EXPECT_TRUE(test::waitUntil(agrees, 3000)) << skinText("play_time").toStdString() << " at " << reported;
-        clickButton("bt_begin");
+        ASSERT_TRUE(clickCommand("bt_begin"));
         EXPECT_EQ(main().jobs().jobSpan(0).begintime, static_cast<int>(reported + 1e-3));
         // What converts starts at that very frame.
         EXPECT_EQ(main().jobs().jobSpan(0).beginMs(), std::llround(reported * 1000));
         EXPECT_EQ(skinText("begin_time"), skinText("play_time"));
     }
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
 }
 
 TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
@@ -86,7 +84,7 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     main().AddDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
-    QTest::mouseClick(button("bt_chapte"), Qt::LeftButton);
+    ASSERT_TRUE(clickCommand("bt_chapte"));
     // The chapter of the first title that starts 3 s into it and lasts 9 s.
     int row = -1;
     for (int r = 0; r < main().jobs().count() && row < 0; ++r) {
@@ -99,8 +97,8 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     playWithTheButton();
     ASSERT_TRUE(main().state().previewing());
     ASSERT_TRUE(waitForShown(2)) << skinText("play_time").toStdString();
-    clickButton("bt_end");
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_end"));
+    ASSERT_TRUE(clickCommand("bt_playstop"));
 
     EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();
     const JobSpan marked = main().jobs().jobSpan(row);
@@ -126,12 +124,12 @@ TEST_F(PreviewMarks, PauseIsOffAndLooksOffWithNothingPlaying)
     const QImage away = view()->grab(area).toImage();
     QTest::mouseMove(view(), area.center());
     EXPECT_EQ(view()->grab(area).toImage(), away) << "it lit up";
-    clickSkin("pause");
+    QTest::mouseClick(view(), Qt::LeftButton, {}, area.center());
     EXPECT_NE(main().jobs().cell(0, JobList::Status), "Pause");
 
     playWithTheButton();
     ASSERT_TRUE(main().state().previewing());
     EXPECT_TRUE(pause->isEnabled());
-    button("bt_playstop")->click();
+    ASSERT_TRUE(clickCommand("bt_playstop"));
     EXPECT_FALSE(pause->isEnabled());
 }

@@ -66,7 +66,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);
         });
-        main().openSettings();
+        ASSERT_TRUE(clickCommand("bt_set"));
     }
 };
 
@@ -100,14 +100,14 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
         EXPECT_FALSE(image("btim_21")->picture().contains(QLatin1String("/move/"))) << "the highlight went";
     }
     // Closed as a user closes it: the settings are saved then.
-    main().close();
+    ASSERT_TRUE(clickSkin("mainclose"));
     windows.reset();
     QFile saved(home.filePath("XDG_CONFIG_HOME/tarnwick/tarnwick.ini"));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
         << QDir(home.filePath("XDG_CONFIG_HOME/tarnwick")).entryList(QDir::Files).join(' ').toStdString();
     EXPECT_TRUE(saved.readAll().contains("selcetsubindex=8")) << "the pointed-at profile was saved";
 
-    windows = std::make_unique<AppWindows>(test::appFolder() + "/tarnwick", home.filePath("state"));
+    windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
     main().setPrompts(std::make_unique<FakePrompts>());
     main().show();
     ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
@@ -183,7 +183,7 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
 
     const auto start = [&](const char *program) {
         windows.reset();
-        windows = std::make_unique<AppWindows>(test::appFolder() + '/' + program, home.filePath("state"));
+        windows = std::make_unique<AppWindows>(app.filePath(QLatin1String(program)), home.filePath("state"));
         main().setPrompts(std::make_unique<FakePrompts>());
         main().show();
     };

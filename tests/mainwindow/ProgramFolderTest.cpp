@@ -38,8 +38,7 @@ protected:
     TipsWindow &tips() { return *main().windows().tips; }
     void clickTips(const char *name)
     {
-        auto *view = tips().findChild<SkinView *>();
-        QTest::mouseClick(view, Qt::LeftButton, {}, view->object(QLatin1String(name))->rect().center());
+        ASSERT_TRUE(test::clickSkinObject(tips().findChild<SkinView *>(), QLatin1String(name)));
     }
     // Answers the hint before a preview with its "do not show again" box.
     void turnOffThePlayHint()
@@ -50,7 +49,7 @@ protected:
         sawPlayHint = true;
         QCheckBox *box = hint->playHintBox();
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        emit hint->skin().clicked(QStringLiteral("close"));
+        EXPECT_TRUE(test::clickSkinObject(&hint->skin(), QStringLiteral("close")));
     }
 
     const QStringList kChoiceFiles{QStringLiteral("pages.ini"), QStringLiteral("Skin.ini")};
@@ -71,7 +70,7 @@ TEST_F(ProgramFolder, TheTipsPageAndThePlayHintAreKeptForTheUserAndTheShippedFil
     importFiles({test::fixture("clip.mp4")});
     clickRow(0);
     QTimer::singleShot(0, [this] { turnOffThePlayHint(); });
-    button("bt_play")->click();
+    ASSERT_TRUE(clickCommand("bt_play"));
     ASSERT_TRUE(sawPlayHint);
     windows.reset();
 

@@ -159,8 +159,7 @@ public:
     bool queryVolume(const QString &) override
     {
         askedOn = std::this_thread::get_id();
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        release.wait(false);
         return answer;
     }
 };
@@ -175,8 +174,10 @@ TEST(DiscDrive, WaitingForTheDriveKeepsTheEventLoopRunning)
         int ticks = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (++ticks == 5)
+            if (++ticks == 5) {
                 drive.release = true;
+                drive.release.notify_all();
+            }
         });
         timer.start(10);
         EXPECT_EQ(WaitForDrive(drive, QStringLiteral("/media/dvd")), answer);

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tw;
@@ -27,9 +28,21 @@ TEST(BatchNotifier, OneNotificationWhoseActionOpensTheFolder)
     EXPECT_EQ(open[0][0].toString(), QStringLiteral("/home/u/Videos/Tarnwick"));
 }
 
+// Without a service the end of a batch goes unannounced, and leaves nothing
+// behind that a service started later would show: the next batch's end is
+// the first and only one it hears of.
 TEST(BatchNotifier, WithoutANotificationServiceNothingHappens)
 {
     BatchNotifier notifier;
-    notifier.notifyBatchEnd(QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("o"), QStringLiteral("/tmp"));
-    SUCCEED();
+    QSignalSpy open(&notifier, &BatchNotifier::openFolderRequested);
+    notifier.notifyBatchEnd(QStringLiteral("s"), QStringLiteral("unheard"), QStringLiteral("o"),
+                            QStringLiteral("/tmp"));
+
+    test::FakeNotificationService service;
+    ASSERT_TRUE(service.registered());
+    notifier.notifyBatchEnd(QStringLiteral("s"), QStringLiteral("heard"), QStringLiteral("o"), QStringLiteral("/tmp"));
+    ASSERT_TRUE(test::waitUntil([&] { return !service.shown().isEmpty(); }, 5000));
+    EXPECT_FALSE(QTest::qWaitFor([&] { return service.shown().size() > 1; }, 500));
+    EXPECT_EQ(service.shown()[0].body, QStringLiteral("heard"));
+    EXPECT_EQ(open.count(), 0);
 }

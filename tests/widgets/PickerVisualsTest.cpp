@@ -195,7 +195,7 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
     EXPECT_TRUE(picker().downtime().isActive());
     // The pointer moving on over the arrow lets the running timer tick.
     const int left = picker().downtime().remainingTime();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker().downtime().remainingTime() < left; }, 1000));
     picker().hoverArrow(PickerTable::kDownArrow);
     EXPECT_LT(picker().downtime().remainingTime(), left);
     EXPECT_TRUE(highlighted(down));

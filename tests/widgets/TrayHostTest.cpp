@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,8 +11,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
-#include <QThread>
 #include <QWidget>
+#include <QtCore/qtestsupport_core.h>
 #include <memory>
 
 #include <unistd.h>
@@ -21,19 +20,6 @@
 using namespace tw;
 
 namespace {
-
-bool waitFor(const std::function<bool()> &condition, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 // A private X display with a notification area: Xvfb and Debian's trayer.
 class TrayDesktop {
@@ -54,7 +40,7 @@ public:
                      {m_display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (!waitFor([&] { return QFile::exists(socket); }, 10000))
+        if (!QTest::qWaitFor([&] { return QFile::exists(socket); }, 10000))
             return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
@@ -94,7 +80,7 @@ TEST(TrayHost, RunBackgroundHidesTheWindowUntilALeftClickOnTheIcon)
     char name[] = "tray_host_tests";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
 
     QWidget window;
     window.show();
@@ -151,8 +137,9 @@ TEST(TrayHost, TheIconDrawsAPictureWhenItsFileIsMissing)
     char name[] = "tray_host_tests";
     char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    ASSERT_TRUE(waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
-    waitFor([] { return false; }, 500);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+    // The picture to compare with: the notification area drawn, still empty.
+    ASSERT_TRUE(QTest::qWaitFor([] { return colours(topStrip()) > 1; }, 5000)) << "no notification area on the screen";
     const QImage empty = topStrip();
 
     QWidget window;
@@ -162,7 +149,7 @@ TEST(TrayHost, TheIconDrawsAPictureWhenItsFileIsMissing)
     tray.hideToTray();
     ASSERT_TRUE(tray.iconShown());
     QImage shown;
-    EXPECT_TRUE(waitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             shown = topStrip();
             return colours(shown) > colours(empty) + 4;
