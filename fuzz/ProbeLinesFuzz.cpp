@@ -8,6 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     tw::ProbeResult result;
     for (const QString &line : tw::fuzz::text(data, size).split(u'\n'))
-        tw::ProbeLine(result, line);
+        tw::readProbeLine(result, line);
     return 0;
 }

@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         tw::profileLineTokens(lines->frameSizes.value_or(QString()));
         tw::VideoRates rates;
-        tw::SetVideoRates(rates, lines->videoRates.value_or(QString()));
+        tw::setVideoRates(rates, lines->videoRates.value_or(QString()));
         for (const QString &sizeText : tw::profileLineTokens(lines->frameSizes.value_or(QString()))) {
             tw::BitRateInputs in;
             in.profile = k;
             in.sizeText = sizeText;
             in.rates = rates;
-            tw::ProfileBitRate(in);
+            tw::profileBitRate(in);
         }
     }
     return 0;

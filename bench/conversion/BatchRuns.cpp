@@ -21,7 +21,7 @@ class Host : public RunnerHost, public UserPrompts, public CompletionActions {
 public:
     explicit Host(QString folder) : m_folder(std::move(folder)) { }
 
-    std::optional<QString> ShowHintLine(int) override { return QString(); }
+    std::optional<QString> showHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return *this; }
     EncoderChoices choicesFor(int) override
     {
@@ -55,7 +55,7 @@ bool runRunnerBatch(const Batch &batch, int atOnce, const QString &outFolder)
     state.setAppFolder(batch.appFolder);
     state.setHighestSlot(atOnce - 1);
     JobList jobs;
-    const QString length = TimeText(batch.seconds);
+    const QString length = timeText(batch.seconds);
     for (const QString &clip : batch.clips) {
         SourceInfo info;
         info.filename = clip;

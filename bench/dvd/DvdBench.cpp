@@ -62,7 +62,7 @@ int main(int argc, char **argv)
             TitleReader reader(jobs, state);
             reader.titlesOnly = titlesOnly;
             for (const QString &ifo : ifos)
-                reader.ReadIfo(ifo);
+                reader.readIfo(ifo);
         }
     });
     const double lsdvd = bestOf(kListings, [&] { run(QStringLiteral("lsdvd"), {QStringLiteral("-x"), kDisc}); });

@@ -42,7 +42,7 @@ std::optional<QStringList> defaultCommand(int k, const QString &input, const QSt
     IniFile choices(QDir(folder).filePath(QStringLiteral("pro tarnwick.ini")));
     ProfileSelection selection(state, lists);
     selection.setChoicesIni(&choices);
-    if (!selection.ApplyProfile(k))
+    if (!selection.applyProfile(k))
         return std::nullopt;
     const EncoderChoices c = currentChoices(state, selection, lists);
     extension = c.extension;

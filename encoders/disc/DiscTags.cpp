@@ -74,7 +74,7 @@ QString streamTitle(const QString &description)
 QString descriptionOf(const QStringList &descriptions, int id)
 {
     for (const QString &description : descriptions) {
-        if (id >= 0 && dvdStreamId(TrackId(description)) == id)
+        if (id >= 0 && dvdStreamId(trackId(description)) == id)
             return description;
     }
     return {};

@@ -132,7 +132,7 @@ std::optional<QString> planStreams(const disc::DiscRequest &request, const std::
         plan.audio.append(streamOf(ifo->audioDescs, chosen));
     if (request.allAudio) {
         for (const QString &description : ifo->audioDescs) {
-            const int id = dvdStreamId(TrackId(description));
+            const int id = dvdStreamId(trackId(description));
             if (id >= 0 && id != chosen)
                 plan.audio.append(streamOf(ifo->audioDescs, id));
         }

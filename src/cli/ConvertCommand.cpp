@@ -229,7 +229,7 @@ std::optional<int> readRequest(CommandParser &command, Request &request)
 int itemWithId(const QStringList &descriptions, const QString &id)
 {
     for (int i = 0; i < descriptions.size(); ++i) {
-        if (TrackId(descriptions.at(i)).compare(id, Qt::CaseInsensitive) == 0)
+        if (trackId(descriptions.at(i)).compare(id, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -239,7 +239,7 @@ QString streamIds(const QStringList &descriptions)
 {
     QStringList ids;
     for (const QString &description : descriptions)
-        ids << TrackId(description);
+        ids << trackId(description);
     return ids.isEmpty() ? QStringLiteral("none") : ids.join(u' ');
 }
 
@@ -250,10 +250,10 @@ bool chooseTracks(SourceRows &rows, const Request &request)
     bool ok = true;
     JobList &discs = rows.discs();
     for (int row = 0; row < discs.count(); ++row) {
-        if (!rows.tracks().ShowRowTracks(row))
+        if (!rows.tracks().showRowTracks(row))
             continue;
         const QString name = printable(discs.cell(row, JobList::Title).trimmed()) + QLatin1String(" of ")
-            + printable(discs.ConvertInfos().at(row).ifopath);
+            + printable(discs.convertInfos().at(row).ifopath);
         if (request.audio) {
             const QStringList audio = rows.audioStreams(row);
             const bool all = *request.audio == kAllAudioValue;
@@ -297,14 +297,14 @@ bool markFileRows(JobList &files, const Request &request)
         // Untrimmed, a clip under a second converts whole.
         if (begin >= end && (request.from || request.to)) {
             complain(QStringLiteral("%1 is only %2 long; nothing of it is left to convert")
-                         .arg(printable(files.OrigInfos().at(row).filename), TimeText(span.endtime)));
+                         .arg(printable(files.origInfos().at(row).filename), timeText(span.endtime)));
             files.setChecked(row, false);
             ok = false;
             continue;
         }
         span.begintime = begin;
         span.endtime = end;
-        files.setCell(row, JobList::ConversionTime, TimeText(end - begin));
+        files.setCell(row, JobList::ConversionTime, timeText(end - begin));
     }
     return ok;
 }
@@ -388,10 +388,10 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     runner.start();
     result.started = state.converting();
     if (state.fileMode()) {
-        for (int q = 0; q < runner.JobRecs().size(); ++q) {
-            outputs << runner.JobRecs().at(q).output;
-            outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
-            view.setOutput(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
+        for (int q = 0; q < runner.jobRecords().size(); ++q) {
+            outputs << runner.jobRecords().at(q).output;
+            outputOfRow.insert(runner.jobQueue().at(q), runner.jobRecords().at(q).output);
+            view.setOutput(runner.jobQueue().at(q), runner.jobRecords().at(q).output);
         }
     }
     if (result.started) {
@@ -401,8 +401,8 @@ BatchResult runBatch(SharedState &state, JobList &jobs, TerminalHost &host, Prog
     }
     view.release();
     // A queued job takes another name when its own was taken by the time it started.
-    for (int q = 0; state.fileMode() && q < runner.JobRecs().size(); ++q)
-        outputOfRow.insert(runner.JobQueue().at(q), runner.JobRecs().at(q).output);
+    for (int q = 0; state.fileMode() && q < runner.jobRecords().size(); ++q)
+        outputOfRow.insert(runner.jobQueue().at(q), runner.jobRecords().at(q).output);
     for (const QString &output : std::as_const(outputs))
         removeWorkingFiles(output);
     result.jobs = static_cast<int>(rows.size());
@@ -470,8 +470,8 @@ int convertCommand(const QStringList &arguments)
     if ((request.audio || request.subtitle) && rows.discs().count() == 0)
         return command.usage(
             QStringLiteral("--audio, --subtitle and --subtitle-track apply to DVD titles; no path gave any"));
-    rows.tracks().TracksOffered = offersDiscTracks(stored.choices());
-    if ((request.audio == kAllAudioValue || request.subtitleTrack) && !rows.tracks().TracksOffered)
+    rows.tracks().tracksOffered = offersDiscTracks(stored.choices());
+    if ((request.audio == kAllAudioValue || request.subtitleTrack) && !rows.tracks().tracksOffered)
         return command.usage(QStringLiteral("--audio all and --subtitle-track need a Matroska profile; profile %1 "
                                             "makes %2 files")
                                  .arg(request.profile)

@@ -20,8 +20,8 @@ QJsonArray streamList(const QStringList &descriptions)
 {
     QJsonArray list;
     for (const QString &description : descriptions) {
-        list.append(QJsonObject{{QStringLiteral("id"), TrackId(description)},
-                                {QStringLiteral("description"), TrackLabel(description).trimmed()}});
+        list.append(QJsonObject{{QStringLiteral("id"), trackId(description)},
+                                {QStringLiteral("description"), trackLabel(description).trimmed()}});
     }
     return list;
 }

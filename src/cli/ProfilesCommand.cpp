@@ -158,11 +158,11 @@ int profilesCommand(const QStringList &arguments)
         const QString name = *profileDisplayName(index);
         if (json) {
             const QJsonObject object{{QStringLiteral("index"), index},
-                                     {QStringLiteral("extension"), ProfileExtension(name)},
+                                     {QStringLiteral("extension"), profileExtension(name)},
                                      {QStringLiteral("name"), name}};
             out += QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) + u'\n';
         } else {
-            out += QString::number(index) + u'\t' + ProfileExtension(name) + u'\t' + name + u'\n';
+            out += QString::number(index) + u'\t' + profileExtension(name) + u'\t' + name + u'\n';
         }
     }
     writeOut(out);

@@ -28,7 +28,7 @@ QString timeLeft(double done, qint64 elapsedMs)
 {
     if (done < kLeastForEstimate || elapsedMs < kLeastMsForEstimate || done > 1)
         return {};
-    return TimeText(static_cast<qint64>(elapsedMs / 1000.0 * (1 - done) / done + 0.5));
+    return timeText(static_cast<qint64>(elapsedMs / 1000.0 * (1 - done) / done + 0.5));
 }
 
 double framesPerSecond(const QString &frameText, const QString &resolution)
@@ -60,8 +60,8 @@ void ProgressView::follow(const JobList &jobs, const QList<int> &rows)
         line.row = row;
         line.title = jobs.cell(row, JobList::Title).trimmed();
         line.status = jobs.cell(row, JobList::Status);
-        line.seconds = SecondsOf(jobs.cell(row, JobList::ConversionTime));
-        const SourceInfo &info = jobs.OrigInfos().at(row);
+        line.seconds = secondsOf(jobs.cell(row, JobList::ConversionTime));
+        const SourceInfo &info = jobs.origInfos().at(row);
         line.sourceFps = framesPerSecond(info.frame, info.resolution);
         m_lines.append(line);
     }

@@ -44,7 +44,7 @@ void SourceRows::read(const QString &path, const Unreadable &unreadable)
     case SourceKind::Missing:
     case SourceKind::NotRegularFile: unreadable(path, leftOutReasonText(notReadableReason(path))); return;
     case SourceKind::Disc:
-        readIfoFiles(path, FindIfoFiles(path, true, m_titles.titleSetLister()).ifoPaths, unreadable);
+        readIfoFiles(path, findIfoFiles(path, true, m_titles.titleSetLister()).ifoPaths, unreadable);
         return;
     case SourceKind::IfoFile: readIfoFile(path, unreadable); return;
     case SourceKind::PlainFolder: readFolder(path, unreadable); return;
@@ -65,7 +65,7 @@ void SourceRows::readIfoFile(const QString &path, const Unreadable &unreadable)
     }
     const QString image = info.exists() ? QString() : discImageAbove(path);
     const QString disc = image.isEmpty() ? info.absolutePath() : image;
-    const QStringList ifoPaths = FindIfoFiles(disc, true, m_titles.titleSetLister()).ifoPaths;
+    const QStringList ifoPaths = findIfoFiles(disc, true, m_titles.titleSetLister()).ifoPaths;
     if (ifoPaths.isEmpty())
         unreadable(path, QStringLiteral("no DVD title sets beside it"));
     else
@@ -103,7 +103,7 @@ bool SourceRows::readFiles(const StopSignals &stops, const Unreadable &unreadabl
         return false;
     QHash<QString, int> rowOfPath;
     for (int row = 0; row < m_files.count(); ++row)
-        rowOfPath.insert(m_files.OrigInfos().at(row).filename, row);
+        rowOfPath.insert(m_files.origInfos().at(row).filename, row);
     QSet<QString> named;
     bool encoderMissing = false;
     for (const LeftOutFile &file : m_import.takeLeftOut()) {
@@ -155,16 +155,16 @@ void SourceRows::readIfoFiles(const QString &path, const QStringList &ifoPaths, 
             unreadable(ifoPath, QStringLiteral("the job list is full (%1 jobs)").arg(JobList::kMaxJobs));
             break;
         }
-        if (m_titles.ReadIfo(ifoPath))
+        if (m_titles.readIfo(ifoPath))
             anyRead = true;
         else
             unreadable(ifoPath,
                        QStringLiteral("title set %1 is damaged: neither its IFO file nor its backup can be read")
                            .arg(locateIfo(ifoPath).titleSet));
-        if (m_titles.IfoList.last().encrypted)
+        if (m_titles.ifoList.last().encrypted)
             unreadable(ifoPath, encryptedDiscAdvice());
     }
-    m_titles.FinishDisc();
+    m_titles.finishDisc();
     for (int row = before; row < m_discs.count(); ++row)
         m_order.append({true, row});
     if (anyRead && m_discs.count() == before)
@@ -180,9 +180,9 @@ void SourceRows::pickTitle(const QString &path, const QStringList &ifoPaths, con
             unreadable(ifoPath, QStringLiteral("the job list is full (%1 jobs)").arg(JobList::kMaxJobs));
             return;
         }
-        switch (m_titles.ReadDiscTitle(ifoPath, m_pick->title, m_pick->firstChapter, m_pick->lastChapter)) {
+        switch (m_titles.readDiscTitle(ifoPath, m_pick->title, m_pick->firstChapter, m_pick->lastChapter)) {
         case TitleReader::PickOutcome::Read:
-            m_titles.FinishDisc();
+            m_titles.finishDisc();
             m_order.append({true, m_discs.count() - 1});
             return;
         case TitleReader::PickOutcome::Unreadable:
@@ -190,7 +190,7 @@ void SourceRows::pickTitle(const QString &path, const QStringList &ifoPaths, con
             break;
         case TitleReader::PickOutcome::Missing:
             anyRead = true;
-            titles += m_titles.IfoList.last().titles;
+            titles += m_titles.ifoList.last().titles;
             break;
         }
     }
@@ -225,15 +225,15 @@ int SourceRows::discTitle(int discRow) const
 
 const TitleSetRows *SourceRows::titleSetOf(int discRow) const
 {
-    const int at = m_titles.EntryOfRow(discRow);
-    return at < 0 ? nullptr : &m_titles.IfoList.at(at);
+    const int at = m_titles.entryOfRow(discRow);
+    return at < 0 ? nullptr : &m_titles.ifoList.at(at);
 }
 
 QString SourceRows::source(const Row &row) const
 {
     if (!row.disc)
-        return m_files.OrigInfos().at(row.row).filename;
-    return m_discs.ConvertInfos().at(row.row).ifopath;
+        return m_files.origInfos().at(row.row).filename;
+    return m_discs.convertInfos().at(row.row).ifopath;
 }
 
 QString SourceRows::title(const Row &row) const
@@ -244,15 +244,15 @@ QString SourceRows::title(const Row &row) const
 qint64 SourceRows::seconds(const Row &row) const
 {
     if (row.disc)
-        return m_discs.ConvertInfos().at(row.row).seconds;
-    return SecondsOf(m_files.cell(row.row, JobList::OriginalTime));
+        return m_discs.convertInfos().at(row.row).seconds;
+    return secondsOf(m_files.cell(row.row, JobList::OriginalTime));
 }
 
 QString SourceRows::kind(const Row &row) const
 {
     if (!row.disc)
         return QStringLiteral("file");
-    return m_discs.JobSpans().at(row.row).istitle ? QStringLiteral("title") : QStringLiteral("chapter");
+    return m_discs.jobSpans().at(row.row).istitle ? QStringLiteral("title") : QStringLiteral("chapter");
 }
 
 QStringList SourceRows::audioStreams(int discRow) const

@@ -34,12 +34,12 @@ StoredChoices::Outcome StoredChoices::apply(int profile, const ChoiceOverrides &
         return usageError(QStringLiteral("there is no profile %1 (see: tarnwick-cli profiles)").arg(profile));
     if (m_noSettings && !m_noSettings->isValid())
         return {false, false, QStringLiteral("no temporary folder can be made: ") + m_noSettings->errorString()};
-    m_settings.LoadSettings(m_state, m_selection);
+    m_settings.loadSettings(m_state, m_selection);
     // Applying a profile stores the choices of the one applied before while
     // settings are loaded; the window's stored choices must stay as they are.
     m_selection.settingsLoaded = false;
     m_state.setChosenProfile(profile);
-    if (!m_selection.ApplyProfile(profile))
+    if (!m_selection.applyProfile(profile))
         return {false, false, QStringLiteral("profiles.pop cannot be read in ") + m_state.appFolder()};
     return override(overrides);
 }

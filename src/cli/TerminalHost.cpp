@@ -21,7 +21,7 @@ TerminalHost::TerminalHost(std::function<EncoderChoices()> choices, QString outp
 {
 }
 
-std::optional<QString> TerminalHost::ShowHintLine(int)
+std::optional<QString> TerminalHost::showHintLine(int)
 {
     return std::nullopt;
 }

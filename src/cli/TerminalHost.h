@@ -16,7 +16,7 @@ class TerminalHost : public RunnerHost, public UserPrompts, public CompletionAct
 public:
     TerminalHost(std::function<EncoderChoices()> choices, QString outputFolder);
 
-    std::optional<QString> ShowHintLine(int n) override;
+    std::optional<QString> showHintLine(int n) override;
     UserPrompts &prompts() override { return *this; }
     EncoderChoices choicesFor(int row) override;
     QString outputFolderText() override { return m_outputFolder; }

@@ -199,7 +199,7 @@ void Batch::complete()
 void Batch::showEndHint()
 {
     if (!m_batchFailed)
-        m_host.ShowHintLine(HintLine::Ready);
+        m_host.showHintLine(HintLine::Ready);
 }
 
 }  // namespace tw

@@ -115,7 +115,7 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
             // The total holds the audio at the rate the profile's audio really
             // takes (AMR in 3GPP), so that is what leaves room for the video.
             const int videoKbit =
-                choices.profileBitRate - AudioBitRate(choices.extension, std::clamp(choices.audioQuality, 0, 4));
+                choices.profileBitRate - audioBitRate(choices.extension, std::clamp(choices.audioQuality, 0, 4));
             rec.vrateopt = QLatin1String(" -r 25 -b ") + QString::number(qint64(videoKbit) * 1000);
         } else if (choices.videoRates.value(0) != QLatin1String("*")) {
             rec.vrateopt = QLatin1String(" -r 25 -b ") + choices.videoRates.value(q) + QLatin1String("000");
@@ -153,18 +153,18 @@ void fillOptionPieces(EncoderRecord &rec, const EncoderChoices &choices, Encoder
 
     int seconds = 0;
     if (mode == EncoderMode::File) {
-        rec.startopt = QLatin1String(" -ss ") + TimeTextMs(span.beginMs());
+        rec.startopt = QLatin1String(" -ss ") + timeTextMs(span.beginMs());
         seconds = span.endtime - span.begintime;
         // An untrimmed row ends at the clip's last whole second, which means
         // its end, fraction and all; a clip under a second has no whole
         // second to give. A mark set in the preview ends at its frame.
         const bool toTheEnd =
             span.endms == 0 && (rec.srcseconds > 0 ? span.endtime >= rec.srcseconds : span.endtime == 0);
-        rec.lengthopt = toTheEnd ? QString() : QLatin1String(" -t ") + TimeTextMs(span.endMs() - span.beginMs());
+        rec.lengthopt = toTheEnd ? QString() : QLatin1String(" -t ") + timeTextMs(span.endMs() - span.beginMs());
     } else {
         rec.startopt.clear();
         seconds = convert.endtime - convert.begintime;
-        rec.lengthopt = QLatin1String(" -t ") + TimeText(seconds);
+        rec.lengthopt = QLatin1String(" -t ") + timeText(seconds);
     }
     // Asked for whatever the profile: the disc encoder refuses a container
     // that cannot hold them rather than leave them out.
@@ -295,11 +295,11 @@ QString chooseOutputName(const QString &outputDir, const QString &title, const Q
 QString discOutputTitle(const JobList &jobs, int row)
 {
     const QString own = jobs.cell(row, JobList::Title).trimmed();
-    if (jobs.JobSpans().at(row).istitle != 0)
+    if (jobs.jobSpans().at(row).istitle != 0)
         return own;
     // A chapter names its title: chapters of several titles share numbers.
     for (int above = row - 1; above >= 0; --above) {
-        if (jobs.JobSpans().at(above).istitle != 0)
+        if (jobs.jobSpans().at(above).istitle != 0)
             return jobs.cell(above, JobList::Title).trimmed() + u'_' + own;
     }
     return own;

@@ -91,7 +91,7 @@ void ConversionRunner::start()
     // Stopped encoders get a few seconds to clean up; a new batch waits for
     // them, or their ends would be lost with their process objects.
     if (refusedWhileBusy(m_state, BusyCommand::StartConversion, prompts,
-                         [this](int line) { return m_host.ShowHintLine(line); }))
+                         [this](int line) { return m_host.showHintLine(line); }))
         return;
     if (m_jobs.count() == 0) {
         prompts.information(m_batch.text("Add", "Please add blu-ray movie."));
@@ -129,7 +129,7 @@ bool ConversionRunner::spaceEnoughOrAccepted(const QString &folder)
     for (int row = 0; row < m_jobs.count(); ++row) {
         if (m_jobs.isChecked(row))
             needed += estimatedOutputBytes(m_host.choicesFor(row).profileBitRate,
-                                           SecondsOf(m_jobs.cell(row, JobList::ConversionTime)));
+                                           secondsOf(m_jobs.cell(row, JobList::ConversionTime)));
     }
     const qint64 available = freeBytesOf(folder);
     if (available < 0 || needed <= available)

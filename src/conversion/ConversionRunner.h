@@ -51,9 +51,9 @@ public:
     const QMap<int, JobOutcome> &outcomes() const { return m_batch.outcomes(); }
     BatchTally tally() const { return m_batch.tally(); }
 
-    const QList<int> &JobQueue() const { return m_files.queue(); }
-    const QList<EncoderRecord> &JobRecs() const { return m_files.records(); }
-    int TopSlot() const { return m_files.topSlot(); }
+    const QList<int> &jobQueue() const { return m_files.queue(); }
+    const QList<EncoderRecord> &jobRecords() const { return m_files.records(); }
+    int topSlot() const { return m_files.topSlot(); }
     int runningEncoders() const;
     ConversionLog &log() { return m_disc.log(); }
 

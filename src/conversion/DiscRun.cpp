@@ -87,8 +87,8 @@ void DiscRun::startRun(int row)
 {
     emit jobInfo({}, {}, {}, {}, {});
     const EncoderChoices choices = m_host.choicesFor(row);
-    const DiscJob &convert = m_jobs.ConvertInfos()[row];
-    const JobSpan &span = m_jobs.JobSpans()[row];
+    const DiscJob &convert = m_jobs.convertInfos()[row];
+    const JobSpan &span = m_jobs.jobSpans()[row];
     m_rec = EncoderRecord();
     m_rec.input = discInputText(convert, span);
     m_rec.workdir = m_state.appFolder();
@@ -154,7 +154,7 @@ void DiscRun::showProgress(int v)
 void DiscRun::showJobInfo()
 {
     emit jobInfo(QFileInfo(m_rec.output).fileName(), QString::number(m_outSizeKB) + QLatin1String(" KB"), m_rec.output,
-                 TimeText(m_elapsedSecs), TimeText(m_remainSecs));
+                 timeText(m_elapsedSecs), timeText(m_remainSecs));
 }
 
 void DiscRun::prepTick()

@@ -42,13 +42,13 @@ bool FileSlots::prepare(const QString &folder)
             return false;
         }
         EncoderRecord rec;
-        const SourceInfo &info = m_jobs.OrigInfos()[row];
+        const SourceInfo &info = m_jobs.origInfos()[row];
         rec.input = info.filename;
         rec.workdir = m_state.appFolder();
-        rec.srcseconds = SecondsOf(info.duration);
+        rec.srcseconds = secondsOf(info.duration);
         rec.output = chooseOutputName(folder, m_jobs.cell(row, JobList::Title), choices.extension, reserved);
         reserved.insert(rec.output);
-        fillOptionPieces(rec, choices, EncoderMode::File, info.channels, m_jobs.JobSpans()[row], {});
+        fillOptionPieces(rec, choices, EncoderMode::File, info.channels, m_jobs.jobSpans()[row], {});
         m_recs.append(rec);
     }
     return true;

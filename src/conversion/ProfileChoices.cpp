@@ -13,7 +13,7 @@ EncoderChoices currentChoices(const SharedState &state, const ProfileSelection &
     c.profile = state.chosenProfile();
     c.extension = selection.extension();
     c.videoRates = QStringList(selection.videoRates.begin(), selection.videoRates.end());
-    c.profileBitRate = selection.ProfileBitRate();
+    c.profileBitRate = selection.profileBitRate();
     c.sizeText = lists.frameSize.text();
     c.sizeEnabled = lists.frameSize.enabled;
     c.videoQuality = std::max(0, lists.videoQuality.selected);

@@ -14,7 +14,7 @@ namespace tw {
 class RunnerHost {
 public:
     virtual ~RunnerHost() = default;
-    virtual std::optional<QString> ShowHintLine(int n) = 0;
+    virtual std::optional<QString> showHintLine(int n) = 0;
     virtual UserPrompts &prompts() = 0;
     // The profile and settings choices for a job, as they are now.
     virtual EncoderChoices choicesFor(int row) = 0;

@@ -5,7 +5,7 @@
 
 namespace tw {
 
-QString TrackId(const QString &description)
+QString trackId(const QString &description)
 {
     const qsizetype close = description.indexOf(QLatin1Char(')'));
     if (close < 0)
@@ -13,7 +13,7 @@ QString TrackId(const QString &description)
     return description.mid(std::max<qsizetype>(0, close - 4), std::min<qsizetype>(4, close));
 }
 
-QString TrackLabel(const QString &description)
+QString trackLabel(const QString &description)
 {
     const qsizetype open = description.indexOf(QLatin1Char('('));
     return open < 0 ? QString() : description.left(open);

@@ -10,8 +10,8 @@ namespace tw {
 
 // The stream id of a description: the 4 characters before its first ")",
 // or "0" when it has none ("English AC3 2ch 48000Hz (0x80)" gives "0x80").
-QString TrackId(const QString &description);
+QString trackId(const QString &description);
 // The text before the first "(", empty when there is none.
-QString TrackLabel(const QString &description);
+QString trackLabel(const QString &description);
 
 }  // namespace tw

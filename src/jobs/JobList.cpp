@@ -162,10 +162,10 @@ int JobList::removeRows(QList<int> rows)
         m_origInfos.removeAt(r);
         m_jobSpans.removeAt(r);
         m_convertInfos.removeAt(r);
-        std::move(AudioChoice.begin() + r + 1, AudioChoice.end(), AudioChoice.begin() + r);
-        std::move(SubtitleChoice.begin() + r + 1, SubtitleChoice.end(), SubtitleChoice.begin() + r);
-        AudioChoice.back() = 0;
-        SubtitleChoice.back() = 0;
+        std::move(audioChoice.begin() + r + 1, audioChoice.end(), audioChoice.begin() + r);
+        std::move(subtitleChoice.begin() + r + 1, subtitleChoice.end(), subtitleChoice.begin() + r);
+        audioChoice.back() = 0;
+        subtitleChoice.back() = 0;
         endRemoveRows();
     }
     if (count() == 0)
@@ -187,8 +187,8 @@ void JobList::clear()
 
 void JobList::clearTrackChoices()
 {
-    AudioChoice.fill(0);
-    SubtitleChoice.fill(0);
+    audioChoice.fill(0);
+    subtitleChoice.fill(0);
 }
 
 void JobList::setChecked(int row, bool checked)

@@ -72,17 +72,17 @@ public:
     void setAllChecked(bool checked);
 
     // The per-job records, parallel to the rows.
-    const QList<SourceInfo> &OrigInfos() const { return m_origInfos; }
-    const QList<JobSpan> &JobSpans() const { return m_jobSpans; }
-    const QList<DiscJob> &ConvertInfos() const { return m_convertInfos; }
+    const QList<SourceInfo> &origInfos() const { return m_origInfos; }
+    const QList<JobSpan> &jobSpans() const { return m_jobSpans; }
+    const QList<DiscJob> &convertInfos() const { return m_convertInfos; }
     SourceInfo &origInfo(int row) { return m_origInfos[row]; }
     JobSpan &jobSpan(int row) { return m_jobSpans[row]; }
     DiscJob &convertInfo(int row) { return m_convertInfos[row]; }
 
     // The chosen audio and subtitle items of each row, a fixed table of
     // kMaxJobs entries; Remove moves them with their rows.
-    std::array<int, kMaxJobs> AudioChoice{};
-    std::array<int, kMaxJobs> SubtitleChoice{};
+    std::array<int, kMaxJobs> audioChoice{};
+    std::array<int, kMaxJobs> subtitleChoice{};
     void clearTrackChoices();
 
 private:

@@ -38,11 +38,11 @@ QJsonObject rowObject(const JobList &jobs, int i)
 {
     const JobList::Row &row = jobs.row(i);
     QJsonObject source;
-    SourceInfo info = jobs.OrigInfos().at(i);
+    SourceInfo info = jobs.origInfos().at(i);
     for (int f = 0; f < kSourceFields.size(); ++f)
         source.insert(kSourceFields[f], *sourceField(info, f));
-    const JobSpan &span = jobs.JobSpans().at(i);
-    const DiscJob &disc = jobs.ConvertInfos().at(i);
+    const JobSpan &span = jobs.jobSpans().at(i);
+    const DiscJob &disc = jobs.convertInfos().at(i);
     return QJsonObject{
         {QStringLiteral("title"), row.title},
         {QStringLiteral("originalTime"), row.originalTime},
@@ -65,8 +65,8 @@ QJsonObject rowObject(const JobList &jobs, int i)
                      {QStringLiteral("seconds"), double(disc.seconds)},
                      {QStringLiteral("begintime"), disc.begintime},
                      {QStringLiteral("endtime"), disc.endtime}}},
-        {QStringLiteral("audio"), jobs.AudioChoice[i]},
-        {QStringLiteral("subtitle"), jobs.SubtitleChoice[i]},
+        {QStringLiteral("audio"), jobs.audioChoice[i]},
+        {QStringLiteral("subtitle"), jobs.subtitleChoice[i]},
     };
 }
 
@@ -208,8 +208,8 @@ std::optional<QueueContext> JobListStore::load(JobList &jobs, const QString &wai
             break;
         const int i = jobs.count() - 1;
         jobs.setChecked(i, row.checked);
-        jobs.AudioChoice[i] = object.value(QStringLiteral("audio")).toInt();
-        jobs.SubtitleChoice[i] = object.value(QStringLiteral("subtitle")).toInt();
+        jobs.audioChoice[i] = object.value(QStringLiteral("audio")).toInt();
+        jobs.subtitleChoice[i] = object.value(QStringLiteral("subtitle")).toInt();
     }
     return context;
 }

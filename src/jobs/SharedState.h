@@ -41,7 +41,7 @@ public:
     int currentJob() const { return m_currentJob; }
     void setCurrentJob(int row) { assign(m_currentJob, row); }
     // The profile the user last chose (and the one saved at close), even when
-    // its lines could not be applied: ProfileSelection::AppliedProfile is the
+    // its lines could not be applied: ProfileSelection::appliedProfile is the
     // one whose lists are in place.
     int chosenProfile() const { return m_chosenProfile; }
     void setChosenProfile(int profile) { assign(m_chosenProfile, profile); }

@@ -76,16 +76,16 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     if (m_qtTranslator)
         QCoreApplication::installTranslator(m_qtTranslator.get());
     m_selection.setProfilesPopPath(m_state.appFolder() + QLatin1String("/profiles.pop"));
-    m_titles.SizeText = [this](qint64 seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); };
-    m_titles.StatusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
+    m_titles.sizeText = [this](qint64 seconds) { return formatSizeMb(m_selection.profileBitRate(), seconds); };
+    m_titles.statusText = langText(QStringLiteral("Add"), QStringLiteral("Status"));
     // Whatever reads a disc does so in the IFO reader's child, never here.
     m_titles.setIfoOpener(childIfoOpener(ifoReaderPath()));
     m_titles.setTitleSetLister(childTitleSetLister(ifoReaderPath()));
     m_discRead = std::make_unique<DiscRead>(m_titles, ifoReaderPath());
     connect(m_discRead.get(), &DiscRead::finished, this, &MainWindow::discReadEnded);
-    m_tracks.NoSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
-    m_tracks.AllAudioText = langText(QStringLiteral("Add"), QStringLiteral("All audio tracks"));
-    m_tracks.SubtitleTrackText = langText(QStringLiteral("Add"), QStringLiteral("%1(as a track)"));
+    m_tracks.noSubtitleText = langText(QStringLiteral("Add"), QStringLiteral("No Subtitle"));
+    m_tracks.allAudioText = langText(QStringLiteral("Add"), QStringLiteral("All audio tracks"));
+    m_tracks.subtitleTrackText = langText(QStringLiteral("Add"), QStringLiteral("%1(as a track)"));
     m_runner = std::make_unique<ConversionRunner>(m_state, m_jobs, *this);
     m_pagesTimer = std::make_unique<PagesTimer>(m_state);
     buildLayout();
@@ -95,7 +95,7 @@ MainWindow::MainWindow(const QString &executablePath, const QString &logFolder, 
     setAcceptDrops(true);
     m_tray = new TrayIcon(this, QIcon(m_state.appFolder() + QLatin1String("/images/tray.bmp")), this);
     new HoverHints(
-        this, [this](int n) { ShowHintLine(n); }, this);
+        this, [this](int n) { showHintLine(n); }, this);
     setUpQueue();
     connect(new FirstPaintNotice(this), &FirstPaintNotice::painted, this, &MainWindow::afterFirstPaint);
 }
@@ -165,8 +165,8 @@ void MainWindow::buildLayout()
     m_addDiscButton = makeButton("bt_dvdopen", QStringLiteral("Add DVD"));
     m_addIfoButton = makeButton("bt_ifo", QStringLiteral("Add IFO"));
     m_chapterViewButton = makeButton("bt_chapte", QStringLiteral("Chapters"));
-    connect(m_addDiscButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddDisc));
-    connect(m_addIfoButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::AddIfoFiles));
+    connect(m_addDiscButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::addDisc));
+    connect(m_addIfoButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::addIfoFiles));
     connect(m_chapterViewButton, &QAbstractButton::clicked, this, &MainWindow::toggleChapterView);
     m_audioTracks = new TrackComboBox(this);
     m_audioTracks->setObjectName(QStringLiteral("cb_audio"));
@@ -182,10 +182,10 @@ void MainWindow::buildLayout()
         if (!rows.isEmpty())
             m_tracks.chooseSubtitle(rows.first(), item);
     });
-    connect(m_addFilesButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFiles));
-    connect(m_addFolderButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::ImportFolder));
-    connect(m_removeButton, &QAbstractButton::clicked, this, &MainWindow::Remove);
-    connect(m_clearButton, &QAbstractButton::clicked, this, &MainWindow::Clear);
+    connect(m_addFilesButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::importFiles));
+    connect(m_addFolderButton, &QAbstractButton::clicked, this, qOverload<>(&MainWindow::importFolder));
+    connect(m_removeButton, &QAbstractButton::clicked, this, &MainWindow::removeSelectedRows);
+    connect(m_clearButton, &QAbstractButton::clicked, this, &MainWindow::clearList);
     connect(m_selectAllButton, &QAbstractButton::clicked, this, &MainWindow::selectAllUnlessConverting);
     connect(m_unselectAllButton, &QAbstractButton::clicked, this, &MainWindow::unselectAllUnlessConverting);
     connect(m_settingsButton, &QAbstractButton::clicked, this, &MainWindow::openSettings);
@@ -203,7 +203,7 @@ void MainWindow::buildLayout()
             [this](int item) { pickProfile(m_profileChooser->itemData(item).toInt()); });
     // The window owns the list, so it writes the estimated sizes itself.
     connect(&m_selection, &ProfileSelection::bitRateChanged, this,
-            [this](int kbps) { RefreshOutputSizes(m_jobs, kbps); });
+            [this](int kbps) { refreshOutputSizes(m_jobs, kbps); });
     connect(&m_selection, &ProfileSelection::profilesUnreadable, this, [this](const QString &path) {
         m_prompts->warning(langText(QStringLiteral("MessageDlg"),
                                     QStringLiteral("The program file cannot be found, please install again."))
@@ -213,8 +213,8 @@ void MainWindow::buildLayout()
     connect(&m_selection, &ProfileSelection::profileShown, this, [this](const QString &name, int category) {
         m_profileName->setText(name);
         if (m_skin && m_skin->isSkinned())
-            m_skin->picker().ShowPickedProfile(name, category);
-        const int item = m_profileChooser->findData(m_selection.AppliedProfile);
+            m_skin->picker().showPickedProfile(name, category);
+        const int item = m_profileChooser->findData(m_selection.appliedProfile);
         if (item >= 0)
             m_profileChooser->setCurrentIndex(item);
     });
@@ -264,12 +264,12 @@ void MainWindow::buildLayout()
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, slot);
     };
-    addItem("Remove1", QStringLiteral("Remove"), &MainWindow::Remove);
-    addItem("Clear2", QStringLiteral("Clear"), &MainWindow::Clear);
-    addItem("Rename1", QStringLiteral("Rename"), &MainWindow::Rename);
+    addItem("Remove1", QStringLiteral("Remove"), &MainWindow::removeSelectedRows);
+    addItem("Clear2", QStringLiteral("Clear"), &MainWindow::clearList);
+    addItem("Rename1", QStringLiteral("Rename"), &MainWindow::renameCurrentRow);
     m_listMenu->addSeparator();
-    addItem("SelectAll1", QStringLiteral("Select All"), &MainWindow::SelectAll);
-    addItem("UnselectAll1", QStringLiteral("Unselect All"), &MainWindow::UnselectAll);
+    addItem("SelectAll1", QStringLiteral("Select All"), &MainWindow::checkAllRows);
+    addItem("UnselectAll1", QStringLiteral("Unselect All"), &MainWindow::uncheckAllRows);
     connect(m_jobView, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_listMenu->popup(m_jobView->viewport()->mapToGlobal(at)); });
     m_menuBar = new QMenuBar(this);
@@ -292,7 +292,7 @@ void MainWindow::buildLayout()
     connect(m_runner.get(), &ConversionRunner::progressShown, this, [this](int v) {
         m_progressBar->setValue(v);
         if (m_skin && m_skin->isSkinned())
-            m_skin->binding().SetFillFraction(QStringLiteral("convertpos"), v);
+            m_skin->binding().setFillFraction(QStringLiteral("convertpos"), v);
     });
     connect(m_runner.get(), &ConversionRunner::convertInfoVisible, this, [this](bool visible) {
         if (m_skin && m_skin->isSkinned()) {
@@ -312,11 +312,11 @@ void MainWindow::buildLayout()
                    const QString &rest) {
                 if (m_skin && m_skin->isSkinned()) {
                     SkinBinding &skin = m_skin->binding();
-                    skin.SetSkinText(QStringLiteral("filename"), name);
-                    skin.SetSkinText(QStringLiteral("filesize"), size);
-                    skin.SetSkinText(QStringLiteral("filepath"), path);
-                    skin.SetSkinText(QStringLiteral("usedtime"), used);
-                    skin.SetSkinText(QStringLiteral("resttime"), rest);
+                    skin.setSkinText(QStringLiteral("filename"), name);
+                    skin.setSkinText(QStringLiteral("filesize"), size);
+                    skin.setSkinText(QStringLiteral("filepath"), path);
+                    skin.setSkinText(QStringLiteral("usedtime"), used);
+                    skin.setSkinText(QStringLiteral("resttime"), rest);
                     return;
                 }
                 m_jobInfo->setText(QStringLiteral("%1   %2   %3   %4 / %5").arg(name, size, path, used, rest));
@@ -388,7 +388,7 @@ void MainWindow::installBuiltInLayout()
 void MainWindow::applySkin()
 {
     m_skin = new SkinAssembly(this, m_state.appFolder(), m_state.executableName(), this);
-    if (!m_skin->BindSkinObjects()) {
+    if (!m_skin->bindSkinObjects()) {
         showHintText(m_skin->errorText());
         installBuiltInLayout();
         return;
@@ -403,8 +403,8 @@ void MainWindow::applySkin()
     m_profileChooser->hide();
     m_profileName->hide();
     m_hint->hide();
-    m_skin->binding().SetSkinText(QStringLiteral("modify_time"), m_state.versionStamp());
-    m_skin->picker().HidePicker();
+    m_skin->binding().setSkinText(QStringLiteral("modify_time"), m_state.versionStamp());
+    m_skin->picker().hidePicker();
     // A press outside the picker closes it, also one on the controls that
     // lie on the skin, which the skin itself never hears of.
     m_jobView->viewport()->installEventFilter(this);
@@ -414,7 +414,7 @@ void MainWindow::applySkin()
     connect(&m_skin->view(), &SkinView::mouseDown, this, &MainWindow::skinObjectPressed);
     connect(&m_skin->view(), &SkinView::mouseMoved, this, [this](const QString &object) {
         if (const auto hint = SkinDispatch::hoverHintLine(object))
-            ShowHintLine(*hint);
+            showHintLine(*hint);
     });
     connect(&m_skin->view(), &SkinView::scrollTracked, this, [this](const QString &object, int position) {
         if (object == QLatin1String("play_bar"))
@@ -428,36 +428,36 @@ void MainWindow::applySkin()
     });
     connect(&m_skin->picker(), &PickerVisuals::pictureClicked, this, [this](int control) {
         if (const auto index = profileOfPickerImage(control)) {
-            m_skin->picker().HidePicker();
+            m_skin->picker().hidePicker();
             m_selection.choose(*index);
         }
     });
     connect(&m_skin->picker(), &PickerVisuals::badgeClicked, this, &MainWindow::openProfilePicker);
     m_skin->picker().setLangIni(m_state.langIni());
     connect(&m_skin->picker(), &PickerVisuals::profileFound, this, [this](int index) {
-        m_skin->picker().HidePicker();
+        m_skin->picker().hidePicker();
         m_selection.choose(index);
     });
 }
 
 void MainWindow::openProfilePicker()
 {
-    const PickerPlan plan = OpenProfilePicker(m_selection.AppliedProfile, m_state);
+    const PickerPlan plan = planProfilePicker(m_selection.appliedProfile, m_state);
     if (plan.refused) {
-        m_prompts->warning(ShowHintLine(HintLine::ConversionBusy).value_or(QString()));
+        m_prompts->warning(showHintLine(HintLine::ConversionBusy).value_or(QString()));
         return;
     }
     if (!m_skin || !m_skin->isSkinned() || plan.noPicker)
         return;
     PickerVisuals &picker = m_skin->picker();
-    picker.beginHighlight(m_selection.AppliedProfile);
+    picker.beginHighlight(m_selection.appliedProfile);
     if (plan.fullPicker) {
         if (plan.restoreCategory > 0)
-            picker.RestoreCategory(plan.restoreCategory);
+            picker.restoreCategory(plan.restoreCategory);
         if (QWidget *main = findChild<QWidget *>(QStringLiteral("pl_main")))
             main->show();
         if (m_state.chosenCategory() > 0)
-            picker.HighlightCategory(m_state.chosenCategory());
+            picker.highlightCategory(m_state.chosenCategory());
     } else if (!plan.panelAlone.isEmpty()) {
         if (QWidget *panel = findChild<QWidget *>(plan.panelAlone))
             panel->show();
@@ -487,7 +487,7 @@ void MainWindow::skinObjectClicked(const QString &object)
             menu->popup(mapToGlobal(action.menu->offset));
     }
     if (action.warningHint)
-        m_prompts->warning(ShowHintLine(*action.warningHint).value_or(QString()));
+        m_prompts->warning(showHintLine(*action.warningHint).value_or(QString()));
 }
 
 void MainWindow::runSkinCommand(SkinCommand command)
@@ -496,14 +496,14 @@ void MainWindow::runSkinCommand(SkinCommand command)
     case SkinCommand::StopPreview: m_preview->stop(); break;
     case SkinCommand::CloseMainWindow: close(); break;
     case SkinCommand::OpenProfilePicker: openProfilePicker(); break;
-    case SkinCommand::ImportFiles: ImportFiles(); break;
+    case SkinCommand::ImportFiles: importFiles(); break;
     case SkinCommand::ToggleTitleView: toggleChapterView(); break;
-    case SkinCommand::AddIfoFiles: AddIfoFiles(); break;
-    case SkinCommand::AddDisc: AddDisc(); break;
-    case SkinCommand::ImportFolder: ImportFolder(); break;
+    case SkinCommand::AddIfoFiles: addIfoFiles(); break;
+    case SkinCommand::AddDisc: addDisc(); break;
+    case SkinCommand::ImportFolder: importFolder(); break;
     case SkinCommand::StartConversion: startConversion(); break;
-    case SkinCommand::RemoveSelected: Remove(); break;
-    case SkinCommand::ClearList: Clear(); break;
+    case SkinCommand::RemoveSelected: removeSelectedRows(); break;
+    case SkinCommand::ClearList: clearList(); break;
     case SkinCommand::StopConversion: stopConversion(); break;
     case SkinCommand::BrowseOutputFolder: browseOutputFolder(); break;
     case SkinCommand::OpenOutputFolder: m_systemActions.openFolder(m_state.outputFolder()); break;
@@ -520,7 +520,7 @@ void MainWindow::skinObjectPressed(const QString &object)
     const SkinDispatch::SkinPressAction action =
         SkinDispatch::pressAction(object, m_state.converting(), m_outputField->hasFocus());
     if (action.hidePicker)
-        m_skin->picker().HidePicker();
+        m_skin->picker().hidePicker();
     if (action.leaveOutputField)
         leaveOutputField();
     if (action.beginSeekDrag)
@@ -545,7 +545,7 @@ void MainWindow::browseOutputFolder()
     if (!m_windows.outputFolder)
         return;
     const QString chosen = m_windows.outputFolder->choose(
-        ShowHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.outputFolder());
+        showHintLine(HintLine::ChooseOutputFolder).value_or(QString()), m_state.outputFolder());
     if (chosen.isEmpty())
         return;
     QString folder = m_state.outputFolder();
@@ -576,13 +576,13 @@ void MainWindow::buildMenus(QMenuBar *bar)
         fillMenu(bar->addMenu(QString::fromUtf8(caption)), name, items);
     };
     addMenu("zm_popup_file", "File",
-            {{"AddVideoFiles1", "Add Video Files", [this] { ImportFiles(); }},
-             {"AddVideoFolder1", "Add Video Folder", [this] { ImportFolder(); }},
-             {"AddFiles2", "Add DVD Disc", [this] { AddDisc(); }},
-             {"AddIFOFiles1", "Add IFO Files", [this] { AddIfoFiles(); }},
+            {{"AddVideoFiles1", "Add Video Files", [this] { importFiles(); }},
+             {"AddVideoFolder1", "Add Video Folder", [this] { importFolder(); }},
+             {"AddFiles2", "Add DVD Disc", [this] { addDisc(); }},
+             {"AddIFOFiles1", "Add IFO Files", [this] { addIfoFiles(); }},
              {"TitlesChapters1", "Titles/Chapters", [this] { toggleChapterView(); }},
-             {"AddFolder2", "Remove", [this] { Remove(); }},
-             {"Clear3", "Clear", [this] { Clear(); }},
+             {"AddFolder2", "Remove", [this] { removeSelectedRows(); }},
+             {"Clear3", "Clear", [this] { clearList(); }},
              {nullptr, nullptr, {}},
              {"RunBackground1", "Run Background", [this] { m_tray->hideToTray(); }},
              {nullptr, nullptr, {}},
@@ -595,8 +595,8 @@ void MainWindow::buildMenus(QMenuBar *bar)
     // The disc menu opens from the skin only; its select items also set the
     // remembered ticks of the view on show.
     fillMenu(new QMenu(this), "pop_dvd",
-             {{"MenuItem3", "Add DVD", [this] { AddDisc(); }},
-              {"MenuItem8", "Add IFO", [this] { AddIfoFiles(); }},
+             {{"MenuItem3", "Add DVD", [this] { addDisc(); }},
+              {"MenuItem8", "Add IFO", [this] { addIfoFiles(); }},
               {nullptr, nullptr, {}},
               {"MenuItem10", "Select All", [this] { checkAllRemembered(true); }},
               {"MenuItem11", "Unselect ALL", [this] { checkAllRemembered(false); }},
@@ -630,7 +630,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::firstShow()
 {
-    m_videoEdition = ApplyUiTexts(m_state.langIni(),
+    m_videoEdition = applyUiTexts(m_state.langIni(),
                                   {{this, m_windows.settings, m_windows.outputFolder},
                                    &m_lists,
                                    [this](const QStringList &captions) { m_jobs.setColumnCaptions(captions); }});
@@ -642,11 +642,11 @@ void MainWindow::firstShow()
     m_state.setExecutableName(m_executableName);
     applySkin();
     int editionCategory = m_state.chosenCategory();
-    EditionDefaults(m_state.executableName(), editionCategory);
+    editionDefaults(m_state.executableName(), editionCategory);
     m_state.setChosenCategory(editionCategory);
     if (m_skin->isSkinned()) {
         std::unique_ptr<IniFile> skinIni;
-        const bool loaded = m_skin->LoadSkinLayout(skinIni, m_state.langIni());
+        const bool loaded = m_skin->loadSkinLayout(skinIni, m_state.langIni());
         m_state.setSkinIni(std::move(skinIni));
         if (!loaded)
             m_prompts->information(langText(QStringLiteral("MessageDlg"),
@@ -662,9 +662,9 @@ void MainWindow::firstShow()
     }
 
     if (m_skin->isSkinned())
-        m_skin->LoadStartPictures();
+        m_skin->loadStartPictures();
     m_settings = std::make_unique<PersistedSettings>(AppFolders::settingsFolder(), m_state.executableName());
-    m_settings->LoadSettings(m_state, m_selection);
+    m_settings->loadSettings(m_state, m_selection);
     m_skin->keepWindowPlace(m_state.settingsIni());
 
     m_outputField->setText(m_state.outputFolder());
@@ -692,7 +692,7 @@ void MainWindow::afterFirstPaint()
     m_usagePing =
         std::make_unique<UsagePing>(UsagePing::Setup{AppFolders::markersFolder(), m_state.executableName(),
                                                      m_state.langIni(), m_state.skinIni(), m_urlOpener.get()});
-    m_usagePing->StartupOnlineTasks();
+    m_usagePing->startupOnlineTasks();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -715,7 +715,7 @@ void MainWindow::stopAndSaveOnClose()
     bool saved = true;
     try {
         if (m_settings)
-            saved = m_settings->SaveSettings(m_state);
+            saved = m_settings->saveSettings(m_state);
     } catch (...) {
     }
     if (m_settings)
@@ -724,7 +724,7 @@ void MainWindow::stopAndSaveOnClose()
     m_runner->abortAll();
 }
 
-std::optional<QString> MainWindow::ShowHintLine(int n)
+std::optional<QString> MainWindow::showHintLine(int n)
 {
     if (m_state.converting() && n != HintLine::ConversionBusy)
         return std::nullopt;
@@ -738,12 +738,12 @@ void MainWindow::showHintText(const QString &text)
 {
     m_hint->setText(text);
     if (m_skin && m_skin->isSkinned())
-        m_skin->binding().SetSkinText(QStringLiteral("hint"), text);
+        m_skin->binding().setSkinText(QStringLiteral("hint"), text);
 }
 
 bool MainWindow::refusedWhileBusy(BusyCommand command)
 {
-    return tw::refusedWhileBusy(m_state, command, *m_prompts, [this](int line) { return ShowHintLine(line); });
+    return tw::refusedWhileBusy(m_state, command, *m_prompts, [this](int line) { return showHintLine(line); });
 }
 
 QList<int> MainWindow::selectedRows() const
@@ -755,7 +755,7 @@ QList<int> MainWindow::selectedRows() const
     return rows;
 }
 
-void MainWindow::Remove()
+void MainWindow::removeSelectedRows()
 {
     if (refusedWhileBusy(BusyCommand::EditList))
         return;
@@ -775,13 +775,13 @@ void MainWindow::Remove()
 
 bool MainWindow::confirmClearing()
 {
-    const bool clear = m_prompts->confirm(ShowHintLine(HintLine::ClearQuestion).value_or(QString()));
+    const bool clear = m_prompts->confirm(showHintLine(HintLine::ClearQuestion).value_or(QString()));
     // The question is answered: the hint line no longer asks it.
-    ShowHintLine(HintLine::Ready);
+    showHintLine(HintLine::Ready);
     return clear;
 }
 
-void MainWindow::Clear()
+void MainWindow::clearList()
 {
     if (refusedWhileBusy(BusyCommand::EditList))
         return;
@@ -793,7 +793,7 @@ void MainWindow::Clear()
     }
 }
 
-void MainWindow::Rename()
+void MainWindow::renameCurrentRow()
 {
     if (selectedRows().isEmpty())
         return;
@@ -828,7 +828,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress
         && (watched == m_jobView->viewport() || qobject_cast<SkinButton *>(watched)))
-        m_skin->picker().HidePicker();
+        m_skin->picker().hidePicker();
     if (watched == m_outputField && event->type() == QEvent::FocusOut) {
         // A message box or another window taking the focus does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -850,17 +850,17 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::checkAllRemembered(bool checked)
 {
     m_jobs.setAllChecked(checked);
-    QList<bool> &remembered = m_titles.CurrentChecks();
+    QList<bool> &remembered = m_titles.currentChecks();
     for (bool &tick : remembered)
         tick = checked;
 }
 
-void MainWindow::SelectAll()
+void MainWindow::checkAllRows()
 {
     m_jobs.setAllChecked(true);
 }
 
-void MainWindow::UnselectAll()
+void MainWindow::uncheckAllRows()
 {
     m_jobs.setAllChecked(false);
 }
@@ -868,13 +868,13 @@ void MainWindow::UnselectAll()
 void MainWindow::selectAllUnlessConverting()
 {
     if (!m_state.converting())
-        SelectAll();
+        checkAllRows();
 }
 
 void MainWindow::unselectAllUnlessConverting()
 {
     if (!m_state.converting())
-        UnselectAll();
+        uncheckAllRows();
 }
 
 void MainWindow::applyAvailability()

@@ -99,36 +99,36 @@ public:
 
     // Hint line N of language.info, shown in the hint area and returned; while
     // a conversion runs only the busy warning (26) gets through.
-    std::optional<QString> ShowHintLine(int n) override;
+    std::optional<QString> showHintLine(int n) override;
     void showHintText(const QString &text);
 
     // The job-list commands.
-    void Remove();
-    void Clear();
-    void Rename();
-    void SelectAll();
-    void UnselectAll();
+    void removeSelectedRows();
+    void clearList();
+    void renameCurrentRow();
+    void checkAllRows();
+    void uncheckAllRows();
     // The disc menu's Select All and Unselect ALL: also the view's remembered ticks.
     void checkAllRemembered(bool checked);
     void selectAllUnlessConverting();
     void unselectAllUnlessConverting();
 
     // Adding files, converting, settings, web pages.
-    void ImportFiles();
-    void ImportFiles(const QStringList &paths);
-    void ImportFolder();
+    void importFiles();
+    void importFiles(const QStringList &paths);
+    void importFolder();
     // `asked`: the user already agreed that the rows listed may go. False
     // when nothing was added, as the user kept the list.
-    bool ImportFolder(const QString &folder, bool asked = false);
+    bool importFolder(const QString &folder, bool asked = false);
     // Whether files given to the two imports are still being read.
     bool isImportingFiles() const;
     void startConversion();
     void stopConversion();
     // DVD titles and chapters.
-    void AddDisc();
-    void AddDisc(const QString &folder);
-    void AddIfoFiles();
-    void AddIfoFiles(const QStringList &paths);
+    void addDisc();
+    void addDisc(const QString &folder);
+    void addIfoFiles();
+    void addIfoFiles(const QStringList &paths);
     void toggleChapterView();
     void showRowDetails();
     void showTrackLists(const TrackChoice::Lists &lists);
@@ -170,7 +170,7 @@ public:
     // PreviewHost
     int selectedRow() override;
     void selectRow(int row) override;
-    int LongestRow() override;
+    int longestRow() override;
     PreviewWindow showPreviewPanel() override;
     void hidePreviewPanel() override;
     void showPlayHint() override;

@@ -45,7 +45,7 @@ void MainWindow::setUpFileImport()
 {
     m_fileImport = std::make_unique<ImportQueue>(m_state, m_jobs, m_state.appFolder() + QLatin1String("/register.dat"),
                                                  m_state.appFolder());
-    m_fileImport->setSizeEstimate([this](int seconds) { return FormatSizeMB(m_selection.ProfileBitRate(), seconds); });
+    m_fileImport->setSizeEstimate([this](int seconds) { return formatSizeMb(m_selection.profileBitRate(), seconds); });
     m_importLine = new ImportProgressLine(m_jobView);
     m_importLine->setTexts(langText(QStringLiteral("Add"), QStringLiteral("Reading %1 of %2 files")),
                            langText(QStringLiteral("Texts"), QStringLiteral("Cancel")));
@@ -108,7 +108,7 @@ void MainWindow::fileImportEnded(bool completed)
     }
 }
 
-void MainWindow::ImportFiles()
+void MainWindow::importFiles()
 {
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
@@ -119,11 +119,11 @@ void MainWindow::ImportFiles()
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setNameFilters(openDialogFilters());
     if (dialog.exec() == QDialog::Accepted)
-        ImportFiles(dialog.selectedFiles());
+        importFiles(dialog.selectedFiles());
     selectFirstRowIfNone();
 }
 
-void MainWindow::ImportFiles(const QStringList &paths)
+void MainWindow::importFiles(const QStringList &paths)
 {
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
@@ -140,17 +140,17 @@ void MainWindow::ImportFiles(const QStringList &paths)
     showRowDetails();
 }
 
-void MainWindow::ImportFolder()
+void MainWindow::importFolder()
 {
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return;
     const QString caption = langText(QStringLiteral("Caption"), QStringLiteral("File Directory"));
     const QString folder = m_windows.outputFolder ? m_windows.outputFolder->choose(caption) : QString();
     if (!folder.isEmpty())
-        ImportFolder(folder);
+        importFolder(folder);
 }
 
-bool MainWindow::ImportFolder(const QString &folder, bool asked)
+bool MainWindow::importFolder(const QString &folder, bool asked)
 {
     if (refusedWhileBusy(BusyCommand::AddFiles))
         return false;
@@ -193,7 +193,7 @@ CompletionActions &MainWindow::completion()
 void MainWindow::encoderEnded()
 {
     if (m_usagePing)
-        m_usagePing->AfterConversionJob();
+        m_usagePing->afterConversionJob();
 }
 
 void MainWindow::discRunEnded(bool ranWell)

@@ -86,19 +86,19 @@ void MainWindow::addPaths(const QStringList &paths)
     }
     if (!plan.disc.isEmpty() || !plan.ifoFiles.isEmpty()) {
         if (!plan.disc.isEmpty())
-            AddDisc(plan.disc);
+            addDisc(plan.disc);
         else
-            AddIfoFiles(plan.ifoFiles);
+            addIfoFiles(plan.ifoFiles);
         if (!isImportingFiles())
             reportLeftOut();
         return;
     }
-    if (!plan.folder.isEmpty() && !ImportFolder(plan.folder, asked)) {
+    if (!plan.folder.isEmpty() && !importFolder(plan.folder, asked)) {
         m_fileImport->takeLeftOut();
         return;
     }
     if (!plan.videoFiles.isEmpty())
-        ImportFiles(plan.videoFiles);
+        importFiles(plan.videoFiles);
 }
 
 void MainWindow::bringToFront()

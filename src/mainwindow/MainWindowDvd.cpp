@@ -27,7 +27,7 @@ namespace {
 // Without libdvdcss an encrypted disc reads as noise: said once it is read.
 void warnIfEncrypted(const TitleReader &titles, UserPrompts &prompts, const QString &text)
 {
-    if (titles.AnyEncrypted())
+    if (titles.anyEncrypted())
         prompts.warning(text);
 }
 
@@ -87,44 +87,44 @@ void MainWindow::cancelDiscRead()
         m_discRead->cancel();
 }
 
-void MainWindow::AddDisc()
+void MainWindow::addDisc()
 {
     if (refusedWhileBusy(BusyCommand::AddDisc))
         return;
-    DiscPathDialog dialog(DiscPathDialog::Purpose::Disc, ShowHintLine(HintLine::ChooseDiscFolder).value_or(QString()),
+    DiscPathDialog dialog(DiscPathDialog::Purpose::Disc, showHintLine(HintLine::ChooseDiscFolder).value_or(QString()),
                           this);
     if (dialog.exec() != QDialog::Accepted || dialog.chosenPaths().isEmpty()) {
         return;
     }
-    AddDisc(dialog.chosenPaths().first());
+    addDisc(dialog.chosenPaths().first());
 }
 
-void MainWindow::AddDisc(const QString &folder)
+void MainWindow::addDisc(const QString &folder)
 {
-    if (deferredWhileReadingDisc([this, folder] { AddDisc(folder); }) || refusedWhileBusy(BusyCommand::AddDisc)
+    if (deferredWhileReadingDisc([this, folder] { addDisc(folder); }) || refusedWhileBusy(BusyCommand::AddDisc)
         || refusedForMissingFile(ifoReaderPath()))
         return;
     if (m_state.settingsIni())
         m_state.settingsIni()->writeString(QStringLiteral("BluRay"), QStringLiteral("Path"), folder);
-    m_titles.StartDisc();
+    m_titles.startDisc();
     beginDiscRead();
     if (m_drives.isOpticalDrive(folder))
-        WaitForDrive(m_drives, folder);
+        waitForDrive(m_drives, folder);
     m_discRead->startDisc(folder);
 }
 
-void MainWindow::AddIfoFiles()
+void MainWindow::addIfoFiles()
 {
     if (refusedWhileBusy(BusyCommand::AddDisc))
         return;
     DiscPathDialog dialog(DiscPathDialog::Purpose::IfoFiles, QString(), this);
     if (dialog.exec() == QDialog::Accepted && !dialog.chosenPaths().isEmpty())
-        AddIfoFiles(dialog.chosenPaths());
+        addIfoFiles(dialog.chosenPaths());
 }
 
-void MainWindow::AddIfoFiles(const QStringList &paths)
+void MainWindow::addIfoFiles(const QStringList &paths)
 {
-    if (deferredWhileReadingDisc([this, paths] { AddIfoFiles(paths); }) || refusedWhileBusy(BusyCommand::AddDisc)
+    if (deferredWhileReadingDisc([this, paths] { addIfoFiles(paths); }) || refusedWhileBusy(BusyCommand::AddDisc)
         || refusedForMissingFile(ifoReaderPath()))
         return;
     beginDiscRead();
@@ -156,7 +156,7 @@ void MainWindow::showDiscRead(const DiscRead::Outcome &outcome)
             m_jobView->hide();
         selectRowAndShowDetails(outcome.added.selectRow);
         if (outcome.added.unreadable)
-            m_prompts->information(ShowHintLine(HintLine::IfoUnreadable).value_or(QString()));
+            m_prompts->information(showHintLine(HintLine::IfoUnreadable).value_or(QString()));
     } else {
         const DiscLoad &loaded = outcome.disc;
         if (!loaded.found) {
@@ -181,7 +181,7 @@ void MainWindow::toggleChapterView()
 {
     if (refusedWhileBusy(BusyCommand::SwitchView) || deferredWhileReadingDisc([this] { toggleChapterView(); }))
         return;
-    selectRowAndShowDetails(m_tracks.ToggleTitleView());
+    selectRowAndShowDetails(m_tracks.toggleTitleView());
 }
 
 void MainWindow::clearRowDetails()
@@ -189,7 +189,7 @@ void MainWindow::clearRowDetails()
     m_preview->setPreviewRow(-1);
     if (m_skin && m_skin->isSkinned()) {
         for (const char *name : {"alltime", "begin_time", "End_time", "play_time"})
-            m_skin->binding().SetSkinText(QLatin1String(name), QString());
+            m_skin->binding().setSkinText(QLatin1String(name), QString());
     }
     m_audioTracks->clear();
     m_subtitleTracks->clear();
@@ -209,11 +209,11 @@ void MainWindow::showTrackLists(const TrackChoice::Lists &lists)
 
 void MainWindow::offerDiscTracks()
 {
-    m_tracks.TracksOffered = offersDiscTracks(choicesFor(-1));
+    m_tracks.tracksOffered = offersDiscTracks(choicesFor(-1));
     const QList<int> rows = selectedRows();
     if (m_state.fileMode() || rows.isEmpty())
         return;
-    if (const std::optional<TrackChoice::Lists> lists = m_tracks.ShowRowTracks(rows.first()))
+    if (const std::optional<TrackChoice::Lists> lists = m_tracks.showRowTracks(rows.first()))
         showTrackLists(*lists);
 }
 
@@ -227,9 +227,9 @@ void MainWindow::showRowDetails()
     if (click.previewRow >= 0) {
         m_preview->setPreviewRow(click.previewRow);
         if (m_skin && m_skin->isSkinned()) {
-            m_skin->binding().SetSkinText(QStringLiteral("alltime"), click.alltime);
-            m_skin->binding().SetSkinText(QStringLiteral("begin_time"), click.beginTime);
-            m_skin->binding().SetSkinText(QStringLiteral("End_time"), click.endTime);
+            m_skin->binding().setSkinText(QStringLiteral("alltime"), click.alltime);
+            m_skin->binding().setSkinText(QStringLiteral("begin_time"), click.beginTime);
+            m_skin->binding().setSkinText(QStringLiteral("End_time"), click.endTime);
         }
     }
     if (click.tracks) {

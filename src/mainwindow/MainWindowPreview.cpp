@@ -36,7 +36,7 @@ void MainWindow::buildPreview()
     const auto skinText = [this](const char *name) {
         return [this, name](const QString &text) {
             if (m_skin && m_skin->isSkinned())
-                m_skin->binding().SetSkinText(QLatin1String(name), text);
+                m_skin->binding().setSkinText(QLatin1String(name), text);
         };
     };
     connect(m_preview.get(), &PreviewController::playTimeChanged, this, skinText("play_time"));
@@ -44,7 +44,7 @@ void MainWindow::buildPreview()
     connect(m_preview.get(), &PreviewController::endTimeChanged, this, skinText("End_time"));
     connect(m_preview.get(), &PreviewController::playFillChanged, this, [this](int fraction) {
         if (m_skin && m_skin->isSkinned())
-            m_skin->binding().SetFillFraction(QStringLiteral("playpos"), fraction);
+            m_skin->binding().setFillFraction(QStringLiteral("playpos"), fraction);
     });
     connect(m_preview.get(), &PreviewController::playBarPositionChanged, this, [this](int position) {
         if (SkinObject *bar = skinObject(QStringLiteral("play_bar")))
@@ -90,9 +90,9 @@ void MainWindow::selectRow(int row)
                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-int MainWindow::LongestRow()
+int MainWindow::longestRow()
 {
-    return m_titles.LongestRow();
+    return m_titles.longestRow();
 }
 
 PreviewWindow MainWindow::showPreviewPanel()

@@ -65,10 +65,10 @@ void MainWindow::saveQueue()
         return;
     QueueContext context;
     context.fileMode = m_state.fileMode();
-    for (const TitleSetRows &titleSet : m_titles.IfoList)
+    for (const TitleSetRows &titleSet : m_titles.ifoList)
         context.ifoPaths.append(titleSet.ifopath);
     context.titlesOnly = m_titles.titlesOnly;
-    context.profile = m_selection.AppliedProfile;
+    context.profile = m_selection.appliedProfile;
     context.outputFolder = m_state.outputFolder();
     QString reason;
     if (!m_queueStore->save(m_jobs, context, &reason)) {
@@ -77,7 +77,7 @@ void MainWindow::saveQueue()
     }
     // Settings follow their changes too, so that a crash loses none of them;
     // unchanged values leave the file alone.
-    reportSave(!m_settings || m_settings->SaveSettings(m_state), m_settings ? m_settings->settingsPath() : QString());
+    reportSave(!m_settings || m_settings->saveSettings(m_state), m_settings ? m_settings->settingsPath() : QString());
 }
 
 void MainWindow::reportSave(bool saved, const QString &path, const QString &reason)
@@ -111,7 +111,7 @@ void MainWindow::restoreQueue()
     m_state.setFileMode(context->fileMode);
     if (context->fileMode) {
         for (int row = 0; row < stored->count(); ++row) {
-            m_jobs.append(stored->row(row), stored->OrigInfos()[row], stored->JobSpans()[row]);
+            m_jobs.append(stored->row(row), stored->origInfos()[row], stored->jobSpans()[row]);
             m_jobs.setChecked(row, stored->isChecked(row));
         }
         m_jobView->show();

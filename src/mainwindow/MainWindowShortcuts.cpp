@@ -65,7 +65,7 @@ const QKeySequence kStopPreviewKey(Qt::Key_S);
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && m_skin && m_skin->isSkinned() && m_skin->picker().isOpen()) {
-        m_skin->picker().HidePicker();
+        m_skin->picker().hidePicker();
         event->accept();
         return;
     }

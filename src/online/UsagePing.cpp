@@ -27,29 +27,29 @@ UsagePing::~UsagePing()
     }
 }
 
-void UsagePing::StartupOnlineTasks()
+void UsagePing::startupOnlineTasks()
 {
     if (m_markers.reportOwed())
-        StartPing();
+        startPing();
     // Without a marker that records this run, every later start would count
     // as the first one again.
     if (!m_markers.hasRunBefore() && m_markers.createRunBeforeMarker())
-        FirstRunActions();
+        firstRunActions();
 }
 
-void UsagePing::FirstRunActions()
+void UsagePing::firstRunActions()
 {
     const IniFile *skin = m_setup.skinIni;
     if (skin && skin->readInt(QStringLiteral("webhelp"), QStringLiteral("open"), 0) != 0 && m_setup.opener)
         openWebPage(*m_setup.opener, WebAddresses::firstRunHelp(skin));
     m_markers.writeReportMarker(MarkerFiles::installTimeText(m_clock()));
-    StartPing();
+    startPing();
 }
 
-void UsagePing::AfterConversionJob()
+void UsagePing::afterConversionJob()
 {
     if (m_markers.reportOwed())
-        StartPing();
+        startPing();
 }
 
 QString UsagePing::pingAddress() const
@@ -61,7 +61,7 @@ QString UsagePing::pingAddress() const
     return address;
 }
 
-void UsagePing::StartPing()
+void UsagePing::startPing()
 {
     if (m_running)
         return;

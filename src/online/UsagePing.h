@@ -38,13 +38,13 @@ public:
     ~UsagePing() override;
 
     // Once, at the main window's first show.
-    void StartupOnlineTasks();
-    void FirstRunActions();
+    void startupOnlineTasks();
+    void firstRunActions();
     // Starts a report unless one is still under way.
-    void StartPing();
+    void startPing();
     // The end of a disc job and of slot 0's file job: report again while the
     // report is owed.
-    void AfterConversionJob();
+    void afterConversionJob();
 
     bool reportOwed() const { return m_markers.reportOwed(); }
     bool isRunning() const { return m_running; }

@@ -3,19 +3,19 @@
 
 namespace tw {
 
-QString TimeText(qint64 seconds)
+QString timeText(qint64 seconds)
 {
     return QString::asprintf("%.2lld:%.2lld:%.2lld", seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
-QString TimeTextMs(qint64 milliseconds)
+QString timeTextMs(qint64 milliseconds)
 {
-    const QString whole = TimeText(milliseconds / 1000);
+    const QString whole = timeText(milliseconds / 1000);
     return milliseconds % 1000 == 0 ? whole
                                     : whole + QStringLiteral(".%1").arg(milliseconds % 1000, 3, 10, QLatin1Char('0'));
 }
 
-int SecondsOf(const QString &text)
+int secondsOf(const QString &text)
 {
     bool okH = false, okM = false, okS = false;
     const int h = text.mid(0, 2).toInt(&okH);

@@ -53,7 +53,7 @@ MpvDiscPlayer::MpvDiscPlayer(QObject *parent) : DiscPlayer(parent)
 
 MpvDiscPlayer::~MpvDiscPlayer() = default;
 
-void MpvDiscPlayer::InitPreviewWindow(const PreviewWindow &window)
+void MpvDiscPlayer::initPreviewWindow(const PreviewWindow &window)
 {
     m_session.reset();
     ++m_generation;
@@ -108,7 +108,7 @@ void MpvDiscPlayer::endSoon()
         Qt::QueuedConnection);
 }
 
-void MpvDiscPlayer::Play(const QString &source)
+void MpvDiscPlayer::play(const QString &source)
 {
     const std::optional<DvdAddress> address = parseDvdAddress(source);
     if (!m_session || !address) {
@@ -126,19 +126,19 @@ void MpvDiscPlayer::Play(const QString &source)
         endSoon();
 }
 
-void MpvDiscPlayer::Stop()
+void MpvDiscPlayer::stop()
 {
     m_session.reset();
     ++m_generation;
 }
 
-void MpvDiscPlayer::Pause()
+void MpvDiscPlayer::pause()
 {
     if (m_session)
         m_session->command({"cycle", "pause"});
 }
 
-int MpvDiscPlayer::Seek(int seconds)
+int MpvDiscPlayer::seek(int seconds)
 {
     const std::optional<double> start = m_index ? m_index->startSeconds() : std::nullopt;
     if (!m_session || !start)
@@ -146,7 +146,7 @@ int MpvDiscPlayer::Seek(int seconds)
     return m_session->command({"seek", QByteArray::number(*start + seconds, 'f', 3), "absolute"});
 }
 
-std::int32_t MpvDiscPlayer::GetBeginLBA()
+std::int32_t MpvDiscPlayer::beginLba()
 {
     if (!m_session)
         return -1;
@@ -156,7 +156,7 @@ std::int32_t MpvDiscPlayer::GetBeginLBA()
     return m_index->sectorAt(*position, m_firstSector);
 }
 
-bool MpvDiscPlayer::CatchPicture(const QString &path)
+bool MpvDiscPlayer::catchPicture(const QString &path)
 {
     if (!m_session)
         return false;

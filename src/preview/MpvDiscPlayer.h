@@ -19,13 +19,13 @@ public:
     explicit MpvDiscPlayer(QObject *parent = nullptr);
     ~MpvDiscPlayer() override;
 
-    void InitPreviewWindow(const PreviewWindow &window) override;
-    void Play(const QString &source) override;
-    void Stop() override;
-    void Pause() override;
-    int Seek(int seconds) override;
-    std::int32_t GetBeginLBA() override;
-    bool CatchPicture(const QString &path) override;
+    void initPreviewWindow(const PreviewWindow &window) override;
+    void play(const QString &source) override;
+    void stop() override;
+    void pause() override;
+    int seek(int seconds) override;
+    std::int32_t beginLba() override;
+    bool catchPicture(const QString &path) override;
 
     // The DVD stream ids (0x80, 0xC0, 0x20 ...) of the audio and subtitle
     // streams being played; -1 for none.

@@ -9,7 +9,7 @@ MpvFilePlayer::MpvFilePlayer(QObject *parent) : FilePlayer(parent)
 
 MpvFilePlayer::~MpvFilePlayer() = default;
 
-void MpvFilePlayer::InitPreviewWindow(const PreviewWindow &window)
+void MpvFilePlayer::initPreviewWindow(const PreviewWindow &window)
 {
     m_session.reset();
     ++m_generation;
@@ -32,25 +32,25 @@ void MpvFilePlayer::endSoon()
         Qt::QueuedConnection);
 }
 
-void MpvFilePlayer::Play(const QString &source)
+void MpvFilePlayer::play(const QString &source)
 {
     if (!m_session || m_session->command({"loadfile", source.toUtf8()}) < 0)
         endSoon();
 }
 
-void MpvFilePlayer::Stop()
+void MpvFilePlayer::stop()
 {
     m_session.reset();
     ++m_generation;
 }
 
-void MpvFilePlayer::Pause()
+void MpvFilePlayer::pause()
 {
     if (m_session)
         m_session->command({"cycle", "pause"});
 }
 
-int MpvFilePlayer::Seek(int seconds)
+int MpvFilePlayer::seek(int seconds)
 {
     if (!m_session)
         return -1;

@@ -14,11 +14,11 @@ public:
     explicit MpvFilePlayer(QObject *parent = nullptr);
     ~MpvFilePlayer() override;
 
-    void InitPreviewWindow(const PreviewWindow &window) override;
-    void Play(const QString &source) override;
-    void Stop() override;
-    void Pause() override;
-    int Seek(int seconds) override;
+    void initPreviewWindow(const PreviewWindow &window) override;
+    void play(const QString &source) override;
+    void stop() override;
+    void pause() override;
+    int seek(int seconds) override;
 
 private:
     void drain();

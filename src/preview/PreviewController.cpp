@@ -59,7 +59,7 @@ QString PreviewController::text(const char *section, const char *key) const
 bool PreviewController::refusedWhileBusy()
 {
     return tw::refusedWhileBusy(m_state, BusyCommand::Preview, m_host.prompts(),
-                                [this](int line) { return m_host.ShowHintLine(line); });
+                                [this](int line) { return m_host.showHintLine(line); });
 }
 
 void PreviewController::setStatus(const QString &status)
@@ -76,7 +76,7 @@ void PreviewController::setPlayTime(const QString &text)
 
 void PreviewController::showPosition(int seconds, qint64 length)
 {
-    setPlayTime(TimeText(seconds));
+    setPlayTime(timeText(seconds));
     const int position =
         length > 0 ? static_cast<int>(std::clamp<qint64>((seconds * 10000LL + length / 2) / length, 0, 10000)) : 0;
     emit playBarPositionChanged(position);
@@ -87,8 +87,8 @@ qint64 PreviewController::rowSeconds() const
 {
     if (!rowValid(m_previewRow))
         return 0;
-    return m_fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration)
-                      : m_jobs.ConvertInfos()[m_previewRow].seconds;
+    return m_fileMode ? secondsOf(m_jobs.origInfos()[m_previewRow].duration)
+                      : m_jobs.convertInfos()[m_previewRow].seconds;
 }
 
 void PreviewController::play()
@@ -129,18 +129,18 @@ void PreviewController::startFilePreview()
         if (!m_state.previewing())
             return;
     }
-    PlayFile(m_jobs.OrigInfos()[row].filename);
+    playFile(m_jobs.origInfos()[row].filename);
 }
 
-void PreviewController::PlayFile(const QString &path)
+void PreviewController::playFile(const QString &path)
 {
-    m_file.InitPreviewWindow(m_host.showPreviewPanel());
+    m_file.initPreviewWindow(m_host.showPreviewPanel());
     m_filePosition = 0;
     setStatus(QStringLiteral("Play"));
     m_playPath = path;
     m_firstPosition = true;
     m_state.setPreviewing(true);
-    m_file.Play(m_playPath);
+    m_file.play(m_playPath);
 }
 
 void PreviewController::startDiscPreview()
@@ -149,7 +149,7 @@ void PreviewController::startDiscPreview()
         return;
     int row = m_host.selectedRow();
     if (!rowValid(row)) {
-        row = m_host.LongestRow();
+        row = m_host.longestRow();
         m_host.selectRow(row);
     }
     if (refusedWhileBusy())
@@ -165,14 +165,14 @@ void PreviewController::startDiscPreview()
     m_previewRow = row;
     m_playSecs = 0;
     setStatus(QStringLiteral("play"));
-    m_disc.InitPreviewWindow(window);
+    m_disc.initPreviewWindow(window);
     // The preview plays the row's whole range; the marks only shape the conversion.
-    const DiscJob &convert = m_jobs.ConvertInfos()[row];
+    const DiscJob &convert = m_jobs.convertInfos()[row];
     JobSpan whole;
     whole.beginlba = convert.beginlba;
     whole.endlba = convert.endlba;
     m_playPath = discInputText(convert, whole);
-    m_disc.Play(m_playPath);
+    m_disc.play(m_playPath);
 }
 
 void PreviewController::stop()
@@ -180,9 +180,9 @@ void PreviewController::stop()
     if (!m_state.previewing())
         return;
     if (m_fileMode)
-        m_file.Stop();
+        m_file.stop();
     else
-        m_disc.Stop();
+        m_disc.stop();
     m_state.setPreviewing(false);
     m_paused = false;
     m_discTimer.stop();
@@ -202,9 +202,9 @@ void PreviewController::togglePause()
         return;
     m_paused = !m_paused;
     if (m_fileMode)
-        m_file.Pause();
+        m_file.pause();
     else
-        m_disc.Pause();
+        m_disc.pause();
     setStatus(m_paused ? QStringLiteral("Pause") : QStringLiteral("Play"));
     QTimer &timer = m_fileMode ? m_fileTimer : m_discTimer;
     if (m_paused)
@@ -216,7 +216,7 @@ void PreviewController::togglePause()
 void PreviewController::discTick()
 {
     ++m_playSecs;
-    if (m_disc.GetBeginLBA() < 0) {
+    if (m_disc.beginLba() < 0) {
         stop();
         return;
     }
@@ -239,7 +239,7 @@ int PreviewController::filePlaySeconds()
 // not of the whole second the display shows.
 QString PreviewController::filePictureTime() const
 {
-    return TimeTextMs(filePositionMs());
+    return timeTextMs(filePositionMs());
 }
 
 qint64 PreviewController::filePositionMs() const
@@ -320,9 +320,9 @@ void PreviewController::dragSeekTo(int position)
     m_barPos = std::clamp(position, 0, 10000);
     const bool fileMode = m_state.previewing() ? m_fileMode : m_state.fileMode();
     const qint64 length =
-        fileMode ? SecondsOf(m_jobs.OrigInfos()[m_previewRow].duration) : m_jobs.ConvertInfos()[m_previewRow].seconds;
+        fileMode ? secondsOf(m_jobs.origInfos()[m_previewRow].duration) : m_jobs.convertInfos()[m_previewRow].seconds;
     if (!fileMode || !m_state.previewing())
-        setPlayTime(TimeText(m_barPos * length / 10000));
+        setPlayTime(timeText(m_barPos * length / 10000));
     emit playFillChanged(m_barPos);
 }
 
@@ -335,7 +335,7 @@ void PreviewController::seekTo(int position)
     const qint64 length = rowSeconds();
     if (m_fileMode) {
         const int target = static_cast<int>(m_barPos * length / 10000) + m_fileStartSecs;
-        if (m_file.Seek(target) >= 0) {
+        if (m_file.seek(target) >= 0) {
             m_filePosition = target;
             fileTick();
         }
@@ -345,7 +345,7 @@ void PreviewController::seekTo(int position)
         return;
     m_discTimer.stop();
     m_playSecs = std::max<int>(1, static_cast<int>(m_barPos * length / 10000));
-    if (m_playSecs > length || m_disc.Seek(m_playSecs) < 0)
+    if (m_playSecs > length || m_disc.seek(m_playSecs) < 0)
         stop();
     else
         emit playFillChanged(m_barPos);
@@ -360,8 +360,8 @@ bool PreviewController::markAllowed(bool inOrder)
 
 void PreviewController::showConversionTime(int row)
 {
-    const JobSpan &span = m_jobs.JobSpans()[row];
-    m_jobs.setCell(row, JobList::ConversionTime, TimeText(span.endtime - span.begintime));
+    const JobSpan &span = m_jobs.jobSpans()[row];
+    m_jobs.setCell(row, JobList::ConversionTime, timeText(span.endtime - span.begintime));
 }
 
 void PreviewController::markBegin()
@@ -383,10 +383,10 @@ void PreviewController::setMark(bool end)
     // A disc row plays from its own start, while its marks count from the
     // start of its title, as a chapter's begin and end do.
     const int seconds =
-        SecondsOf(m_playTime) + (m_state.fileMode() ? 0 : m_jobs.ConvertInfos()[m_previewRow].begintime);
+        secondsOf(m_playTime) + (m_state.fileMode() ? 0 : m_jobs.convertInfos()[m_previewRow].begintime);
     std::int32_t lba = end ? span.endlba : span.beginlba;
     if (!m_state.fileMode()) {
-        lba = m_disc.GetBeginLBA();
+        lba = m_disc.beginLba();
         if (lba < 0)
             return;
     }
@@ -402,9 +402,9 @@ void PreviewController::setMark(bool end)
     (end ? span.endms : span.beginms) = static_cast<std::int16_t>(ms % 1000);
     (end ? span.endlba : span.beginlba) = lba;
     if (end)
-        emit endTimeChanged(TimeText(seconds));
+        emit endTimeChanged(timeText(seconds));
     else
-        emit beginTimeChanged(TimeText(seconds));
+        emit beginTimeChanged(timeText(seconds));
     showConversionTime(m_previewRow);
 }
 
@@ -415,12 +415,12 @@ void PreviewController::stepTo(int seconds)
     if (m_fileMode) {
         // Until the player reports from the new place, the position is the
         // one it was sent to, so that a second step goes on from there.
-        if (m_file.Seek(seconds + m_fileStartSecs) >= 0)
+        if (m_file.seek(seconds + m_fileStartSecs) >= 0)
             m_filePosition = seconds + m_fileStartSecs;
         return;
     }
     m_discTimer.stop();
-    if (m_disc.Seek(seconds) < 0)
+    if (m_disc.seek(seconds) < 0)
         stop();
 }
 
@@ -429,7 +429,7 @@ void PreviewController::stepBack()
     if (!m_state.previewing())
         return;
     followFilePlayer();
-    const int t = SecondsOf(m_playTime);
+    const int t = secondsOf(m_playTime);
     if (t <= kStepSeconds)
         return;
     stepTo(t - kStepSeconds);
@@ -440,7 +440,7 @@ void PreviewController::stepForward()
     if (!m_state.previewing())
         return;
     followFilePlayer();
-    const int t = SecondsOf(m_playTime);
+    const int t = secondsOf(m_playTime);
     if (t + kStepSeconds >= rowSeconds())
         return;
     stepTo(t + kStepSeconds);
@@ -467,12 +467,12 @@ void PreviewController::takeSnapshot()
     const QString path =
         chooseOutputName(folder, m_jobs.row(m_previewRow).title, QStringLiteral(".bmp"), m_snapshotNames);
     if (!m_state.fileMode()) {
-        if (!m_disc.CatchPicture(path))
+        if (!m_disc.catchPicture(path))
             m_host.prompts().warning(text("MessageDlg", "The picture could not be saved.") + u'\n' + path);
         return;
     }
     m_snapshotNames.insert(path);
-    m_snapshotQueue.append(snapshotRecord(m_jobs.OrigInfos()[m_previewRow].filename, path, m_host.currentChoices(),
+    m_snapshotQueue.append(snapshotRecord(m_jobs.origInfos()[m_previewRow].filename, path, m_host.currentChoices(),
                                           m_state.previewing() && m_fileMode ? filePictureTime() : m_playTime));
     if (!m_snapshotRunning)
         startNextSnapshot();

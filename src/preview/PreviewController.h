@@ -18,13 +18,13 @@ namespace tw {
 class PreviewHost {
 public:
     virtual ~PreviewHost() = default;
-    virtual std::optional<QString> ShowHintLine(int n) = 0;
+    virtual std::optional<QString> showHintLine(int n) = 0;
     virtual UserPrompts &prompts() = 0;
     // The job list's selected row, -1 for none; selecting one shows it.
     virtual int selectedRow() = 0;
     virtual void selectRow(int row) = 0;
     // The DVD row with the largest sector span.
-    virtual int LongestRow() = 0;
+    virtual int longestRow() = 0;
     // Shows the panel pl_play and gives its native window to draw into.
     virtual PreviewWindow showPreviewPanel() = 0;
     virtual void hidePreviewPanel() = 0;
@@ -115,7 +115,7 @@ private:
     void followFilePlayer();
     // The file player's position from the start of the row's time line.
     qint64 filePositionMs() const;
-    void PlayFile(const QString &path);
+    void playFile(const QString &path);
     qint64 rowSeconds() const;
     // The begin or end mark at the shown position (disc rows: and the sector
     // shown).

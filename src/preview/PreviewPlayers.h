@@ -16,8 +16,8 @@ struct PreviewWindow {
 };
 
 // What the preview asks of a player. Every call is made on the UI thread and
-// every signal arrives there. Play returns at once; playback goes on until it
-// ends by itself (playEnded) or Stop is called, after which the session
+// every signal arrives there. play returns at once; playback goes on until it
+// ends by itself (playEnded) or stop is called, after which the session
 // sends nothing more.
 class PreviewPlayer : public QObject {
     Q_OBJECT
@@ -25,13 +25,13 @@ public:
     using QObject::QObject;
 
     // Begins a new session that draws into `window`.
-    virtual void InitPreviewWindow(const PreviewWindow &window) = 0;
-    virtual void Play(const QString &source) = 0;
-    virtual void Stop() = 0;
+    virtual void initPreviewWindow(const PreviewWindow &window) = 0;
+    virtual void play(const QString &source) = 0;
+    virtual void stop() = 0;
     // Toggles between paused and playing.
-    virtual void Pause() = 0;
+    virtual void pause() = 0;
     // Negative when the seek cannot be made.
-    virtual int Seek(int seconds) = 0;
+    virtual int seek(int seconds) = 0;
 
 signals:
     // The end was reached or the source could not be played.
@@ -46,9 +46,9 @@ public:
     using PreviewPlayer::PreviewPlayer;
 
     // The first sector of the VOBU now shown; negative when nothing plays.
-    virtual std::int32_t GetBeginLBA() = 0;
+    virtual std::int32_t beginLba() = 0;
     // Saves the picture now shown as a BMP file; false when none was written.
-    virtual bool CatchPicture(const QString &path) = 0;
+    virtual bool catchPicture(const QString &path) = 0;
 
 signals:
     // Playback has started, or resumed after a seek.

@@ -64,14 +64,14 @@ std::optional<int> heightOf(const QString &size)
 
 }  // namespace
 
-void SetVideoRates(VideoRates &rates, const QString &line)
+void setVideoRates(VideoRates &rates, const QString &line)
 {
     const QStringList tokens = profileLineTokens(line);
     for (qsizetype i = 0; i < tokens.size() && i < 5; ++i)
         rates[4 - i] = tokens[i];
 }
 
-int ProfileBitRate(const BitRateInputs &in)
+int profileBitRate(const BitRateInputs &in)
 {
     switch (in.profile) {
     case 112: return 1393;
@@ -95,10 +95,10 @@ int ProfileBitRate(const BitRateInputs &in)
             video = static_cast<int>(std::rint(std::clamp(*h * factorsOf(in.profile)[in.videoQuality], 0.0, 1e6)));
     }
 
-    return AudioBitRate(in.extension, in.audioQuality) + video;
+    return audioBitRate(in.extension, in.audioQuality) + video;
 }
 
-int AudioBitRate(const QString &extension, int audioQuality)
+int audioBitRate(const QString &extension, int audioQuality)
 {
     if (extension == QLatin1String(".wav"))
         return 1500;
@@ -111,7 +111,7 @@ int AudioBitRate(const QString &extension, int audioQuality)
     return kAudioBitRates[audioQuality];
 }
 
-QString FormatSizeMB(double rate, double seconds)
+QString formatSizeMb(double rate, double seconds)
 {
     const double megabytes = rate * seconds / 8 / 1024 * 1000 / 1024;
     // Five significant digits, shown with two decimals; a value with more
@@ -124,11 +124,11 @@ QString FormatSizeMB(double rate, double seconds)
     return locale.toString(rounded, 'f', 2) + QLatin1String("MB");
 }
 
-void RefreshOutputSizes(JobList &jobs, int bitRate)
+void refreshOutputSizes(JobList &jobs, int bitRate)
 {
     for (int row = 0; row < jobs.count(); ++row) {
-        const int seconds = SecondsOf(jobs.OrigInfos().at(row).duration);
-        jobs.setCell(row, JobList::OutputSize, FormatSizeMB(bitRate, seconds));
+        const int seconds = secondsOf(jobs.origInfos().at(row).duration);
+        jobs.setCell(row, JobList::OutputSize, formatSizeMb(bitRate, seconds));
     }
 }
 

@@ -202,7 +202,7 @@ std::optional<QString> profileDisplayName(int index)
     return QString::fromUtf16(kNames[index]);
 }
 
-QString ProfileExtension(const QString &profileName)
+QString profileExtension(const QString &profileName)
 {
     const qsizetype star = profileName.indexOf(u'*');
     if (star < 0)

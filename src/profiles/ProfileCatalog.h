@@ -21,7 +21,7 @@ std::optional<QString> profileDisplayName(int index);
 
 // The text after the first "*" without the closing parenthesis:
 // "iPod(320×240)MPEG-4 Codec(*.mp4)" gives ".mp4". Case is kept (".MP4").
-QString ProfileExtension(const QString &profileName);
+QString profileExtension(const QString &profileName);
 
 bool isGeneralFormat(int index);  // 1..14 and 102..131
 bool isDeviceOrAudioProfile(int index);  // 15..101

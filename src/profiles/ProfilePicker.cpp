@@ -59,7 +59,7 @@ void rowOfRange(PickerPlan &plan, int first, int count)
 
 }  // namespace
 
-int EditionDefaults(const QString &exeName, int &category)
+int editionDefaults(const QString &exeName, int &category)
 {
     const QString name = exeName.toLower();
     for (const Edition &edition : kEditions) {
@@ -85,10 +85,10 @@ bool editionOffers(const QString &exeName, int k)
         return false;
     SharedState probe;
     probe.setExecutableName(exeName);
-    const PickerPlan plan = OpenProfilePicker(k, probe);
+    const PickerPlan plan = planProfilePicker(k, probe);
     if (plan.noPicker) {
         int category = -1;
-        return k == EditionDefaults(exeName, category);
+        return k == editionDefaults(exeName, category);
     }
     if (plan.panelAlone.isEmpty())
         return true;
@@ -103,7 +103,7 @@ bool editionOffers(const QString &exeName, int k)
     return false;
 }
 
-PickerPlan OpenProfilePicker(int k, SharedState &state)
+PickerPlan planProfilePicker(int k, SharedState &state)
 {
     PickerPlan plan;
     if (state.converting()) {

@@ -10,7 +10,7 @@ class SharedState;
 
 // The default profile of an edition, found by keywords in the executable's
 // file name; some editions also fix the category shown (category).
-int EditionDefaults(const QString &exeName, int &category);
+int editionDefaults(const QString &exeName, int &category);
 
 // Whether the executable's name makes it one of the editions, which keep a
 // job list of their own.
@@ -53,6 +53,6 @@ struct PickerPlan {
 
 // Decides how the picker opens for the applied profile k; sets category
 // when k belongs to a category.
-PickerPlan OpenProfilePicker(int k, SharedState &state);
+PickerPlan planProfilePicker(int k, SharedState &state);
 
 }  // namespace tw

@@ -120,13 +120,13 @@ ProfileSearch::ProfileSearch(const QString &profilesPop, const Translate &transl
         const QString title = titles.value(entry.shown.category);
         entry.shown.categoryTitle = title.isEmpty() ? QString() : translate(QStringLiteral("Texts"), title);
 
-        QStringList texts{*name, entry.shown.name, ProfileExtension(*name), title, entry.shown.categoryTitle};
+        QStringList texts{*name, entry.shown.name, profileExtension(*name), title, entry.shown.categoryTitle};
         if (const auto lines = readProfileLines(profilesPop, k)) {
             for (const QString &encoder : encodersIn(lines->formatOpt.value_or(QString())))
                 texts << encoder << codecWords(encoder);
             texts += profileLineTokens(lines->frameSizes.value_or(QString()));
         }
-        entry.extension = normalised(ProfileExtension(*name));
+        entry.extension = normalised(profileExtension(*name));
         for (const QString &text : std::as_const(texts)) {
             for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
                 entry.words += normalised(word) + u'|';

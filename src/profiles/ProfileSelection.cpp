@@ -72,18 +72,18 @@ QString ProfileSelection::uiText(const char *section, const QString &key) const
 
 QString ProfileSelection::extension() const
 {
-    return ProfileExtension(ProfileName);
+    return profileExtension(profileName);
 }
 
-bool ProfileSelection::ApplyProfile(int k)
+bool ProfileSelection::applyProfile(int k)
 {
     if (const auto name = profileDisplayName(k))
-        ProfileName = *name;
+        profileName = *name;
     // Only what is shown is translated: the extension comes from the name.
-    emit profileShown(uiText("Profiles", ProfileName), m_state.chosenCategory());
+    emit profileShown(uiText("Profiles", profileName), m_state.chosenCategory());
 
     if (settingsLoaded)
-        SaveProfileChoices(AppliedProfile);
+        saveProfileChoices(appliedProfile);
 
     const QString popPath = m_popPath.isEmpty() ? profilesPopPath(m_state.appFolder()) : m_popPath;
     const auto lines = readProfileLines(popPath, k);
@@ -93,7 +93,7 @@ bool ProfileSelection::ApplyProfile(int k)
     }
 
     // A line past the end of the file reads as an empty line.
-    FillFrameSizes(lines->frameSizes.value_or(QString()), k);
+    fillFrameSizes(lines->frameSizes.value_or(QString()), k);
 
     const QString rateLine = lines->videoRates.value_or(QString());
     const QString noVideo = uiText("Add", QStringLiteral("No Video"));
@@ -129,14 +129,14 @@ bool ProfileSelection::ApplyProfile(int k)
             video.enabled = false;
         } else {
             leaveAudio();
-            SetVideoRates(videoRates, rateLine);
+            setVideoRates(videoRates, rateLine);
         }
     }
     formatopt = lines->formatOpt.value_or(QString());
 
     fillChannels();
-    RestoreProfileChoices(k);
-    AppliedProfile = k;
+    restoreProfileChoices(k);
+    appliedProfile = k;
     m_lists.notifyChanged();
     announceBitRate();
     emit profileApplied(k);
@@ -148,10 +148,10 @@ bool ProfileSelection::choose(int k)
     m_state.setChosenProfile(k);
     if (const int category = categoryOfProfile(k); category > 0)
         m_state.setChosenCategory(category);
-    return ApplyProfile(k);
+    return applyProfile(k);
 }
 
-void ProfileSelection::FillFrameSizes(const QString &line, int k)
+void ProfileSelection::fillFrameSizes(const QString &line, int k)
 {
     ChoiceList &size = m_lists.frameSize;
     size.clear();
@@ -183,7 +183,7 @@ void ProfileSelection::fillChannels()
     }
 }
 
-void ProfileSelection::RestoreProfileChoices(int k)
+void ProfileSelection::restoreProfileChoices(int k)
 {
     if (profileDisplayName(k) && m_choices) {
         const QString section = QString::number(k);
@@ -200,7 +200,7 @@ void ProfileSelection::RestoreProfileChoices(int k)
     }
 }
 
-void ProfileSelection::SaveProfileChoices(int k)
+void ProfileSelection::saveProfileChoices(int k)
 {
     if (!m_choices || !profileDisplayName(k))
         return;
@@ -220,7 +220,7 @@ void ProfileSelection::SaveProfileChoices(int k)
 
 QString ProfileSelection::formatOptions(int videoQuality) const
 {
-    if (!hasQualitySteps(AppliedProfile) || videoQuality < 0 || videoQuality >= int(videoRates.size()))
+    if (!hasQualitySteps(appliedProfile) || videoQuality < 0 || videoQuality >= int(videoRates.size()))
         return formatopt;
     bool ok = false;
     const int crf = videoRates[videoQuality].toInt(&ok);
@@ -229,7 +229,7 @@ QString ProfileSelection::formatOptions(int videoQuality) const
     return formatopt + QStringLiteral(" -crf %1 ").arg(crf);
 }
 
-int ProfileSelection::ProfileBitRate() const
+int ProfileSelection::profileBitRate() const
 {
     BitRateInputs in;
     in.profile = m_state.chosenProfile();
@@ -238,7 +238,7 @@ int ProfileSelection::ProfileBitRate() const
     in.videoQuality = m_lists.videoQuality.selected;
     in.audioQuality = m_lists.audioQuality.selected;
     in.rates = videoRates;
-    return tw::ProfileBitRate(in);
+    return tw::profileBitRate(in);
 }
 
 }  // namespace tw

@@ -28,24 +28,24 @@ public:
     // False when profiles.pop cannot be read: the name is then shown and the
     // choices of the profile being left are stored, but the lists keep their
     // contents and the profile does not become the applied one.
-    bool ApplyProfile(int k);
+    bool applyProfile(int k);
     // A profile chosen by the user (a click in the picker, a search result,
     // the profile list): it becomes the current profile, which the command
     // line, the estimates and the saved settings read, and the badge shows
     // its category. Pointing at a picture changes neither.
     bool choose(int k);
-    void SaveProfileChoices(int k);
-    void RestoreProfileChoices(int k);
+    void saveProfileChoices(int k);
+    void restoreProfileChoices(int k);
     // Tells the list's owner that the estimated sizes may have changed.
-    void announceBitRate() { emit bitRateChanged(ProfileBitRate()); }
+    void announceBitRate() { emit bitRateChanged(profileBitRate()); }
 
     // kbit/s of a job under the current profile and choices; the same for
     // every job, since no rule looks at the source's own values.
-    int ProfileBitRate() const;
+    int profileBitRate() const;
     QString extension() const;
 
-    int AppliedProfile = -1;
-    QString ProfileName;
+    int appliedProfile = -1;
+    QString profileName;
     VideoRates videoRates;
     bool settingsLoaded = false;
     // Line 4 of the applied profile's group: the formatopt of the next record.
@@ -58,7 +58,7 @@ public:
 signals:
     // Profile k is the applied one now, its options and lists in place.
     void profileApplied(int k);
-    // ShowPickedProfile: the applied profile's name with the badge of a category.
+    // showPickedProfile: the applied profile's name with the badge of a category.
     void profileShown(const QString &name, int category);
     // The kbit/s every job is now estimated at (a profile applied, choices settled).
     void bitRateChanged(int kbps);
@@ -66,7 +66,7 @@ signals:
     void profilesUnreadable(const QString &path);
 
 private:
-    void FillFrameSizes(const QString &line, int k);
+    void fillFrameSizes(const QString &line, int k);
     void fillChannels();
     QString uiText(const char *section, const QString &key) const;
 

@@ -69,7 +69,7 @@ QString PersistedSettings::settingsPath() const
     return m_folder + u'/' + settingsFileName(m_exeName);
 }
 
-bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selection)
+bool PersistedSettings::loadSettings(SharedState &state, ProfileSelection &selection)
 {
     selection.settingsLoaded = false;
     m_choices = std::make_unique<IniFile>(m_folder + u'/' + choicesFileName(m_exeName));
@@ -87,7 +87,7 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     if (state.chosenCategory() == -1)
         state.setChosenCategory(1);
     int editionCategory = state.chosenCategory();
-    const int editionDefault = EditionDefaults(state.executableName(), editionCategory);
+    const int editionDefault = editionDefaults(state.executableName(), editionCategory);
     state.setChosenCategory(editionCategory);
     state.setChosenProfile(ini.readInt(kProfiles, QStringLiteral("selcetsubindex"), editionDefault));
     if (state.chosenProfile() == -1)
@@ -97,12 +97,12 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     // never be chosen again: the edition's default profile takes its place.
     if (!editionOffers(state.executableName(), state.chosenProfile())) {
         int category = 1;
-        state.setChosenProfile(EditionDefaults(state.executableName(), category));
+        state.setChosenProfile(editionDefaults(state.executableName(), category));
         state.setChosenCategory(category);
     }
     // A missing profiles.pop must not cost the user the rest of the settings,
     // which would otherwise be overwritten with zeros at close.
-    const bool applied = selection.ApplyProfile(state.chosenProfile());
+    const bool applied = selection.applyProfile(state.chosenProfile());
 
     state.setCompletionChoice(ini.readInt(kProfiles, QStringLiteral("FinishSelcet"), 0));
     state.setHighestSlot(std::clamp(ini.readInt(kThCount, kThCount, 3), 0, 10));
@@ -110,7 +110,7 @@ bool PersistedSettings::LoadSettings(SharedState &state, ProfileSelection &selec
     return applied;
 }
 
-bool PersistedSettings::SaveSettings(const SharedState &state)
+bool PersistedSettings::saveSettings(const SharedState &state)
 {
     if (!state.settingsIni())
         return true;

@@ -37,9 +37,9 @@ public:
     // Reads both files into the shared state and applies the saved profile.
     // Returns false when profiles.pop could not be read for it; the other
     // settings are loaded all the same.
-    bool LoadSettings(SharedState &state, ProfileSelection &selection);
+    bool loadSettings(SharedState &state, ProfileSelection &selection);
     // Writes the settings file once; false when it could not be written.
-    bool SaveSettings(const SharedState &state);
+    bool saveSettings(const SharedState &state);
 
     QString settingsPath() const;
 

@@ -239,7 +239,7 @@ void SettingsDialog::acceptChoices()
     }
     if (m_selection) {
         m_selection->announceBitRate();
-        m_selection->SaveProfileChoices(m_selection->AppliedProfile);
+        m_selection->saveProfileChoices(m_selection->appliedProfile);
     }
     accept();
 }

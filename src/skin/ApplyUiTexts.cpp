@@ -111,9 +111,9 @@ void applyFileMenuEdition(const QList<QObject *> &windows, bool videoEdition)
     }
 }
 
-bool ApplyUiTexts(const IniFile *langIni, const UiTextWindows &targets)
+bool applyUiTexts(const IniFile *langIni, const UiTextWindows &targets)
 {
-    const bool videoEdition = VideoEdition(langIni);
+    const bool videoEdition = isVideoEdition(langIni);
     bool editionShown = false;
     QStringList columns;
     QList<ChoiceList *> cleared;

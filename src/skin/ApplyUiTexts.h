@@ -23,9 +23,9 @@ struct UiTextWindows {
 };
 
 // Sets every caption, tooltip and list of choices that lug.ini names, and
-// shows the File menu of the edition it selects. Returns VideoEdition.
+// shows the File menu of the edition it selects. Returns isVideoEdition.
 // A control that none of the windows has is skipped.
-bool ApplyUiTexts(const IniFile *langIni, const UiTextWindows &targets);
+bool applyUiTexts(const IniFile *langIni, const UiTextWindows &targets);
 
 // Shows one pair of the File menu's add items and hides the other.
 void applyFileMenuEdition(const QList<QObject *> &windows, bool videoEdition);

@@ -29,7 +29,7 @@ const QStringList &SkinBinding::boundNames()
     return names;
 }
 
-void SkinBinding::BindSkinObjects(SkinForm *form)
+void SkinBinding::bindSkinObjects(SkinForm *form)
 {
     m_form = form;
     m_objects.clear();
@@ -48,7 +48,7 @@ void SkinBinding::BindSkinObjects(SkinForm *form)
     }
     // The preview's fill starts as a stopped preview leaves it, empty; the
     // skin draws it at its full size only to give its place.
-    SetFillFraction(QStringLiteral("playpos"), 0);
+    setFillFraction(QStringLiteral("playpos"), 0);
     if (SkinObject *bar = object(QStringLiteral("play_bar"))) {
         bar->setPosition(0);
         bar->redraw();
@@ -64,7 +64,7 @@ SkinObject *SkinBinding::object(const QString &name) const
     return m_form ? m_form->object(name) : nullptr;
 }
 
-void SkinBinding::SetSkinText(const QString &name, const QString &text)
+void SkinBinding::setSkinText(const QString &name, const QString &text)
 {
     if (SkinObject *o = object(name)) {
         o->setText(text);
@@ -72,7 +72,7 @@ void SkinBinding::SetSkinText(const QString &name, const QString &text)
     }
 }
 
-void SkinBinding::SetFillFraction(const QString &name, qint64 fraction)
+void SkinBinding::setFillFraction(const QString &name, qint64 fraction)
 {
     SkinObject *o = object(name);
     if (!o)

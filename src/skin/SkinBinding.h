@@ -28,7 +28,7 @@ public:
     // Binds the objects of the table that the form has (a missing one is
     // tolerated), hides "convertinfo", keeps the rectangles of "convertpos"
     // and "playpos" and puts "play_bar" at 0.
-    void BindSkinObjects(SkinForm *form);
+    void bindSkinObjects(SkinForm *form);
 
     // skinIni: the open Skin.ini, for the widths of the fills; without one
     // the widths are their defaults.
@@ -40,10 +40,10 @@ public:
 
     // Sets a bound text object's text and redraws it; a name the skin lacks
     // is skipped.
-    void SetSkinText(const QString &name, const QString &text);
+    void setSkinText(const QString &name, const QString &text);
     // "playpos" (section Play, at most 10000) or "convertpos" (section
     // convert, at most 9999): shows a fraction in ten-thousandths.
-    void SetFillFraction(const QString &name, qint64 fraction);
+    void setFillFraction(const QString &name, qint64 fraction);
 
     QRect keptRect(const QString &name) const { return m_kept.value(name); }
 

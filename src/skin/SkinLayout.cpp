@@ -87,7 +87,7 @@ QWidget *SkinLayout::control(const QString &name) const
     return m_window ? m_window->findChild<QWidget *>(name) : nullptr;
 }
 
-void SkinLayout::LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
+void SkinLayout::loadSkinLayout(const IniFile &skinIni, const IniFile *langIni)
 {
     if (!m_window)
         return;

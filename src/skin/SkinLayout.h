@@ -39,7 +39,7 @@ public:
 
     // langIni gives the caption of the job list's first column (Caption /
     // Title) and the words laid over pictures; it may be null.
-    void LoadSkinLayout(const IniFile &skinIni, const IniFile *langIni);
+    void loadSkinLayout(const IniFile &skinIni, const IniFile *langIni);
 
     // Where the first column's caption goes; without it the list's model is
     // asked to take it as header data.

@@ -124,7 +124,7 @@ const std::vector<LugKey> &lugKeys()
     return keys;
 }
 
-bool VideoEdition(const IniFile *langIni)
+bool isVideoEdition(const IniFile *langIni)
 {
     return langIni && langIni->readInt(QStringLiteral("Help"), QStringLiteral("video"), 0) != 0;
 }

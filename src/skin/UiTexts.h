@@ -31,7 +31,7 @@ struct UiTextEntry {
     int index = 0;  // columns and list entries
 };
 
-// The lookups that ApplyUiTexts makes, in the order it makes them.
+// The lookups that applyUiTexts makes, in the order it makes them.
 const std::vector<UiTextEntry> &uiTextTable();
 
 // Every section and key that the program looks up in lug.ini, the ones that
@@ -44,7 +44,7 @@ const std::vector<LugKey> &lugKeys();
 
 // lug.ini [Help] video: the edition of the program that offers video files
 // first, rather than discs.
-bool VideoEdition(const IniFile *langIni);
+bool isVideoEdition(const IniFile *langIni);
 
 // The File menu offers every way of adding, so that each command and its key
 // can be found there; the edition says which group comes first.

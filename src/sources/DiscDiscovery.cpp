@@ -8,7 +8,7 @@
 
 namespace tw {
 
-IfoSearch FindIfoFiles(const QString &folder, bool generalDvd, const TitleSetLister &listTitleSets)
+IfoSearch findIfoFiles(const QString &folder, bool generalDvd, const TitleSetLister &listTitleSets)
 {
     IfoSearch search;
     const QFileInfo chosen(folder);
@@ -28,7 +28,7 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd, const TitleSetLis
         if (entry.isDir()) {
             if (entry.fileName().compare(QLatin1String("video_ts"), Qt::CaseInsensitive) != 0)
                 continue;
-            IfoSearch inner = FindIfoFiles(entry.absoluteFilePath(), generalDvd, listTitleSets);
+            IfoSearch inner = findIfoFiles(entry.absoluteFilePath(), generalDvd, listTitleSets);
             if (inner.found()) {
                 search.ifoPaths += inner.ifoPaths;
                 search.editionRefused = inner.editionRefused;
@@ -48,19 +48,19 @@ IfoSearch FindIfoFiles(const QString &folder, bool generalDvd, const TitleSetLis
     return search;
 }
 
-DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd)
+DiscLoad loadDisc(TitleReader &reader, const QString &folder, bool generalDvd)
 {
     DiscLoad load;
-    const IfoSearch search = FindIfoFiles(folder, generalDvd, reader.titleSetLister());
+    const IfoSearch search = findIfoFiles(folder, generalDvd, reader.titleSetLister());
     load.found = search.found();
     load.editionRefused = search.editionRefused;
     if (!load.found || load.editionRefused)
         return load;
     for (const QString &path : search.ifoPaths) {
-        if (!reader.ReadIfo(path))
+        if (!reader.readIfo(path))
             load.skipped.append(path);
     }
-    load.selectRow = reader.FinishDisc();
+    load.selectRow = reader.finishDisc();
     return load;
 }
 

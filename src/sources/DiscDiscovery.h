@@ -19,11 +19,11 @@ struct IfoSearch {
     bool editionRefused = false;
     bool found() const { return editionRefused || !ifoPaths.isEmpty(); }
 };
-IfoSearch FindIfoFiles(const QString &folder, bool generalDvd = true,
+IfoSearch findIfoFiles(const QString &folder, bool generalDvd = true,
                        const TitleSetLister &listTitleSets = readTitleSetIfoPaths);
 
 // Reads what the search found into rows, as "Add DVD" does once the list was
-// emptied (TitleReader::StartDisc). `found` false asks for "Not found DVD
+// emptied (TitleReader::startDisc). `found` false asks for "Not found DVD
 // movies in this folder"; `editionRefused` for the edition question; else
 // the window selects `selectRow` (-1: none) and runs the list click. Title
 // sets that could not be read are left out of the list and named in
@@ -34,6 +34,6 @@ struct DiscLoad {
     int selectRow = -1;
     QStringList skipped;
 };
-DiscLoad LoadDisc(TitleReader &reader, const QString &folder, bool generalDvd = true);
+DiscLoad loadDisc(TitleReader &reader, const QString &folder, bool generalDvd = true);
 
 }  // namespace tw

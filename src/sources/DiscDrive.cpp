@@ -99,7 +99,7 @@ void DrivePollThread::run()
     emit answered(m_query.queryVolume(m_path));
 }
 
-bool WaitForDrive(DriveQuery &query, const QString &path)
+bool waitForDrive(DriveQuery &query, const QString &path)
 {
     bool ok = false;
     QEventLoop loop;

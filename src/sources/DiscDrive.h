@@ -59,6 +59,6 @@ private:
 // Waits for the volume query while the event loop keeps running, so the
 // window stays responsive. Returns the query's answer; the discovery goes on
 // whatever it is.
-bool WaitForDrive(DriveQuery &query, const QString &path);
+bool waitForDrive(DriveQuery &query, const QString &path);
 
 }  // namespace tw

@@ -16,7 +16,7 @@ DiscRead::DiscRead(TitleReader &reader, QString readerProgram, QObject *parent)
 void DiscRead::startDisc(const QString &folder, bool generalDvd)
 {
     start(false,
-          [folder, generalDvd](const TitleSetLister &lister) { return FindIfoFiles(folder, generalDvd, lister); });
+          [folder, generalDvd](const TitleSetLister &lister) { return findIfoFiles(folder, generalDvd, lister); });
 }
 
 void DiscRead::startIfoFiles(const QStringList &chosen)
@@ -120,7 +120,7 @@ void DiscRead::finish(bool cancelled)
 {
     m_outcome.cancelled = cancelled;
     if (!m_outcome.ifoFiles && m_planned && m_outcome.disc.found && !m_outcome.disc.editionRefused)
-        m_outcome.disc.selectRow = m_reader.FinishDisc();
+        m_outcome.disc.selectRow = m_reader.finishDisc();
     m_running = false;
     emit finished(m_outcome);
 }

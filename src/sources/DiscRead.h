@@ -15,8 +15,8 @@ namespace tw {
 // Reads a disc, or chosen IFO files and disc images, into the title reader
 // without waiting for it: the IFO reader program runs through the event loop,
 // one title set at a time, and each title set's rows are added as soon as it
-// has been read. The steps and rules are those of LoadDisc (Add DVD) and
-// TitleReader::AddIfoFiles (Add IFO Files).
+// has been read. The steps and rules are those of loadDisc (Add DVD) and
+// TitleReader::addIfoFiles (Add IFO Files).
 class DiscRead : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +32,7 @@ public:
     };
 
     // Add DVD on a folder, disc image or drive, once the list was emptied
-    // (TitleReader::StartDisc).
+    // (TitleReader::startDisc).
     void startDisc(const QString &folder, bool generalDvd = true);
     // Add IFO Files on the chosen IFO files and disc images.
     void startIfoFiles(const QStringList &chosen);

@@ -182,7 +182,7 @@ std::optional<JobList::Entry> probedFileEntry(const QString &path, const ProbeRe
     info.audioformat = probe.audioFormat;
     info.sample = probe.sample;
     info.channels = probe.channels;
-    entry.span.endtime = SecondsOf(probe.duration);
+    entry.span.endtime = secondsOf(probe.duration);
     entry.row = JobList::Row{fileRowTitle(path), probe.duration, probe.duration, QString(), status};
     return entry;
 }

@@ -50,7 +50,7 @@ ImportQueue::Added ImportQueue::add(const QStringList &paths)
         return added;
     m_state.setFileMode(true);
     QSet<QString> known;
-    for (const SourceInfo &info : m_jobs.OrigInfos()) {
+    for (const SourceInfo &info : m_jobs.origInfos()) {
         if (!info.filename.isEmpty())
             known.insert(fileKey(info.filename));
     }
@@ -100,7 +100,7 @@ void ImportQueue::cancel()
     QList<int> dropped;
     bool gap = false;
     for (int row = 0; row < m_jobs.count(); ++row) {
-        if (!m_reading.contains(m_jobs.OrigInfos().at(row).filename))
+        if (!m_reading.contains(m_jobs.origInfos().at(row).filename))
             continue;
         gap = gap || isWaiting(row);
         if (gap)
@@ -117,14 +117,14 @@ void ImportQueue::cancel()
 
 bool ImportQueue::isWaiting(int row) const
 {
-    const SourceInfo &info = m_jobs.OrigInfos().at(row);
+    const SourceInfo &info = m_jobs.origInfos().at(row);
     return info.duration.isEmpty() && !info.filename.isEmpty();
 }
 
 int ImportQueue::waitingRowOf(const QString &path) const
 {
     for (int row = 0; row < m_jobs.count(); ++row) {
-        if (m_jobs.OrigInfos().at(row).filename == path && isWaiting(row))
+        if (m_jobs.origInfos().at(row).filename == path && isWaiting(row))
             return row;
     }
     return -1;

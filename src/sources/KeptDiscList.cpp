@@ -33,19 +33,19 @@ bool KeptDiscList::restoreInto(JobList &rows) const
         return false;
     for (int row = 0; row < saved.count(); ++row) {
         if (rows.cell(row, JobList::Title) != saved.cell(row, JobList::Title)
-            || rows.ConvertInfos().at(row).ifopath != saved.ConvertInfos().at(row).ifopath)
+            || rows.convertInfos().at(row).ifopath != saved.convertInfos().at(row).ifopath)
             return false;
     }
     for (int row = 0; row < saved.count(); ++row) {
         rows.setCell(row, JobList::Status, saved.cell(row, JobList::Status));
-        rows.jobSpan(row) = saved.JobSpans().at(row);
+        rows.jobSpan(row) = saved.jobSpans().at(row);
         // Where in the IFO file the row lies is what the disc says now.
-        const DiscJob read = rows.ConvertInfos().at(row);
-        rows.convertInfo(row) = saved.ConvertInfos().at(row);
+        const DiscJob read = rows.convertInfos().at(row);
+        rows.convertInfo(row) = saved.convertInfos().at(row);
         rows.convertInfo(row).chain = read.chain;
         rows.convertInfo(row).cell = read.cell;
-        rows.AudioChoice[row] = saved.AudioChoice[row];
-        rows.SubtitleChoice[row] = saved.SubtitleChoice[row];
+        rows.audioChoice[row] = saved.audioChoice[row];
+        rows.subtitleChoice[row] = saved.subtitleChoice[row];
         rows.setChecked(row, saved.isChecked(row));
     }
     return true;
@@ -80,19 +80,19 @@ bool KeptDiscRestore::readMissed(const DiscRead::Outcome &outcome, TitleReader &
     if (!outcome.readerMissing && !outcome.cancelled && !outcome.added.unreadable && rowCount > 0)
         return false;
     // Rows of part of the disc would take the saved list's place.
-    titles.StartDisc();
+    titles.startDisc();
     return true;
 }
 
 bool KeptDiscRestore::takeBack(TitleReader &titles, TrackChoice &tracks, JobList &rows)
 {
     QStringList read;
-    for (const TitleSetRows &titleSet : titles.IfoList)
+    for (const TitleSetRows &titleSet : titles.ifoList)
         read.append(titleSet.ifopath);
     if (!m_list || !m_list->isOf(read))
         return false;
     if (titles.titlesOnly != m_list->context().titlesOnly)
-        tracks.ToggleTitleView();
+        tracks.toggleTitleView();
     // Other rows than those saved: the disc has changed, and the list read
     // from it is the list now.
     m_list->restoreInto(rows);

@@ -51,7 +51,7 @@ QString afterComma(const QString &text)
 
 }  // namespace
 
-void ProbeLine(ProbeResult &r, const QString &line)
+void readProbeLine(ProbeResult &r, const QString &line)
 {
     const qsizetype duration = line.indexOf(QLatin1String("Duration:"));
     if (duration >= 0)

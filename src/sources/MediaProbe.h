@@ -22,6 +22,6 @@ struct ProbeResult {
 
 // Takes one line of the report into the result; the first audio line and the
 // last video line win, as the report lists streams in order.
-void ProbeLine(ProbeResult &result, const QString &line);
+void readProbeLine(ProbeResult &result, const QString &line);
 
 }  // namespace tw

@@ -105,7 +105,7 @@ void ProbeWorker::readReports(const QByteArray &bytes)
         const QByteArray line = m_buffer.left(end);
         m_buffer.remove(0, end + 1);
         if (!line.isEmpty()) {
-            ProbeLine(m_current, QString::fromUtf8(line));
+            readProbeLine(m_current, QString::fromUtf8(line));
             continue;
         }
         if (m_sent.isEmpty())

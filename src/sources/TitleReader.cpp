@@ -189,7 +189,7 @@ const IfoFile *TitleReader::openEntry(TitleSetRows &entry)
 DiscJob TitleReader::convertBase(const TitleSetRows &entry) const
 {
     DiscJob c;
-    c.audioid = entry.audiocount > 0 ? TrackId(entry.audiodesc.value(0)) : QStringLiteral("0");
+    c.audioid = entry.audiocount > 0 ? trackId(entry.audiodesc.value(0)) : QStringLiteral("0");
     c.subid = QStringLiteral("0");
     c.ifopath = entry.ifopath;
     return c;
@@ -199,7 +199,7 @@ SourceInfo TitleReader::infoBase(const IfoFile &ifo, qint64 seconds) const
 {
     SourceInfo info;
     info.resolution = secondWord(ifo.ifoGetVideoDesc());
-    info.duration = TimeText(seconds);
+    info.duration = timeText(seconds);
     return info;
 }
 
@@ -209,29 +209,29 @@ void TitleReader::appendRow(TitleSetRows &entry, int chain, const QString &capti
     entry.rowTitles.append(titleNumberOf(entry.titles, chain));
     JobList::Row row;
     row.title = caption;
-    row.originalTime = TimeText(seconds);
+    row.originalTime = timeText(seconds);
     row.conversionTime = row.originalTime;
-    row.outputSize = SizeText ? SizeText(seconds) : QString();
-    row.status = scrambled ? EncryptedText : StatusText;
+    row.outputSize = sizeText ? sizeText(seconds) : QString();
+    row.status = scrambled ? encryptedText : statusText;
     m_jobs.append(row, info, jobSpan, convert);
 }
 
-void TitleReader::ReadIfoTitles(const QString &ifoPath)
+void TitleReader::readIfoTitles(const QString &ifoPath)
 {
-    if (IfoList.isEmpty())
+    if (ifoList.isEmpty())
         return;
-    IfoList.last().ifopath = ifoPath;
-    IfoList.last().ifo = m_open(ifoPath);
-    readTitles(IfoList.last());
+    ifoList.last().ifopath = ifoPath;
+    ifoList.last().ifo = m_open(ifoPath);
+    readTitles(ifoList.last());
 }
 
-void TitleReader::ReadIfoChapters(const QString &ifoPath)
+void TitleReader::readIfoChapters(const QString &ifoPath)
 {
-    if (IfoList.isEmpty())
+    if (ifoList.isEmpty())
         return;
-    IfoList.last().ifopath = ifoPath;
-    IfoList.last().ifo = m_open(ifoPath);
-    readChapters(IfoList.last());
+    ifoList.last().ifopath = ifoPath;
+    ifoList.last().ifo = m_open(ifoPath);
+    readChapters(ifoList.last());
 }
 
 void TitleReader::readTitles(TitleSetRows &entry)
@@ -326,7 +326,7 @@ void TitleReader::readChapters(TitleSetRows &entry)
     entry.lastrow = m_jobs.count();
 }
 
-bool TitleReader::ReadIfo(const QString &ifoPath)
+bool TitleReader::readIfo(const QString &ifoPath)
 {
     return addTitleSet(ifoPath, m_open(ifoPath));
 }
@@ -336,18 +336,18 @@ bool TitleReader::addTitleSet(const QString &ifoPath, std::optional<IfoFile> ifo
     TitleSetRows entry;
     entry.ifopath = ifoPath;
     entry.ifo = std::move(ifo);
-    IfoList.append(entry);
+    ifoList.append(entry);
     if (titlesOnly)
-        readTitles(IfoList.last());
+        readTitles(ifoList.last());
     else
-        readChapters(IfoList.last());
-    return IfoList.last().lastrow != -1;
+        readChapters(ifoList.last());
+    return ifoList.last().lastrow != -1;
 }
 
-TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int number, int firstChapter,
+TitleReader::PickOutcome TitleReader::readDiscTitle(const QString &ifoPath, int number, int firstChapter,
                                                     int lastChapter)
 {
-    TitleSetRows &entry = IfoList.emplace_back();
+    TitleSetRows &entry = ifoList.emplace_back();
     entry.ifopath = ifoPath;
     entry.firstrow = m_jobs.count();
     entry.lastrow = -1;
@@ -406,11 +406,11 @@ TitleReader::PickOutcome TitleReader::ReadDiscTitle(const QString &ifoPath, int 
     return PickOutcome::Read;
 }
 
-int TitleReader::LongestRow() const
+int TitleReader::longestRow() const
 {
     int best = 0;
     std::pair<qint64, qint64> bestLength{0, 0};
-    const QList<DiscJob> &infos = m_jobs.ConvertInfos();
+    const QList<DiscJob> &infos = m_jobs.convertInfos();
     for (int row = 0; row < infos.size(); ++row) {
         const DiscJob &job = infos.at(row);
         const std::pair<qint64, qint64> length{job.seconds, static_cast<qint64>(job.endlba) - job.beginlba};
@@ -422,9 +422,9 @@ int TitleReader::LongestRow() const
     return best;
 }
 
-bool TitleReader::AnyEncrypted() const
+bool TitleReader::anyEncrypted() const
 {
-    return std::any_of(IfoList.cbegin(), IfoList.cend(), [](const TitleSetRows &entry) { return entry.encrypted; });
+    return std::any_of(ifoList.cbegin(), ifoList.cend(), [](const TitleSetRows &entry) { return entry.encrypted; });
 }
 
 void TitleReader::tickAll(QList<bool> &checks)
@@ -437,10 +437,10 @@ void TitleReader::beginIfoFiles()
 {
     if (m_jobs.count() == 0 || m_state.fileMode()) {
         m_jobs.clear();
-        IfoList.clear();
+        ifoList.clear();
         m_jobs.clearTrackChoices();
-        TitleChecks.clear();
-        ChapterChecks.clear();
+        titleChecks.clear();
+        chapterChecks.clear();
     }
 }
 
@@ -451,13 +451,13 @@ bool TitleReader::addIfoFile(const QString &ifoPath, std::optional<IfoFile> ifo,
         return false;
     }
     if (m_jobs.count() > 0) {
-        tickAll(CurrentChecks());
-        result.selectRow = LongestRow();
+        tickAll(currentChecks());
+        result.selectRow = longestRow();
     }
     return true;
 }
 
-TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
+TitleReader::AddResult TitleReader::addIfoFiles(const QStringList &ifoPaths)
 {
     AddResult result;
     beginIfoFiles();
@@ -468,11 +468,11 @@ TitleReader::AddResult TitleReader::AddIfoFiles(const QStringList &ifoPaths)
     return result;
 }
 
-int TitleReader::ToggleTitleView()
+int TitleReader::toggleTitleView()
 {
     titlesOnly = !titlesOnly;
     m_jobs.clear();
-    for (TitleSetRows &entry : IfoList) {
+    for (TitleSetRows &entry : ifoList) {
         if (titlesOnly)
             readTitles(entry);
         else
@@ -480,50 +480,50 @@ int TitleReader::ToggleTitleView()
     }
     if (m_jobs.count() == 0)
         return -1;
-    QList<bool> &checks = CurrentChecks();
+    QList<bool> &checks = currentChecks();
     if (checks.isEmpty()) {
         tickAll(checks);
     } else {
         for (int row = 0; row < m_jobs.count(); ++row)
             m_jobs.setChecked(row, row < checks.size() ? checks.at(row) : true);
     }
-    return LongestRow();
+    return longestRow();
 }
 
-void TitleReader::StartDisc()
+void TitleReader::startDisc()
 {
-    IfoList.clear();
+    ifoList.clear();
     m_jobs.clear();
     m_jobs.clearTrackChoices();
-    TitleChecks.clear();
-    ChapterChecks.clear();
+    titleChecks.clear();
+    chapterChecks.clear();
 }
 
-int TitleReader::FinishDisc()
+int TitleReader::finishDisc()
 {
     m_state.setFileMode(false);
     if (m_jobs.count() == 0)
         return -1;
-    tickAll(CurrentChecks());
-    return LongestRow();
+    tickAll(currentChecks());
+    return longestRow();
 }
 
-void TitleReader::SaveChecks()
+void TitleReader::saveChecks()
 {
-    QList<bool> &checks = CurrentChecks();
+    QList<bool> &checks = currentChecks();
     if (checks.size() < m_jobs.count())
         checks.resize(m_jobs.count());
     for (int row = 0; row < m_jobs.count(); ++row)
         checks[row] = m_jobs.isChecked(row);
 }
 
-int TitleReader::EntryOfRow(int row) const
+int TitleReader::entryOfRow(int row) const
 {
     if (row < 0 || row >= m_jobs.count())
         return -1;
-    const QString &path = m_jobs.ConvertInfos().at(row).ifopath;
-    for (int i = 0; i < IfoList.size(); ++i) {
-        if (IfoList.at(i).lastrow != -1 && IfoList.at(i).ifopath == path)
+    const QString &path = m_jobs.convertInfos().at(row).ifopath;
+    for (int i = 0; i < ifoList.size(); ++i) {
+        if (ifoList.at(i).lastrow != -1 && ifoList.at(i).ifopath == path)
             return i;
     }
     return -1;

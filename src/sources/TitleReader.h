@@ -64,43 +64,43 @@ public:
     void setTitleSetLister(TitleSetLister lister) { m_listTitleSets = std::move(lister); }
     const TitleSetLister &titleSetLister() const { return m_listTitleSets; }
 
-    TitleSetList IfoList;
+    TitleSetList ifoList;
     bool titlesOnly = true;
-    QList<bool> TitleChecks;
-    QList<bool> ChapterChecks;
+    QList<bool> titleChecks;
+    QList<bool> chapterChecks;
 
     // The output-size estimate of a row of the given length (the current
     // profile's rate); the Status column's text.
-    std::function<QString(qint64 seconds)> SizeText;
-    QString StatusText = QStringLiteral("Status");
+    std::function<QString(qint64 seconds)> sizeText;
+    QString statusText = QStringLiteral("Status");
     // The Status column of a title that is stored encrypted and cannot be
     // read without libdvdcss.
-    QString EncryptedText = QStringLiteral("Encrypted");
+    QString encryptedText = QStringLiteral("Encrypted");
 
-    // Append rows for the last IfoList entry.
-    void ReadIfoTitles(const QString &ifoPath);
-    void ReadIfoChapters(const QString &ifoPath);
-    // Appends an IfoList entry for the path and reads it in the current
+    // Append rows for the last ifoList entry.
+    void readIfoTitles(const QString &ifoPath);
+    void readIfoChapters(const QString &ifoPath);
+    // Appends an ifoList entry for the path and reads it in the current
     // view. False when the read failed (lastrow -1).
-    bool ReadIfo(const QString &ifoPath);
+    bool readIfo(const QString &ifoPath);
     // The same with the file already read (the window reads it in a child
     // without waiting); an empty `ifo` is a file that could not be read.
     bool addTitleSet(const QString &ifoPath, std::optional<IfoFile> ifo);
 
-    // Appends an IfoList entry for the path with one row: the disc's title
+    // Appends an ifoList entry for the path with one row: the disc's title
     // of that number, or its chapters first to last (1-based) as one row.
     // When it lacks the title or the chapters, its entry's titles say what
     // it has.
     enum class PickOutcome { Read, Unreadable, Missing };
-    PickOutcome ReadDiscTitle(const QString &ifoPath, int number, int firstChapter = 0, int lastChapter = 0);
+    PickOutcome readDiscTitle(const QString &ifoPath, int number, int firstChapter = 0, int lastChapter = 0);
 
     // The row that converts the longest (a title's length counts from where
     // its conversion starts), then the one with the largest sector span, the
     // first on a tie; 0 when no span is positive.
-    int LongestRow() const;
+    int longestRow() const;
 
     // Whether a title set read holds encrypted titles.
-    bool AnyEncrypted() const;
+    bool anyEncrypted() const;
 
     // What "Add IFO Files" does with the files chosen in its dialog (the
     // refusals while converting or previewing and the dialog are the
@@ -110,7 +110,7 @@ public:
         bool unreadable = false;
         int selectRow = -1;
     };
-    AddResult AddIfoFiles(const QStringList &ifoPaths);
+    AddResult addIfoFiles(const QStringList &ifoPaths);
     // The same in steps, for files read elsewhere: beginIfoFiles() once, then
     // addIfoFile() for each file in order until it returns false.
     void beginIfoFiles();
@@ -118,22 +118,22 @@ public:
 
     // Flips the view and rebuilds every row. Returns the row to select, -1
     // when the list is empty.
-    int ToggleTitleView();
+    int toggleTitleView();
 
     // A new disc: no IFO files, no rows, no track choices, no ticks.
-    void StartDisc();
+    void startDisc();
     // After the disc's IFO files were read: DVD mode, every row ticked.
     // Returns the row to select, -1 when no rows exist.
-    int FinishDisc();
+    int finishDisc();
 
     // The check array of the current view.
-    QList<bool> &CurrentChecks() { return titlesOnly ? TitleChecks : ChapterChecks; }
+    QList<bool> &currentChecks() { return titlesOnly ? titleChecks : chapterChecks; }
     // Stores every row's tick in the current view's check array.
-    void SaveChecks();
+    void saveChecks();
 
-    // The IfoList entry a row came from, found by the row's own IFO path, so
+    // The ifoList entry a row came from, found by the row's own IFO path, so
     // that it holds whatever rows were removed above it; -1 for none.
-    int EntryOfRow(int row) const;
+    int entryOfRow(int row) const;
 
 private:
     void readTitles(TitleSetRows &entry);

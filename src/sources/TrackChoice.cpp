@@ -18,86 +18,86 @@ TrackChoice::TrackChoice(JobList &jobs, SharedState &state, TitleReader &reader)
 {
 }
 
-std::optional<TrackChoice::Lists> TrackChoice::ShowRowTracks(int row)
+std::optional<TrackChoice::Lists> TrackChoice::showRowTracks(int row)
 {
-    const int at = m_reader.EntryOfRow(row);
+    const int at = m_reader.entryOfRow(row);
     if (at < 0 || row >= JobList::kMaxJobs)
         return std::nullopt;
-    const TitleSetRows &entry = m_reader.IfoList.at(at);
+    const TitleSetRows &entry = m_reader.ifoList.at(at);
     Lists lists;
     const int audioCount = std::min<int>(entry.audiodesc.size(), kSubtitleSlots - 1);
     for (int j = 0; j < audioCount; ++j) {
-        lists.audioItems.append(TrackLabel(entry.audiodesc.at(j)));
-        TrackTexts[j] = entry.audiodesc.at(j);
+        lists.audioItems.append(trackLabel(entry.audiodesc.at(j)));
+        trackTexts[j] = entry.audiodesc.at(j);
     }
     if (offersAllAudio(row)) {
-        lists.audioItems.append(AllAudioText);
-        TrackTexts[audioCount] = AllAudioText;
+        lists.audioItems.append(allAudioText);
+        trackTexts[audioCount] = allAudioText;
     }
-    lists.subtitleItems.append(NoSubtitleText);
+    lists.subtitleItems.append(noSubtitleText);
     // Each stream twice at most: burned in, and as a stream.
-    const int subtitleCount = std::min<int>(entry.subdesc.size(), (TrackTexts.size() - kSubtitleSlots - 1) / 2);
+    const int subtitleCount = std::min<int>(entry.subdesc.size(), (trackTexts.size() - kSubtitleSlots - 1) / 2);
     for (int j = 0; j < subtitleCount; ++j) {
-        lists.subtitleItems.append(TrackLabel(entry.subdesc.at(j)));
-        TrackTexts[kSubtitleSlots + 1 + j] = entry.subdesc.at(j);
+        lists.subtitleItems.append(trackLabel(entry.subdesc.at(j)));
+        trackTexts[kSubtitleSlots + 1 + j] = entry.subdesc.at(j);
     }
     if (offersSubtitleTracks(row)) {
         for (int j = 0; j < subtitleCount; ++j) {
-            lists.subtitleItems.append(SubtitleTrackText.arg(TrackLabel(entry.subdesc.at(j))));
-            TrackTexts[kSubtitleSlots + 1 + subtitleCount + j] = entry.subdesc.at(j);
+            lists.subtitleItems.append(subtitleTrackText.arg(trackLabel(entry.subdesc.at(j))));
+            trackTexts[kSubtitleSlots + 1 + subtitleCount + j] = entry.subdesc.at(j);
         }
     }
     // The lists show what the row converts, whatever view or position the
     // row had when the choice was made.
     syncChoiceItems(row);
-    lists.audioIndex = m_jobs.AudioChoice[row];
-    lists.subtitleIndex = m_jobs.SubtitleChoice[row];
+    lists.audioIndex = m_jobs.audioChoice[row];
+    lists.subtitleIndex = m_jobs.subtitleChoice[row];
     return lists;
 }
 
 void TrackChoice::syncChoiceItems(int row)
 {
-    const int at = m_reader.EntryOfRow(row);
+    const int at = m_reader.entryOfRow(row);
     if (at < 0 || row >= JobList::kMaxJobs)
         return;
-    const TitleSetRows &entry = m_reader.IfoList.at(at);
-    const DiscJob &convert = m_jobs.ConvertInfos().at(row);
+    const TitleSetRows &entry = m_reader.ifoList.at(at);
+    const DiscJob &convert = m_jobs.convertInfos().at(row);
     const auto itemOf = [](const QStringList &descriptions, const QString &id) {
         for (int j = 0; j < descriptions.size(); ++j) {
-            if (TrackId(descriptions.at(j)) == id)
+            if (trackId(descriptions.at(j)) == id)
                 return j;
         }
         return -1;
     };
-    m_jobs.AudioChoice[row] = convert.allaudio ? static_cast<int>(entry.audiodesc.size())
+    m_jobs.audioChoice[row] = convert.allaudio ? static_cast<int>(entry.audiodesc.size())
                                                : std::max(itemOf(entry.audiodesc, convert.audioid), 0);
     const int subtitle = itemOf(entry.subdesc, convert.subid) + 1;
-    m_jobs.SubtitleChoice[row] =
+    m_jobs.subtitleChoice[row] =
         convert.subtrack && subtitle > 0 ? subtitle + static_cast<int>(entry.subdesc.size()) : subtitle;
 }
 
 bool TrackChoice::offersAllAudio(int row) const
 {
-    const int at = m_reader.EntryOfRow(row);
-    return at >= 0 && m_reader.IfoList.at(at).audiodesc.size() > 1
-        && (TracksOffered || m_jobs.ConvertInfos().at(row).allaudio);
+    const int at = m_reader.entryOfRow(row);
+    return at >= 0 && m_reader.ifoList.at(at).audiodesc.size() > 1
+        && (tracksOffered || m_jobs.convertInfos().at(row).allaudio);
 }
 
 bool TrackChoice::offersSubtitleTracks(int row) const
 {
-    const int at = m_reader.EntryOfRow(row);
-    return at >= 0 && !m_reader.IfoList.at(at).subdesc.isEmpty()
-        && (TracksOffered || m_jobs.ConvertInfos().at(row).subtrack);
+    const int at = m_reader.entryOfRow(row);
+    return at >= 0 && !m_reader.ifoList.at(at).subdesc.isEmpty()
+        && (tracksOffered || m_jobs.convertInfos().at(row).subtrack);
 }
 
 void TrackChoice::rememberChoices()
 {
     for (int row = 0; row < m_jobs.count(); ++row) {
-        const int at = m_reader.EntryOfRow(row);
+        const int at = m_reader.entryOfRow(row);
         if (at < 0)
             continue;
-        TitleSetRows &entry = m_reader.IfoList[at];
-        const DiscJob &convert = m_jobs.ConvertInfos().at(row);
+        TitleSetRows &entry = m_reader.ifoList[at];
+        const DiscJob &convert = m_jobs.convertInfos().at(row);
         const StreamChoice choice{convert.audioid, convert.subid, convert.allaudio, convert.subtrack};
         const std::pair<int, int> key{convert.chain, convert.cell};
         // A title chosen anew speaks for its chapters too; the chapter rows
@@ -111,18 +111,18 @@ void TrackChoice::rememberChoices()
     }
 }
 
-int TrackChoice::ToggleTitleView()
+int TrackChoice::toggleTitleView()
 {
     // The view comes back with the ticks it is left with, however they were
     // set: a box, or Select All and Unselect All of the buttons or the menus.
-    m_reader.SaveChecks();
+    m_reader.saveChecks();
     rememberChoices();
-    const int select = m_reader.ToggleTitleView();
+    const int select = m_reader.toggleTitleView();
     for (int row = 0; row < m_jobs.count(); ++row) {
-        const int at = m_reader.EntryOfRow(row);
+        const int at = m_reader.entryOfRow(row);
         if (at < 0)
             continue;
-        const TitleSetRows &entry = m_reader.IfoList.at(at);
+        const TitleSetRows &entry = m_reader.ifoList.at(at);
         DiscJob &convert = m_jobs.convertInfo(row);
         // A chapter never chosen by itself converts with its title's choice.
         auto known = entry.choices.constFind({convert.chain, convert.cell});
@@ -141,36 +141,36 @@ int TrackChoice::ToggleTitleView()
 
 void TrackChoice::chooseAudio(int row, int item)
 {
-    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.entryOfRow(row);
     if (at < 0 || item < 0)
         return;
-    const QStringList &streams = m_reader.IfoList.at(at).audiodesc;
+    const QStringList &streams = m_reader.ifoList.at(at).audiodesc;
     DiscJob &convert = m_jobs.convertInfo(row);
     if (item == streams.size() && offersAllAudio(row)) {
         convert.allaudio = true;
     } else if (item < streams.size()) {
         convert.allaudio = false;
-        convert.audioid = TrackId(streams.at(item));
+        convert.audioid = trackId(streams.at(item));
     } else {
         return;
     }
-    m_jobs.AudioChoice[row] = item;
+    m_jobs.audioChoice[row] = item;
 }
 
 void TrackChoice::chooseSubtitle(int row, int item)
 {
-    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.EntryOfRow(row);
+    const int at = m_state.fileMode() || row < 0 || row >= m_jobs.count() ? -1 : m_reader.entryOfRow(row);
     if (at < 0 || item < 0)
         return;
-    const QStringList &streams = m_reader.IfoList.at(at).subdesc;
+    const QStringList &streams = m_reader.ifoList.at(at).subdesc;
     const int count = static_cast<int>(streams.size());
     const bool asTrack = item > count;
     if (item > (offersSubtitleTracks(row) ? 2 * count : count))
         return;
     DiscJob &convert = m_jobs.convertInfo(row);
     convert.subtrack = asTrack;
-    convert.subid = item == 0 ? QStringLiteral("0") : TrackId(streams.at(asTrack ? item - count - 1 : item - 1));
-    m_jobs.SubtitleChoice[row] = item;
+    convert.subid = item == 0 ? QStringLiteral("0") : trackId(streams.at(asTrack ? item - count - 1 : item - 1));
+    m_jobs.subtitleChoice[row] = item;
 }
 
 TrackChoice::Click TrackChoice::rowClicked(int selectedRow)
@@ -182,12 +182,12 @@ TrackChoice::Click TrackChoice::rowClicked(int selectedRow)
     if (selectedRow < 0 || selectedRow >= m_jobs.count())
         return click;
     click.previewRow = selectedRow;
-    click.alltime = m_jobs.OrigInfos().at(selectedRow).duration;
-    click.beginTime = TimeText(m_jobs.JobSpans().at(selectedRow).begintime);
-    click.endTime = TimeText(m_jobs.JobSpans().at(selectedRow).endtime);
+    click.alltime = m_jobs.origInfos().at(selectedRow).duration;
+    click.beginTime = timeText(m_jobs.jobSpans().at(selectedRow).begintime);
+    click.endTime = timeText(m_jobs.jobSpans().at(selectedRow).endtime);
     if (!m_state.fileMode()) {
-        m_reader.SaveChecks();
-        click.tracks = ShowRowTracks(selectedRow);
+        m_reader.saveChecks();
+        click.tracks = showRowTracks(selectedRow);
     }
     return click;
 }

@@ -19,41 +19,41 @@ public:
     TrackChoice(JobList &jobs, SharedState &state, TitleReader &reader);
 
     // Slot j < 100: audio item j; slot 100 + k: subtitle item k (k >= 1).
-    std::array<QString, 202> TrackTexts;
-    QString NoSubtitleText = QStringLiteral("No Subtitle");
-    QString AllAudioText = QStringLiteral("All audio tracks");
+    std::array<QString, 202> trackTexts;
+    QString noSubtitleText = QStringLiteral("No Subtitle");
+    QString allAudioText = QStringLiteral("All audio tracks");
     // A subtitle stream's item when it goes in as a stream: %1 its label.
-    QString SubtitleTrackText = QStringLiteral("%1(as a track)");
+    QString subtitleTrackText = QStringLiteral("%1(as a track)");
 
     // Whether the applied profile keeps every audio stream and a subtitle
     // stream (a Matroska profile): the lists then offer them. A row that
     // took them under such a profile keeps them, and its lists show them,
     // whatever the profile; the disc encoder refuses what its container
     // cannot hold.
-    bool TracksOffered = false;
+    bool tracksOffered = false;
 
     struct Lists {
-        // The row's audio streams, then AllAudioText where offered.
+        // The row's audio streams, then allAudioText where offered.
         QStringList audioItems;
         int audioIndex = 0;
         // "No Subtitle", each subtitle stream burned in, then where offered
-        // each as a stream (SubtitleTrackText).
+        // each as a stream (subtitleTrackText).
         QStringList subtitleItems;
         int subtitleIndex = 0;
     };
     // The two lists for a DVD row, with the streams of the row's own title
     // set and the items of the streams it converts; empty when the row
     // belongs to no IFO file read (the lists stay as they are).
-    std::optional<Lists> ShowRowTracks(int row);
+    std::optional<Lists> showRowTracks(int row);
 
     // Flips the title and chapter view. Every title and chapter keeps the
     // streams chosen for it, whatever position it takes in the other view;
     // a chapter not chosen by itself takes its title's. Returns the row to
     // select, -1 when the list is empty.
-    int ToggleTitleView();
+    int toggleTitleView();
 
     // A choice in a list while `row` is selected, an item of the list that
-    // ShowRowTracks gives for it; ignored in file mode. Choosing all audio
+    // showRowTracks gives for it; ignored in file mode. Choosing all audio
     // tracks keeps the stream chosen before as the first.
     void chooseAudio(int row, int item);
     void chooseSubtitle(int row, int item);
@@ -76,7 +76,7 @@ private:
     // Whether the row's lists offer all audio tracks and subtitle streams.
     bool offersAllAudio(int row) const;
     bool offersSubtitleTracks(int row) const;
-    // AudioChoice and SubtitleChoice of a row from the streams it converts.
+    // audioChoice and subtitleChoice of a row from the streams it converts.
     void syncChoiceItems(int row);
     // Keeps every row's choice with its title set, by title and chapter.
     void rememberChoices();

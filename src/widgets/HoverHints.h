@@ -10,7 +10,7 @@ namespace tw {
 
 // The hint lines of the image buttons: the pointer entering a button shows
 // its line, leaving it the idle line. Buttons are found by object name among
-// the window's children; showHint is the window's ShowHintLine.
+// the window's children; showHint is the window's showHintLine.
 class HoverHints : public QObject {
     Q_OBJECT
 public:

@@ -212,10 +212,10 @@ void PickerVisuals::chooseFound(int row)
         return;
     const int index = item->data(Qt::UserRole).toInt();
     const int category = item->data(Qt::UserRole + 1).toInt();
-    RestoreProfilePicture(m_highlightedProfile);
+    restoreProfilePicture(m_highlightedProfile);
     m_highlightedProfile = index;
     if (category > 0 && category != m_highlightedCategory) {
-        RestoreCategory(m_highlightedCategory);
+        restoreCategory(m_highlightedCategory);
         m_highlightedCategory = category;
     }
     emit profileFound(index);
@@ -248,15 +248,15 @@ PickerImage *PickerVisuals::arrow(int which) const
     return which == PickerTable::kUpArrow ? m_up : which == PickerTable::kDownArrow ? m_down : nullptr;
 }
 
-void PickerVisuals::HidePicker()
+void PickerVisuals::hidePicker()
 {
     if (m_highlightedProfile > 0)
-        RestoreProfilePicture(m_highlightedProfile);
+        restoreProfilePicture(m_highlightedProfile);
     if (m_highlightedCategory > 0)
-        RestoreCategory(m_highlightedCategory);
+        restoreCategory(m_highlightedCategory);
     m_highlightedProfile = -1;
     m_highlightedCategory = -1;
-    ShowBackdrop(false, 0, 0, 0, 0);
+    showBackdrop(false, 0, 0, 0, 0);
     m_main->hide();
     m_find->clear();
     m_found->hide();
@@ -270,7 +270,7 @@ bool PickerVisuals::isOpen() const
         || std::any_of(m_panels.cbegin(), m_panels.cend(), [](const QWidget *p) { return p->isVisible(); });
 }
 
-void PickerVisuals::ShowBackdrop(bool visible, int left, int top, int width, int height)
+void PickerVisuals::showBackdrop(bool visible, int left, int top, int width, int height)
 {
     if (SkinObject *di = m_skin ? m_skin->object(QStringLiteral("di")) : nullptr) {
         di->setVisible(visible);
@@ -284,10 +284,10 @@ void PickerVisuals::ShowBackdrop(bool visible, int left, int top, int width, int
 void PickerVisuals::showBackdropAt(const QString &panelName)
 {
     const QRect r = m_panels.value(panelName)->geometry();
-    ShowBackdrop(true, r.left(), r.top(), r.width(), r.height());
+    showBackdrop(true, r.left(), r.top(), r.width(), r.height());
 }
 
-void PickerVisuals::RestoreCategory(int category)
+void PickerVisuals::restoreCategory(int category)
 {
     if (const PickerTable::Category *c = PickerTable::category(category)) {
         m_categories.value(category)->setPicture(path(PickerTable::categoryPicture(category, false)));
@@ -300,7 +300,7 @@ void PickerVisuals::RestoreCategory(int category)
     }
 }
 
-void PickerVisuals::RestoreProfilePicture(int picture)
+void PickerVisuals::restoreProfilePicture(int picture)
 {
     if (m_main->isVisible())
         showBackdropAt(picture < 2 || picture > 5 ? QStringLiteral("pl_video1") : QStringLiteral("pl_mpeg"));
@@ -317,7 +317,7 @@ void PickerVisuals::RestoreProfilePicture(int picture)
     }
 }
 
-void PickerVisuals::HighlightCategory(int category)
+void PickerVisuals::highlightCategory(int category)
 {
     const PickerTable::Category *c = PickerTable::category(category);
     if (!c)
@@ -331,8 +331,8 @@ void PickerVisuals::hoverCategory(int category)
 {
     if (m_highlightedCategory == category)
         return;
-    RestoreCategory(m_highlightedCategory);
-    HighlightCategory(category);
+    restoreCategory(m_highlightedCategory);
+    highlightCategory(category);
 }
 
 void PickerVisuals::hoverProfile(int control)
@@ -343,7 +343,7 @@ void PickerVisuals::hoverProfile(int control)
     if (const PickerTable::SubMenu *menu = PickerTable::subMenuOf(c->panel);
         menu && m_highlightedProfile == menu->marker)
         m_highlightedProfile = menu->firstPicture;
-    RestoreProfilePicture(m_highlightedProfile);
+    restoreProfilePicture(m_highlightedProfile);
     if (control == 1 || control == 6 || control == 7)
         showBackdropAt(QStringLiteral("pl_video1"));
     m_controls.value(control)->setPicture(path(PickerTable::highlightPicture(c->picture)));
@@ -402,7 +402,7 @@ void PickerVisuals::scrollUpStep()
         m_down->show();
 }
 
-void PickerVisuals::StackPickerButtons()
+void PickerVisuals::stackPickerButtons()
 {
     auto stack = [this](const QList<int> &order) {
         int top = 0;
@@ -430,10 +430,10 @@ void PickerVisuals::StackPickerButtons()
     m_main->raise();
 }
 
-void PickerVisuals::LoadStartPictures()
+void PickerVisuals::loadStartPictures()
 {
-    StackPickerButtons();
-    ShowBackdrop(false, 0, 0, 0, 0);
+    stackPickerButtons();
+    showBackdrop(false, 0, 0, 0, 0);
 }
 
 void PickerVisuals::readPictures(QWidget *container)
@@ -466,12 +466,12 @@ void PickerVisuals::readPictures(QWidget *container)
     }
 }
 
-void PickerVisuals::ShowPickedProfile(const QString &profileName, int category)
+void PickerVisuals::showPickedProfile(const QString &profileName, int category)
 {
     if (auto *badge = qobject_cast<PickerImage *>(m_badge))
         badge->setPicture(path(PickerTable::badgePicture(category)));
     if (m_skin)
-        m_skin->SetSkinText(QStringLiteral("profilestext"), profileName);
+        m_skin->setSkinText(QStringLiteral("profilestext"), profileName);
 }
 
 }  // namespace tw

@@ -44,28 +44,28 @@ public:
 
     // Closes the picker; what was pointed at and not chosen goes back to its
     // normal picture.
-    void HidePicker();
+    void hidePicker();
     // The category column or a profile panel is shown.
     bool isOpen() const;
     // The picker opens with the applied profile as the picture pointed at last.
     void beginHighlight(int profile) { m_highlightedProfile = profile; }
     int highlightedProfile() const { return m_highlightedProfile; }
     int highlightedCategory() const { return m_highlightedCategory; }
-    void ShowBackdrop(bool visible, int left, int top, int width, int height);
-    void RestoreCategory(int category);
-    void RestoreProfilePicture(int picture);
-    void StackPickerButtons();
-    // The badge of the applied profile's category and its name (ProfileName,
+    void showBackdrop(bool visible, int left, int top, int width, int height);
+    void restoreCategory(int category);
+    void restoreProfilePicture(int picture);
+    void stackPickerButtons();
+    // The badge of the applied profile's category and its name (profileName,
     // which an index without a display name leaves as it was).
-    void ShowPickedProfile(const QString &profileName, int category);
+    void showPickedProfile(const QString &profileName, int category);
     // The start-up step: the stacking and the hidden backdrop. The normal
     // pictures of the category column, of a panel and of the backdrop are
     // read when it first shows.
-    void LoadStartPictures();
+    void loadStartPictures();
 
     // Shows a category's highlighted picture and its panel, as the category
     // hover and the picker's opening do.
-    void HighlightCategory(int category);
+    void highlightCategory(int category);
 
     // The pointer over a picture (hover handlers of the family).
     void hoverCategory(int category);

@@ -32,7 +32,7 @@ SkinAssembly::SkinAssembly(QWidget *window, const QString &appFolder, const QStr
 
 SkinAssembly::~SkinAssembly() = default;
 
-bool SkinAssembly::BindSkinObjects()
+bool SkinAssembly::bindSkinObjects()
 {
     // The skin's controls take their places from Skin.ini; without it they
     // would all lie at the top left, so the built-in layout is used instead.
@@ -49,7 +49,7 @@ bool SkinAssembly::BindSkinObjects()
     m_skinned = m_view->selectForm(QStringLiteral("poplorvanex"));
     if (!m_skinned)
         return false;
-    m_binding->BindSkinObjects(m_view->form());
+    m_binding->bindSkinObjects(m_view->form());
     if (isResizable())
         m_layout->setDesignSize(m_view->form()->designSize());
     else if (SkinObject *maximize = m_view->object(QStringLiteral("maximize")))
@@ -122,7 +122,7 @@ QString SkinAssembly::errorText() const
     return {};
 }
 
-bool SkinAssembly::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni)
+bool SkinAssembly::loadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni)
 {
     skinIni = SkinLayout::openSkinIni(m_appFolder);
     if (!skinIni)
@@ -130,14 +130,14 @@ bool SkinAssembly::LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFi
     m_binding->setSkinIni(skinIni.get());
     if (m_skinned) {
         translateSkinTexts(*m_view->form(), langIni);
-        m_layout->LoadSkinLayout(*skinIni, langIni);
+        m_layout->loadSkinLayout(*skinIni, langIni);
     }
     return true;
 }
 
-void SkinAssembly::LoadStartPictures()
+void SkinAssembly::loadStartPictures()
 {
-    m_picker->LoadStartPictures();
+    m_picker->loadStartPictures();
 }
 
 }  // namespace tw

@@ -19,7 +19,7 @@ class SkinView;
 
 // The skin's parts (its view, the bound objects, the layout and the picker)
 // put together on one window, in the steps of the main window's first show:
-// BindSkinObjects, then HidePicker, then LoadSkinLayout, then the picker's
+// bindSkinObjects, then hidePicker, then loadSkinLayout, then the picker's
 // pictures. The window's controls are found by object name.
 class SkinAssembly : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     // be used, or Skin.ini that places the controls on it is missing:
     // errorText() then names the file (and line), and the window keeps its
     // built-in layout.
-    bool BindSkinObjects();
+    bool bindSkinObjects();
     QString errorText() const;
     bool isSkinned() const { return m_skinned; }
 
@@ -41,11 +41,11 @@ public:
     // tells the user "The program file cannot be found, please install
     // again." and nothing is laid out. Without a usable skin the file is
     // opened for its other readers but the built-in layout stays.
-    bool LoadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni);
+    bool loadSkinLayout(std::unique_ptr<IniFile> &skinIni, const IniFile *langIni);
 
     // The first show's picture step: every normal picture, the stacking of
     // the picker, the backdrop hidden.
-    void LoadStartPictures();
+    void loadStartPictures();
 
     // Whether the window may be made larger than the skin is drawn.
     bool isResizable() const;

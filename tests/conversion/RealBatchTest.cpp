@@ -18,7 +18,7 @@ namespace {
 
 class Host : public RunnerHost {
 public:
-    std::optional<QString> ShowHintLine(int) override { return QString(); }
+    std::optional<QString> showHintLine(int) override { return QString(); }
     UserPrompts &prompts() override { return fake; }
     EncoderChoices choicesFor(int) override
     {
@@ -81,7 +81,7 @@ TEST(RealBatch, AMarkedPartConvertsFromFrameToFrame)
     ASSERT_TRUE(test::waitUntil([&] { return !state.converting(); }, 120000));
     ASSERT_EQ(jobs.cell(0, JobList::Status), "Finish");
     // 2.56 s, give or take the one frame (25 per second) a cut lands in.
-    EXPECT_NEAR(videoSeconds(runner.JobRecs()[0].output), 2.56, 0.041);
+    EXPECT_NEAR(videoSeconds(runner.jobRecords()[0].output), 2.56, 0.041);
 }
 
 // The real file encoder on generated clips, two at a time.
@@ -128,7 +128,7 @@ TEST(RealBatch, ConvertsClipsTwoAtATimeIntoPlayableFiles)
     for (int row = 0; row + 1 < jobs.count(); ++row) {
         SCOPED_TRACE(sources[row].toStdString());
         EXPECT_EQ(jobs.cell(row, JobList::Status), "Finish");
-        const QString output = runner.JobRecs()[row].output;
+        const QString output = runner.jobRecords()[row].output;
         EXPECT_EQ(QFileInfo(output).absolutePath(), out.path());
         EXPECT_EQ(streamKinds(output), (QStringList{"video", "audio"}));
     }

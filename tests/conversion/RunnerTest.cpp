@@ -49,7 +49,7 @@ echo "end $input" >> "$TW_TRACE"
 class Host : public RunnerHost {
 public:
     explicit Host(QString outputFolder) : output(std::move(outputFolder)) { }
-    std::optional<QString> ShowHintLine(int n) override
+    std::optional<QString> showHintLine(int n) override
     {
         hints << n;
         return QStringLiteral("hint %1").arg(n);
@@ -172,7 +172,7 @@ TEST_F(RunnerTest, FiveJobsInTwoSlotsEachTakingTheNextQueuedJob)
     ConversionRunner runner(state, jobs, host);
     runner.start();
     EXPECT_TRUE(state.converting());
-    EXPECT_EQ(runner.TopSlot(), 1);
+    EXPECT_EQ(runner.topSlot(), 1);
     ASSERT_TRUE(waitIdle(runner));
 
     EXPECT_EQ(mostAtOnce(), 2);
@@ -193,7 +193,7 @@ TEST_F(RunnerTest, ManySlotsStartOnlyAsManyEncodersAsJobs)
     state.setHighestSlot(10);
     ConversionRunner runner(state, jobs, host);
     runner.start();
-    EXPECT_EQ(runner.TopSlot(), 1);
+    EXPECT_EQ(runner.topSlot(), 1);
     EXPECT_EQ(runner.runningEncoders(), 2);
     ASSERT_TRUE(waitIdle(runner));
     EXPECT_EQ(host.recorder.calls.size(), 0);  // completion choice 0: nothing
@@ -228,9 +228,9 @@ TEST_F(RunnerTest, SameTitlesGetTheirOwnFilesAndNothingIsOverwritten)
     state.setHighestSlot(1);
     ConversionRunner runner(state, jobs, host);
     runner.start();
-    ASSERT_EQ(runner.JobRecs().size(), 2);
-    EXPECT_EQ(runner.JobRecs()[0].output, out.filePath("clip_1.mp4"));
-    EXPECT_EQ(runner.JobRecs()[1].output, out.filePath("clip_2.mp4"));
+    ASSERT_EQ(runner.jobRecords().size(), 2);
+    EXPECT_EQ(runner.jobRecords()[0].output, out.filePath("clip_1.mp4"));
+    EXPECT_EQ(runner.jobRecords()[1].output, out.filePath("clip_2.mp4"));
     ASSERT_TRUE(waitIdle(runner));
     QFile check(out.filePath("clip.mp4"));
     check.open(QIODevice::ReadOnly);

@@ -94,10 +94,10 @@ TEST(IfoReport, TheChildMarksTitlesWhoseSectorsAreScrambled)
         SharedState state;
         TitleReader reader(jobs, state, childIfoOpener(ifoReader()));
         reader.titlesOnly = false;
-        ASSERT_TRUE(reader.ReadIfo(ifo));
+        ASSERT_TRUE(reader.readIfo(ifo));
         ASSERT_GT(jobs.count(), 0);
-        EXPECT_EQ(reader.AnyEncrypted(), expected);
-        EXPECT_EQ(jobs.row(0).status, expected ? reader.EncryptedText : reader.StatusText);
+        EXPECT_EQ(reader.anyEncrypted(), expected);
+        EXPECT_EQ(jobs.row(0).status, expected ? reader.encryptedText : reader.statusText);
     }
 }
 

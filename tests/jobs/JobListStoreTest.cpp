@@ -52,8 +52,8 @@ TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
             {QStringLiteral("clip %1").arg(i), "00:00:10", "00:00:03", "1.00MB", QString::fromLatin1(stored.status)},
             info, span, disc));
         saved.setChecked(i, stored.checked);
-        saved.AudioChoice[i] = i + 1;
-        saved.SubtitleChoice[i] = i + 2;
+        saved.audioChoice[i] = i + 1;
+        saved.subtitleChoice[i] = i + 2;
         ++i;
     }
     const QueueContext context{
@@ -71,11 +71,11 @@ TEST(JobListStore, EveryRowComesBackWithItsRecordsAndARunningRowWaitsAgain)
         EXPECT_EQ(restored.cell(row, JobList::Status), QString::fromLatin1(table[row].restoredStatus)) << row;
         EXPECT_EQ(restored.isChecked(row), table[row].checked) << row;
         EXPECT_EQ(restored.cell(row, JobList::Title), saved.cell(row, JobList::Title));
-        EXPECT_EQ(restored.OrigInfos()[row], saved.OrigInfos()[row]);
-        EXPECT_EQ(restored.JobSpans()[row], saved.JobSpans()[row]);
-        EXPECT_EQ(restored.ConvertInfos()[row], saved.ConvertInfos()[row]);
-        EXPECT_EQ(restored.AudioChoice[row], row + 1);
-        EXPECT_EQ(restored.SubtitleChoice[row], row + 2);
+        EXPECT_EQ(restored.origInfos()[row], saved.origInfos()[row]);
+        EXPECT_EQ(restored.jobSpans()[row], saved.jobSpans()[row]);
+        EXPECT_EQ(restored.convertInfos()[row], saved.convertInfos()[row]);
+        EXPECT_EQ(restored.audioChoice[row], row + 1);
+        EXPECT_EQ(restored.subtitleChoice[row], row + 2);
     }
 }
 

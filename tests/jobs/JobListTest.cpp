@@ -19,8 +19,8 @@ void addJobs(JobList &jobs, int n)
         const int row = jobs.count();
         ASSERT_TRUE(jobs.append({QStringLiteral("clip%1").arg(i), "00:01:40", "00:01:40", "1.00MB", "Status"}, info,
                                 span, convert));
-        jobs.AudioChoice[row] = 10 + i;
-        jobs.SubtitleChoice[row] = 20 + i;
+        jobs.audioChoice[row] = 10 + i;
+        jobs.subtitleChoice[row] = 20 + i;
     }
 }
 
@@ -36,13 +36,13 @@ TEST(JobList, RemovingRowsKeepsEveryRecordWithItsRow)
     for (int row = 0; row < 3; ++row) {
         const int old = kept[row];
         EXPECT_EQ(jobs.cell(row, JobList::Title), QStringLiteral("clip%1").arg(old));
-        EXPECT_EQ(jobs.OrigInfos()[row].filename, QStringLiteral("/v/clip%1.mp4").arg(old));
-        EXPECT_EQ(jobs.JobSpans()[row].endtime, 100 + old);
-        EXPECT_EQ(jobs.ConvertInfos()[row].beginlba, old * 1000);
-        EXPECT_EQ(jobs.AudioChoice[row], 10 + old);
-        EXPECT_EQ(jobs.SubtitleChoice[row], 20 + old);
+        EXPECT_EQ(jobs.origInfos()[row].filename, QStringLiteral("/v/clip%1.mp4").arg(old));
+        EXPECT_EQ(jobs.jobSpans()[row].endtime, 100 + old);
+        EXPECT_EQ(jobs.convertInfos()[row].beginlba, old * 1000);
+        EXPECT_EQ(jobs.audioChoice[row], 10 + old);
+        EXPECT_EQ(jobs.subtitleChoice[row], 20 + old);
     }
-    EXPECT_EQ(jobs.OrigInfos().size(), 3);
+    EXPECT_EQ(jobs.origInfos().size(), 3);
 }
 
 TEST(JobList, SelectionAfterRemovalFallsBackToTheLastRow)

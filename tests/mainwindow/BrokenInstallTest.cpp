@@ -174,7 +174,7 @@ TEST_F(BrokenInstall, WithoutTheProfilesFileNoConversionStarts)
     EXPECT_EQ(prompts->warnings, QStringList{message}) << "said once at start";
 
     prompts->warnings.clear();
-    main().ImportFiles({test::fixture("clip.mp4")});
+    main().importFiles({test::fixture("clip.mp4")});
     ASSERT_TRUE(test::waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     ASSERT_EQ(main().jobs().count(), 1);
     ASSERT_TRUE(test::clickOn(main().findChild<QAbstractButton *>("bt_start")));
@@ -217,7 +217,7 @@ TEST_F(BrokenInstall, ASlowIfoReaderLeavesTheWindowAnswering)
 
     // The waiting command ran once the cancelled read had ended.
     ASSERT_TRUE(test::waitUntil([&] { return main().jobs().count() > 0 && !main().isReadingDisc(); }, 30000));
-    EXPECT_EQ(main().jobs().ConvertInfos()[0].ifopath, secondSet);
+    EXPECT_EQ(main().jobs().convertInfos()[0].ifopath, secondSet);
     EXPECT_TRUE(tickedWhileAsleep) << "no event was handled while the reader slept";
     EXPECT_FALSE(wait->isVisible());
     EXPECT_TRUE(prompts->warnings.isEmpty()) << prompts->warnings.join('|').toStdString();

@@ -55,7 +55,7 @@ TEST_F(DesktopCitizen, AListInterruptedMidBatchComesBackWithItsStatuses)
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Status") << "converting rows wait again";
     EXPECT_TRUE(main().jobs().isChecked(1));
     EXPECT_FALSE(main().jobs().isChecked(2));
-    EXPECT_EQ(main().jobs().OrigInfos()[1].filename, test::fixture("long.mp4"));
+    EXPECT_EQ(main().jobs().origInfos()[1].filename, test::fixture("long.mp4"));
     EXPECT_FALSE(main().state().converting());
 }
 

@@ -96,7 +96,7 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     ASSERT_GE(subtitle->count(), 2);
     chooseWithKeys(audio, 1);
     chooseWithKeys(subtitle, 1);
-    const DiscJob chosen = main().jobs().ConvertInfos()[0];
+    const DiscJob chosen = main().jobs().convertInfos()[0];
     ASSERT_NE(chosen.audioid, "0");
     ASSERT_NE(chosen.subid, "0");
 
@@ -105,8 +105,8 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     clickRow(0);
     EXPECT_EQ(audio->currentIndex(), 1);
     EXPECT_EQ(subtitle->currentIndex(), 1);
-    EXPECT_EQ(main().jobs().ConvertInfos()[0].audioid, chosen.audioid);
-    EXPECT_EQ(main().jobs().ConvertInfos()[0].subid, chosen.subid);
+    EXPECT_EQ(main().jobs().convertInfos()[0].audioid, chosen.audioid);
+    EXPECT_EQ(main().jobs().convertInfos()[0].subid, chosen.subid);
 
     ASSERT_TRUE(clickCommand("bt_none"));
     ASSERT_TRUE(clickCheckBox(0));
@@ -151,7 +151,7 @@ TEST_F(DvdRows, AMatroskaProfileOffersEveryAudioTrackAndSubtitleTracks)
     chooseWithKeys(audio, 1);
     chooseWithKeys(audio, 2);
     chooseWithKeys(subtitle, 2);
-    const DiscJob chosen = main().jobs().ConvertInfos()[0];
+    const DiscJob chosen = main().jobs().convertInfos()[0];
     EXPECT_TRUE(chosen.allaudio);
     EXPECT_TRUE(chosen.subtrack);
 
@@ -190,14 +190,14 @@ TEST_F(DvdRows, TheListsFollowTheSelectedRowAndItsOwnTitleSet)
     QComboBox *audio = main().audioTracks();
     auto *subtitle = main().findChild<QComboBox *>("cb_subtitle");
     QTreeView *lv = main().jobView();
-    auto discOf = [&](int row) { return main().jobs().ConvertInfos()[row]; };
+    auto discOf = [&](int row) { return main().jobs().convertInfos()[row]; };
     auto shownFor = [&](int row) {
         return QStringLiteral("%1 audio, %2 subtitle items; audio %3, subtitle %4 at %5")
             .arg(audio->count())
             .arg(subtitle->count())
             .arg(audio->currentIndex())
             .arg(subtitle->currentIndex())
-            .arg(skinText("alltime") == main().jobs().OrigInfos()[row].duration ? "its time" : "another time")
+            .arg(skinText("alltime") == main().jobs().origInfos()[row].duration ? "its time" : "another time")
             .toStdString();
     };
     const std::string setOne = "2 audio, 2 subtitle items; audio 0, subtitle 0 at its time";
@@ -268,12 +268,12 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
     QTemporaryDir copy;
     const QString disc = copy.filePath("disc"), away = copy.filePath("away");
     ASSERT_EQ(QProcess::execute("cp", {"-r", test::fixturesFolder() + "/dvd/disc", disc}), 0);
-    main().AddDisc(disc);
+    main().addDisc(disc);
     waitForDiscRead();
     ASSERT_EQ(main().jobs().count(), 3);
     clickRow(0);
     chooseWithKeys(main().audioTracks(), 1);
-    const QString chosen = main().jobs().ConvertInfos()[0].audioid;
+    const QString chosen = main().jobs().convertInfos()[0].audioid;
     ASSERT_TRUE(clickCheckBox(2));
     QFile queue(home.filePath("XDG_DATA_HOME/tarnwick/queue.json"));
     QByteArray saved;
@@ -296,7 +296,7 @@ TEST_F(DvdRows, ASavedDiscListWaitsForItsMissingDisc)
         ASSERT_EQ(main().jobs().count(), 3) << when;
         EXPECT_FALSE(main().jobs().isChecked(2)) << when;
         EXPECT_TRUE(main().jobs().isChecked(1)) << when;
-        EXPECT_EQ(main().jobs().ConvertInfos()[0].audioid, chosen) << when;
+        EXPECT_EQ(main().jobs().convertInfos()[0].audioid, chosen) << when;
         clickRow(0);
         EXPECT_EQ(main().audioTracks()->currentIndex(), 1) << when;
     };

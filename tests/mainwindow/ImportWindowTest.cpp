@@ -109,7 +109,7 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
 {
     ASSERT_TRUE(chooseProfile(1));  // ASF, a general format
     const QStringList files = {test::fixture("clip.mp4"), test::fixture("clip.avi"), test::fixture("broken.mp4")};
-    main().ImportFiles(files);
+    main().importFiles(files);
     ASSERT_TRUE(main().isImportingFiles());
     ASSERT_TRUE(clickCommand("bt_start"));
     EXPECT_FALSE(main().state().converting());
@@ -124,9 +124,9 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
 
     // The same file again, once by another way of writing its path.
-    main().ImportFiles({test::fixturesFolder() + "/media/folder/../clip.mp4"});
+    main().importFiles({test::fixturesFolder() + "/media/folder/../clip.mp4"});
     EXPECT_EQ(skinText("hint"), "Already in the list: clip.mp4");
-    main().ImportFiles(files.mid(0, 2));
+    main().importFiles(files.mid(0, 2));
     EXPECT_EQ(skinText("hint"), "2 files already in the list were left out.");
     EXPECT_EQ(main().jobs().count(), 2);
     EXPECT_FALSE(main().isImportingFiles());
@@ -134,7 +134,7 @@ TEST_F(ImportWindow, StartWaitsForTheRowsAndAFileIsListedOnce)
 
 TEST_F(ImportWindow, AddFolderAsksBeforeTheListedRowsGo)
 {
-    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("clip.avi")});
+    main().importFiles({test::fixture("clip.mp4"), test::fixture("clip.avi")});
     ASSERT_TRUE(test::waitUntil([&] { return !main().isImportingFiles(); }, 30000));
     QTemporaryDir folder;
     ASSERT_TRUE(QFile::copy(test::fixture("clip.mp4"), folder.filePath("a.mp4")));

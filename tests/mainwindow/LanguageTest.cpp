@@ -128,7 +128,7 @@ TEST(Language, QtsOwnWordsComeInTheLanguageOfTheProgram)
     {
         AppWindows windows(folder.filePath("tarnwick"), home.filePath("state"));
         windows.main().show();
-        windows.main().ImportFiles({test::fixture("clip.mp4")});
+        windows.main().importFiles({test::fixture("clip.mp4")});
         ASSERT_TRUE(test::waitUntil([&] { return !windows.main().isImportingFiles(); }));
         ASSERT_EQ(windows.main().jobs().count(), 1);
         // The question of Clear, answered No.
@@ -179,10 +179,10 @@ TEST(Language, TheTranslatedWindowNamesThingsAsTheyReadAndShowsThemWhole)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
         const QString convert = main.findChild<QAction *>("Convert2")->text().remove('&');
         EXPECT_EQ(convert, QStringLiteral("Umwandeln"));
-        const QString ready = main.ShowHintLine(25).value_or(QString());
+        const QString ready = main.showHintLine(25).value_or(QString());
         EXPECT_TRUE(ready.contains(convert)) << ready.toStdString();
 
-        main.ImportFiles({test::fixture("clip.mp4")});
+        main.importFiles({test::fixture("clip.mp4")});
         ASSERT_TRUE(test::waitUntil([&] { return !main.isImportingFiles(); }));
         main.jobs().setCell(0, JobList::Status, QStringLiteral("Fehlgeschlagen"));
         QTreeView *list = main.jobView();

@@ -86,7 +86,7 @@ protected:
     // Adds files as the Add command does and waits until they have been read.
     void importFiles(const QStringList &paths)
     {
-        main().ImportFiles(paths);
+        main().importFiles(paths);
         ASSERT_TRUE(waitUntil([this] { return !main().isImportingFiles(); }, 60000));
     }
     // Waits until the disc or IFO files that a command began to read are in
@@ -179,7 +179,7 @@ protected:
         const SkinObject *bar = main().findChild<SkinView *>()->object(QStringLiteral("play_bar"));
         return bar ? bar->position() : -1;
     }
-    int shownSeconds() { return SecondsOf(skinText("play_time")); }
+    int shownSeconds() { return secondsOf(skinText("play_time")); }
     bool waitForShown(int seconds)
     {
         return waitUntil([&] { return shownSeconds() >= seconds; }, 20000);

@@ -42,7 +42,7 @@ TEST_F(MainWindowFlow, FilesAddedConvertWithThePickedProfile)
 TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
 {
     const QString disc = test::fixturesFolder() + "/dvd/disc";
-    main().AddDisc(disc);
+    main().addDisc(disc);
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0) << prompts->informations.join('|').toStdString();
     EXPECT_FALSE(main().state().fileMode());
@@ -65,7 +65,7 @@ TEST_F(MainWindowFlow, ADvdFolderListsItsTitlesWithTheirTracks)
 
 TEST_F(MainWindowFlow, ADvdTitleConvertsWithItsLogKept)
 {
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
     ASSERT_TRUE(clickCommand("bt_none"));
@@ -114,7 +114,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
     ASSERT_TRUE(clickCommand("bt_begin"));
     const int begin = main().jobs().jobSpan(0).begintime;
     EXPECT_GE(begin, 14);
-    EXPECT_EQ(skinText("begin_time"), TimeText(begin));
+    EXPECT_EQ(skinText("begin_time"), timeText(begin));
     ASSERT_TRUE(waitForShown(begin + 4));
     ASSERT_TRUE(clickCommand("bt_end"));
     const int end = main().jobs().jobSpan(0).endtime;
@@ -145,7 +145,7 @@ TEST_F(MainWindowFlow, AFileIsPreviewedMarkedPicturedAndOnlyItsMarkedPartConvert
 
 TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPart)
 {
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);  // the 13-second title

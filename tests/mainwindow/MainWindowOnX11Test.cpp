@@ -87,7 +87,7 @@ TEST_F(MainWindowOnX11, AFilePreviewDrawsItsPictureInThePanel)
 
 TEST_F(MainWindowOnX11, ADvdTitlePreviewDrawsItsPictureInThePanel)
 {
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     previewFirstRowAndLook("x11-preview-dvd");
@@ -101,7 +101,7 @@ TEST_F(MainWindowOnX11, PreviewsOneAfterAnotherKeepTheProgramAndItsDrawing)
     const QString disc = test::fixturesFolder() + "/dvd/disc";
     importFiles({test::fixture("long.mp4")});
     previewFirstRowAndLook("x11-preview-1-file");
-    main().AddDisc(disc);
+    main().addDisc(disc);
     waitForDiscRead();
     previewFirstRowAndLook("x11-preview-2-dvd");
     importFiles({test::fixture("long.mp4")});
@@ -177,7 +177,7 @@ TEST_F(MainWindowOnX11, TheColumnCaptionsOfTheJobListAreWhole)
 
 TEST_F(MainWindowOnX11, TheTrackListsShowTheirEntriesWhole)
 {
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     clickRow(0);

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, StartsWithoutLanguageAndPagesFiles)
     EXPECT_TRUE(tw::test::waitUntil([&] { return main.windows().tips->isVisible(); }, 5000));
     EXPECT_FALSE(main.jobView()->isVisible());
     EXPECT_EQ(main.jobs().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Original time");
-    EXPECT_FALSE(main.ShowHintLine(25).has_value());
+    EXPECT_FALSE(main.showHintLine(25).has_value());
 }
 
 TEST_F(MainWindowTest, PagesFileSwitchesTheTipsAndTheLogOffer)
@@ -130,13 +130,13 @@ TEST_F(MainWindowTest, RemoveKeepsRecordsAlignedAndSelectsTheNextRow)
     MainWindow &main = windows->main();
     addJobs(main, 5);
     select(main, {1, 3});
-    main.Remove();
+    main.removeSelectedRows();
     ASSERT_EQ(main.jobs().count(), 3);
-    EXPECT_EQ(main.jobs().OrigInfos()[2].filename, "/v/job4.mp4");
+    EXPECT_EQ(main.jobs().origInfos()[2].filename, "/v/job4.mp4");
     EXPECT_EQ(main.selectedRows(), QList<int>{2});
 
     select(main, {0, 1, 2});
-    main.Remove();
+    main.removeSelectedRows();
     EXPECT_EQ(main.jobs().count(), 0);
     EXPECT_FALSE(main.jobView()->isVisible());
     EXPECT_FALSE(main.findChild<QAbstractButton *>("bt_remove")->isEnabled());
@@ -153,16 +153,16 @@ TEST_F(MainWindowTest, ListCommandsAreRefusedWhileBusy)
     select(main, {0});
 
     main.state().setPreviewing(true);
-    main.Remove();
+    main.removeSelectedRows();
     main.state().setPreviewing(false);
     main.state().setConverting(true);
-    main.Clear();
+    main.clearList();
     EXPECT_EQ(prompts->warnings, (QStringList{"hint 27", "hint 26"}));
     EXPECT_TRUE(prompts->questions.isEmpty());
     EXPECT_EQ(main.jobs().count(), 2);
 
     // While converting only the busy warning reaches the hint area.
-    EXPECT_FALSE(main.ShowHintLine(25).has_value());
+    EXPECT_FALSE(main.showHintLine(25).has_value());
     main.selectAllUnlessConverting();
     main.jobs().setChecked(0, false);
     main.unselectAllUnlessConverting();
@@ -178,12 +178,12 @@ TEST_F(MainWindowTest, ClearAsksFirst)
     MainWindow &main = windows->main();
     addJobs(main, 3);
     prompts->answer = false;
-    main.Clear();
+    main.clearList();
     EXPECT_EQ(prompts->questions, QStringList{"hint 29"});
     EXPECT_EQ(main.jobs().count(), 3);
 
     prompts->answer = true;
-    main.Clear();
+    main.clearList();
     EXPECT_EQ(main.jobs().count(), 0);
     EXPECT_FALSE(main.jobView()->isVisible());
 }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
     MainWindow &main = windows->main();
     addJobs(main, 2);
     select(main, {1});
-    main.Rename();
+    main.renameCurrentRow();
     EXPECT_EQ(prompts->informations, QStringList{"Please select one file."});
 
     main.jobView()->selectionModel()->setCurrentIndex(main.jobs().index(1, 0),
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, RenameEditsTheTitleInPlace)
     auto *editor = main.jobView()->findChild<QLineEdit *>("edt_tit");
     ASSERT_NE(editor, nullptr);
     auto renameTo = [&](const QString &text) {
-        main.Rename();
+        main.renameCurrentRow();
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->height(), 18);
         editor->setText(text);

@@ -87,12 +87,12 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
             ASSERT_TRUE(damage.apply(damagedIfo.chopped(3) + suffix));
         prompts->warnings.clear();
 
-        main().AddDisc(disc);
+        main().addDisc(disc);
         waitForDiscRead();
 
         ASSERT_GT(main().jobs().count(), 0);
         clickRow(0);
-        for (const DiscJob &job : main().jobs().ConvertInfos())
+        for (const DiscJob &job : main().jobs().convertInfos())
             EXPECT_NE(job.ifopath, damagedIfo);
         ASSERT_EQ(prompts->warnings.size(), 1) << prompts->warnings.join('|').toStdString();
         EXPECT_TRUE(prompts->warnings.front().contains(damagedIfo)) << prompts->warnings.front().toStdString();
@@ -100,7 +100,7 @@ TEST_F(OutsideInput, ADamagedTitleSetIsLeftOutAndNamedWhileTheOthersAreListed)
         // The chapter view reads the title sets again, with the same outcome.
         ASSERT_TRUE(clickCommand("bt_chapte"));
         EXPECT_GT(main().jobs().count(), 0);
-        for (const DiscJob &job : main().jobs().ConvertInfos())
+        for (const DiscJob &job : main().jobs().convertInfos())
             EXPECT_NE(job.ifopath, damagedIfo);
         ASSERT_TRUE(clickCommand("bt_chapte"));
     }
@@ -241,7 +241,7 @@ TEST_F(OutsideInput, ADiscRunOnAFullDiskEndsWithTheDiskFullStopAndNoLogOffer)
     main().setPrompts(std::move(watching));
     prompts = seen;
 
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 1);
     main().outputField()->setText(disk.path());

@@ -109,7 +109,7 @@ TEST_F(OutsidePathsAndKeys, DroppedPathsGoToTheAddCommandOfTheirKind)
     for (const char *name : {"a.mp4", "b.mp4"})
         QFile::copy(test::fixture("clip.mp4"), folder.filePath(name));
     test::writeFile(folder, "notes.txt", "not a video");
-    main().AddDisc(disc());
+    main().addDisc(disc());
     waitForDiscRead();
     const QStringList discRows = rows();
     ASSERT_FALSE(discRows.isEmpty());
@@ -216,16 +216,16 @@ TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
     const QFileInfoList made = QDir(out.path()).entryInfoList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
-    EXPECT_NEAR(durationOf(made.first().filePath()), SecondsOf(main().jobs().cell(1, JobList::OriginalTime)), 0.6);
+    EXPECT_NEAR(durationOf(made.first().filePath()), secondsOf(main().jobs().cell(1, JobList::OriginalTime)), 0.6);
 }
 
 TEST_F(OutsidePathsAndKeys, TheDiscDialogsTakeAnImageAsTheyTakeTheDiscFolder)
 {
-    main().AddDisc(disc());
+    main().addDisc(disc());
     waitForDiscRead();
     const QStringList wholeDisc = rows();
     ASSERT_TRUE(clickCommand("bt_clear"));
-    main().AddIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
+    main().addIfoFiles({disc("/VIDEO_TS/VTS_02_0.IFO")});
     waitForDiscRead();
     const QStringList secondTitleSet = rows();
     ASSERT_FALSE(wholeDisc.isEmpty());
@@ -287,7 +287,7 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
         ASSERT_TRUE(test::activate(&main()));
     }
     // With files listed the disc's item is off, and so is its key.
-    main().ImportFiles({test::fixture("clip.mp4")});
+    main().importFiles({test::fixture("clip.mp4")});
     ASSERT_TRUE(listed(1));
     EXPECT_EQ(dialogOf(QKeySequence(Qt::CTRL | Qt::Key_D)), QString());
     // The menus name the keys beside their items.
@@ -302,7 +302,7 @@ TEST_F(OutsidePathsAndKeys, TheKeysOfTheDialogsOpenThemOnlyWhereTheirMenuItemIsO
 
 TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 {
-    main().ImportFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
+    main().importFiles({test::fixture("clip.mp4"), test::fixture("long.mp4"), test::fixture("clip.avi")});
     ASSERT_TRUE(listed(3));
     ASSERT_TRUE(clickCommand("bt_none"));
     QTreeView *list = main().jobView();
@@ -359,7 +359,7 @@ TEST_F(OutsidePathsAndKeys, TheListAndPreviewKeysActOnTheListButNotInATextField)
 
 TEST_F(OutsidePathsAndKeys, ConvertAndStopHaveKeysAndTheListKeysRestWhileConverting)
 {
-    main().ImportFiles({test::fixture("long.mp4")});
+    main().importFiles({test::fixture("long.mp4")});
     ASSERT_TRUE(listed(1));
     ASSERT_TRUE(chooseProfile(1));
     clickRow(0);

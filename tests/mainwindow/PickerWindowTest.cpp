@@ -50,7 +50,7 @@ protected:
 
 TEST_F(PicturesOnFirstShow, EachPickerPanelShowsItsPicturesWhenFirstOpened)
 {
-    ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return main().selection().appliedProfile > 0; }));
     const int other = main().state().chosenCategory() == 7 ? 3 : 7;
     const PickerTable::Category *hovered = PickerTable::category(other);
     // Nothing of a panel never opened was read on the way to the first paint.

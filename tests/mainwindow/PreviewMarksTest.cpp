@@ -81,7 +81,7 @@ TEST_F(PreviewMarks, ThePausedFrameIsTheSecondShownAndMarked)
 
 TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
 {
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     ASSERT_TRUE(clickCommand("bt_chapte"));
@@ -106,8 +106,8 @@ TEST_F(PreviewMarks, AChapterTakesItsEndMarkAnywhereInItsOwnRange)
     EXPECT_GT(marked.endtime, whole.begintime + 1);
     EXPECT_LT(marked.endtime, whole.endtime);
     EXPECT_LT(marked.endlba, whole.endlba);
-    EXPECT_EQ(main().jobs().cell(row, JobList::ConversionTime), TimeText(marked.endtime - marked.begintime));
-    EXPECT_EQ(skinText("End_time"), TimeText(marked.endtime));
+    EXPECT_EQ(main().jobs().cell(row, JobList::ConversionTime), timeText(marked.endtime - marked.begintime));
+    EXPECT_EQ(skinText("End_time"), timeText(marked.endtime));
 }
 
 // With nothing playing the pause object is off: it looks off, pointing at it

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
+        ASSERT_TRUE(test::waitUntil([&] { return main().selection().appliedProfile > 0; }));
     }
     QWidget *child(const char *name) { return main().findChild<QWidget *>(QLatin1String(name)); }
     PickerImage *image(const char *name) { return main().findChild<PickerImage *>(QLatin1String(name)); }
@@ -77,7 +77,7 @@ protected:
 TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
 {
     importFiles({test::fixture("long.mp4")});
-    ASSERT_EQ(main().selection().AppliedProfile, 8);  // 3GPP, a fresh user's profile
+    ASSERT_EQ(main().selection().appliedProfile, 8);  // 3GPP, a fresh user's profile
     const QString size = main().jobs().cell(0, JobList::OutputSize);
     const QString badge = badgePicture();
     const EncoderRecord before = fileRecord();
@@ -93,7 +93,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
         EXPECT_FALSE(child("pl_main")->isVisible());
         EXPECT_EQ(main().state().chosenProfile(), 8);
         EXPECT_EQ(main().state().chosenCategory(), 1);
-        EXPECT_EQ(main().selection().AppliedProfile, 8);
+        EXPECT_EQ(main().selection().appliedProfile, 8);
         EXPECT_EQ(main().jobs().cell(0, JobList::OutputSize), size);
         EXPECT_EQ(badgePicture(), badge);
         EXPECT_EQ(fileRecord().vrateopt, before.vrateopt);
@@ -110,11 +110,11 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
     windows = std::make_unique<AppWindows>(app.filePath("tarnwick"), home.filePath("state"));
     main().setPrompts(std::make_unique<FakePrompts>());
     main().show();
-    ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return main().selection().appliedProfile > 0; }));
     openPicker();
     pointAt("img_audio1", "btim_21");
     QTest::mouseClick(image("btim_21"), Qt::LeftButton);
-    EXPECT_EQ(main().selection().AppliedProfile, 17);
+    EXPECT_EQ(main().selection().appliedProfile, 17);
     EXPECT_EQ(main().state().chosenProfile(), 17);
     EXPECT_EQ(main().state().chosenCategory(), 2);
     EXPECT_TRUE(badgePicture().endsWith(QLatin1String("images/main/2.bmp"))) << badgePicture().toStdString();
@@ -125,7 +125,7 @@ TEST_F(ProfileChoiceWindow, PointingOnlyHighlightsAndAChoiceAppliesWithItsBadge)
 TEST_F(ProfileChoiceWindow, ThreeGppVideoKeepsAllButWhatItsAudioTakes)
 {
     importFiles({test::fixture("long.mp4")});
-    ASSERT_EQ(main().selection().AppliedProfile, 8);
+    ASSERT_EQ(main().selection().appliedProfile, 8);
     for (const int quality : {0, 2, 4}) {
         SCOPED_TRACE(quality);
         inSettings([quality](SettingsDialog &dialog) {
@@ -139,7 +139,7 @@ TEST_F(ProfileChoiceWindow, ThreeGppVideoKeepsAllButWhatItsAudioTakes)
         ASSERT_EQ(main().lists().audioQuality.selected, quality);
         const int amr = qRound(kAmrBitRates[quality]);
         EXPECT_EQ(fileRecord().vrateopt,
-                  QStringLiteral(" -r 25 -b %1").arg(qint64(main().selection().ProfileBitRate() - amr) * 1000));
+                  QStringLiteral(" -r 25 -b %1").arg(qint64(main().selection().profileBitRate() - amr) * 1000));
     }
 }
 
@@ -149,9 +149,9 @@ TEST_F(ProfileChoiceWindow, DiscFormatsOfferPalAndNtscAfterAnAudioProfile)
     for (const char *disc : {"DVD", "SVCD", "VCD"}) {
         SCOPED_TRACE(disc);
         chooseBySearch("layer-3");
-        ASSERT_EQ(main().selection().AppliedProfile, 17);
+        ASSERT_EQ(main().selection().appliedProfile, 17);
         chooseBySearch(disc);
-        ASSERT_TRUE(isDiscTargetProfile(main().selection().AppliedProfile));
+        ASSERT_TRUE(isDiscTargetProfile(main().selection().appliedProfile));
         inSettings([](SettingsDialog &dialog) {
             QComboBox *size = dialog.frameSize();
             EXPECT_TRUE(size->isEnabled());
@@ -171,7 +171,7 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
 {
     importFiles({test::fixture("long.mp4")});
     chooseBySearch("iphone");
-    const int chosen = main().selection().AppliedProfile;
+    const int chosen = main().selection().appliedProfile;
     ASSERT_GE(chosen, 34);
     const auto listed = [&](const char *file, const char *clip) {
         return test::waitUntil([&] {
@@ -189,13 +189,13 @@ TEST_F(ProfileChoiceWindow, AnEditionKeepsItsOwnListAndStartsFromItsOwnProfile)
     };
     start("tarnwick-wmv");
     EXPECT_EQ(main().jobs().count(), 0);
-    EXPECT_EQ(main().selection().AppliedProfile, 7);
+    EXPECT_EQ(main().selection().appliedProfile, 7);
     EXPECT_EQ(main().state().chosenProfile(), 7);
     importFiles({test::fixture("clip.avi")});
     ASSERT_TRUE(listed("queue tarnwick-wmv.json", "clip.avi"));
 
     start("tarnwick");
     ASSERT_EQ(main().jobs().count(), 1);
-    EXPECT_EQ(main().jobs().OrigInfos()[0].filename, test::fixture("long.mp4"));
-    EXPECT_EQ(main().selection().AppliedProfile, chosen);
+    EXPECT_EQ(main().jobs().origInfos()[0].filename, test::fixture("long.mp4"));
+    EXPECT_EQ(main().selection().appliedProfile, chosen);
 }

@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
 {
-    ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return main().selection().appliedProfile > 0; }));
     openPicker();
     typeIntoSearch("aiff");
     ASSERT_TRUE(child("pl_find")->isVisible());
@@ -56,10 +56,10 @@ TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
     QTest::keyClick(field(), Qt::Key_Down);
     QTest::keyClick(results(), Qt::Key_Return);
 
-    EXPECT_EQ(main().selection().AppliedProfile, 22);
+    EXPECT_EQ(main().selection().appliedProfile, 22);
     EXPECT_EQ(main().state().chosenProfile(), 22);
-    EXPECT_EQ(main().selection().ProfileName, QStringLiteral("AIFF-Audio Interchange File Format(*.aiff)"));
-    EXPECT_EQ(skinText("profilestext"), main().selection().ProfileName);
+    EXPECT_EQ(main().selection().profileName, QStringLiteral("AIFF-Audio Interchange File Format(*.aiff)"));
+    EXPECT_EQ(skinText("profilestext"), main().selection().profileName);
     EXPECT_FALSE(main().lists().frameSize.enabled);  // an audio format
     EXPECT_FALSE(child("pl_main")->isVisible());
     EXPECT_FALSE(child("pl_find")->isVisible());
@@ -67,7 +67,7 @@ TEST_F(ProfileSearchWindow, FindsAProfileWithoutAPictureAndAppliesItWithTheKeys)
 
 TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReopensOnItsCategory)
 {
-    ASSERT_TRUE(test::waitUntil([&] { return main().selection().AppliedProfile > 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return main().selection().appliedProfile > 0; }));
     openPicker();
     typeIntoSearch("H.265");
     ASSERT_EQ(shownIndexes(), QList<int>{135});
@@ -85,7 +85,7 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     QListWidget *list = results();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
 
-    EXPECT_EQ(main().selection().AppliedProfile, 135);
+    EXPECT_EQ(main().selection().appliedProfile, 135);
     EXPECT_EQ(main().state().chosenProfile(), 135);
     EXPECT_EQ(main().state().chosenCategory(), 14);
     EXPECT_EQ(main().lists().frameSize.text(), QStringLiteral("1280x720"));
@@ -104,6 +104,6 @@ TEST_F(ProfileSearchWindow, AResultClickedAppliesACurrentFormatAndThePickerReope
     ASSERT_TRUE(vp9->isVisible());
     QTest::mouseMove(vp9);
     QTest::mouseClick(vp9, Qt::LeftButton);
-    EXPECT_EQ(main().selection().AppliedProfile, 138);
-    EXPECT_EQ(main().selection().ProfileName, QStringLiteral("VP9 WebM - VP9 Video(*.webm)"));
+    EXPECT_EQ(main().selection().appliedProfile, 138);
+    EXPECT_EQ(main().selection().profileName, QStringLiteral("VP9 WebM - VP9 Video(*.webm)"));
 }

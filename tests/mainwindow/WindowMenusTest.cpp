@@ -46,7 +46,7 @@ TEST_F(WindowMenus, TheFileMenuOffersTheDiscCommandsWithTheirKeys)
     file->close();
 
     // Titles/Chapters switches the disc's views as the skin's button does.
-    main().AddDisc(test::fixturesFolder() + "/dvd/disc");
+    main().addDisc(test::fixturesFolder() + "/dvd/disc");
     waitForDiscRead();
     ASSERT_GT(main().jobs().count(), 0);
     const int titles = main().jobs().count();

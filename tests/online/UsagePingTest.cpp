@@ -78,7 +78,7 @@ protected:
 TEST_F(UsagePingTest, FirstRunRecordsTheInstallTimeAndReportsItOnce)
 {
     auto ping = start();
-    ping->StartupOnlineTasks();
+    ping->startupOnlineTasks();
 
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("tarnwick-ft.dat"))), "20261212 073005\r\n");
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("tarnwick.dat"))));
@@ -92,10 +92,10 @@ TEST_F(UsagePingTest, FirstRunRecordsTheInstallTimeAndReportsItOnce)
     EXPECT_TRUE(opener.opened.isEmpty());
 
     // Later jobs and later starts owe nothing and send nothing.
-    ping->AfterConversionJob();
+    ping->afterConversionJob();
     auto later = start();
-    later->StartupOnlineTasks();
-    later->AfterConversionJob();
+    later->startupOnlineTasks();
+    later->afterConversionJob();
     EXPECT_FALSE(later->isRunning());
     test::waitUntil([] { return false; }, 200);
     EXPECT_EQ(server.requests().size(), 1);
@@ -113,13 +113,13 @@ TEST_F(UsagePingTest, FailingServerGetsFourRequestsPerStartAndTheReportStaysOwed
 {
     server.setAnswer(LocalHttpServer::Answer::ServerError);
     auto first = start();
-    first->StartupOnlineTasks();
+    first->startupOnlineTasks();
     EXPECT_FALSE(runToEnd(*first));
     EXPECT_EQ(server.requests().size(), 4);
     EXPECT_TRUE(first->reportOwed());
 
     auto second = start();
-    second->StartupOnlineTasks();
+    second->startupOnlineTasks();
     EXPECT_FALSE(runToEnd(*second));
     EXPECT_EQ(server.requests().size(), 8);
     for (const auto &request : server.requests())
@@ -127,7 +127,7 @@ TEST_F(UsagePingTest, FailingServerGetsFourRequestsPerStartAndTheReportStaysOwed
 
     // The server is back: the next job delivers the report.
     server.setAnswer(LocalHttpServer::Answer::Ok);
-    second->AfterConversionJob();
+    second->afterConversionJob();
     EXPECT_TRUE(runToEnd(*second));
     EXPECT_EQ(server.requests().size(), 9);
     EXPECT_FALSE(second->reportOwed());
@@ -137,10 +137,10 @@ TEST_F(UsagePingTest, OneReportAtATimeAndASilentServerTimesOut)
 {
     server.setAnswer(LocalHttpServer::Answer::Hang);
     auto ping = start();
-    ping->StartupOnlineTasks();
+    ping->startupOnlineTasks();
     ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 1; }));
-    ping->StartPing();
-    ping->AfterConversionJob();
+    ping->startPing();
+    ping->afterConversionJob();
     EXPECT_TRUE(ping->isRunning());
     EXPECT_FALSE(runToEnd(*ping));
     EXPECT_EQ(server.requests().size(), 4);
@@ -151,7 +151,7 @@ TEST_F(UsagePingTest, RefusedConnectionsAreFailuresToo)
 {
     writeFile(QStringLiteral("lug.ini"), "[First]\nweb=" + LocalHttpServer::refusingBase().toEncoded() + "/r?x=1\n");
     auto ping = start();
-    ping->StartupOnlineTasks();
+    ping->startupOnlineTasks();
     EXPECT_FALSE(runToEnd(*ping));
     EXPECT_TRUE(ping->reportOwed());
 }
@@ -172,7 +172,7 @@ TEST_P(FirstRunHelpPage, OpensOnTheFirstRunOnly)
 {
     writeFile(QStringLiteral("Skin.ini"), GetParam().skinIni);
     auto first = start();
-    first->StartupOnlineTasks();
+    first->startupOnlineTasks();
     if (GetParam().expectOpened) {
         ASSERT_EQ(opener.opened.size(), 1);
         EXPECT_EQ(opener.opened.front().toString(), QString::fromUtf8(GetParam().expectOpened));
@@ -185,7 +185,7 @@ TEST_P(FirstRunHelpPage, OpensOnTheFirstRunOnly)
 
     const qsizetype openedOnFirstRun = opener.opened.size();
     auto second = start();
-    second->StartupOnlineTasks();
+    second->startupOnlineTasks();
     EXPECT_EQ(opener.opened.size(), openedOnFirstRun);
 }
 

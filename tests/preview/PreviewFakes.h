@@ -19,21 +19,21 @@ public:
 
 class FakeDiscPlayer : public DiscPlayer {
 public:
-    void InitPreviewWindow(const PreviewWindow &) override { ++inits; }
-    void Play(const QString &source) override
+    void initPreviewWindow(const PreviewWindow &) override { ++inits; }
+    void play(const QString &source) override
     {
         played.append(source);
         playing = true;
     }
-    void Stop() override { playing = false; }
-    void Pause() override { ++pauses; }
-    int Seek(int seconds) override
+    void stop() override { playing = false; }
+    void pause() override { ++pauses; }
+    int seek(int seconds) override
     {
         seeks.append(seconds);
         return seekResult;
     }
-    std::int32_t GetBeginLBA() override { return playing ? lba : -1; }
-    bool CatchPicture(const QString &path) override
+    std::int32_t beginLba() override { return playing ? lba : -1; }
+    bool catchPicture(const QString &path) override
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write("BM") == 2;
@@ -55,15 +55,15 @@ public:
 
 class FakeFilePlayer : public FilePlayer {
 public:
-    void InitPreviewWindow(const PreviewWindow &) override { ++inits; }
-    void Play(const QString &source) override
+    void initPreviewWindow(const PreviewWindow &) override { ++inits; }
+    void play(const QString &source) override
     {
         played.append(source);
         playing = true;
     }
-    void Stop() override { playing = false; }
-    void Pause() override { ++pauses; }
-    int Seek(int seconds) override
+    void stop() override { playing = false; }
+    void pause() override { ++pauses; }
+    int seek(int seconds) override
     {
         seeks.append(seconds);
         return 0;
@@ -83,7 +83,7 @@ public:
 
 class FakeHost : public PreviewHost {
 public:
-    std::optional<QString> ShowHintLine(int n) override
+    std::optional<QString> showHintLine(int n) override
     {
         hints.append(n);
         return QStringLiteral("hint %1").arg(n);
@@ -91,7 +91,7 @@ public:
     UserPrompts &prompts() override { return prompter; }
     int selectedRow() override { return selected; }
     void selectRow(int row) override { selected = row; }
-    int LongestRow() override { return longest; }
+    int longestRow() override { return longest; }
     PreviewWindow showPreviewPanel() override
     {
         panelShown = true;

@@ -33,7 +33,7 @@ struct PreviewLogic : ::testing::Test {
     {
         SourceInfo info;
         info.filename = "/videos/" + title + ".mp4";
-        info.duration = TimeText(seconds);
+        info.duration = timeText(seconds);
         JobSpan span;
         span.endtime = seconds;
         jobs.append({title, info.duration, info.duration, "", "Status"}, info, span);
@@ -50,7 +50,7 @@ struct PreviewLogic : ::testing::Test {
         convert.seconds = seconds;
         convert.endtime = seconds;
         JobSpan span{500, 9000, 0, seconds, 0};
-        jobs.append({title, TimeText(seconds), TimeText(seconds), "", "Status"}, {}, span, convert);
+        jobs.append({title, timeText(seconds), timeText(seconds), "", "Status"}, {}, span, convert);
     }
     QString status(int row = 0) const { return jobs.cell(row, JobList::Status); }
     // The file player reports a position and the timer ticks.
@@ -163,7 +163,7 @@ TEST_F(PreviewLogic, TheFrameOnScreenIsTheOneShownMarkedAndPictured)
         file.report(c.shownAt);  // paused on this frame
         EXPECT_EQ(preview.playTimeText(), c.time);
         preview.markBegin();
-        EXPECT_EQ(TimeText(jobs.JobSpans()[0].begintime), c.time);
+        EXPECT_EQ(timeText(jobs.jobSpans()[0].begintime), c.time);
         preview.takeSnapshot();
         ASSERT_EQ(host.snapshots.size(), 1);
         EXPECT_EQ(host.snapshots[0].startopt, c.picture);
@@ -294,7 +294,7 @@ TEST_F(PreviewLogic, FileMarksGiveTheEncoderItsStartAndLength)
     fileAt(210.0);
     preview.markEnd();
 
-    const JobSpan &span = jobs.JobSpans()[0];
+    const JobSpan &span = jobs.jobSpans()[0];
     EXPECT_EQ(span.begintime, 60);
     EXPECT_EQ(span.endtime, 210);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:02:30");
@@ -313,7 +313,7 @@ TEST_F(PreviewLogic, FileMarksGiveTheEncoderItsStartAndLength)
     fileAt(250.0);
     preview.markBegin();
     EXPECT_EQ(host.prompter.warnings.size(), 2);
-    EXPECT_EQ(jobs.JobSpans()[0], span);
+    EXPECT_EQ(jobs.jobSpans()[0], span);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:02:30");
 }
 
@@ -327,13 +327,13 @@ TEST_F(PreviewLogic, DiscMarksStoreTheSectorsBeingPlayed)
     disc.lba = 2500;
     preview.markEnd();
 
-    const JobSpan &span = jobs.JobSpans()[0];
+    const JobSpan &span = jobs.jobSpans()[0];
     EXPECT_EQ(span.beginlba, 1500);
     EXPECT_EQ(span.endlba, 2500);
     EXPECT_EQ(span.begintime, 20);
     EXPECT_EQ(span.endtime, 60);
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:00:40");
-    EXPECT_EQ(discInputText(jobs.ConvertInfos()[0], span), "vts://02*1500*2500*0x81*0x20*//media/dvd");
+    EXPECT_EQ(discInputText(jobs.convertInfos()[0], span), "vts://02*1500*2500*0x81*0x20*//media/dvd");
 }
 
 TEST_F(PreviewLogic, StepsOfThirtySeconds)

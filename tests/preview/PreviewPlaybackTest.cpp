@@ -67,7 +67,7 @@ public:
     ConversionRunner *runner = nullptr;
     int picturesDone = 0;
 
-    std::optional<QString> ShowHintLine(int n) override { return FakeHost::ShowHintLine(n); }
+    std::optional<QString> showHintLine(int n) override { return FakeHost::showHintLine(n); }
     UserPrompts &prompts() override { return FakeHost::prompts(); }
     QString outputFolderText() override { return FakeHost::outputFolderText(); }
     EncoderChoices choicesFor(int) override { return choices; }
@@ -114,13 +114,13 @@ struct Playback : ::testing::Test {
     {
         SourceInfo info;
         info.filename = fixture(name);
-        info.duration = TimeText(seconds);
+        info.duration = timeText(seconds);
         info.channels = " stereo";
         JobSpan span;
         span.endtime = seconds;
         jobs.append({QFileInfo(name).completeBaseName(), info.duration, info.duration, "", "Status"}, info, span);
     }
-    int shownSeconds() const { return SecondsOf(preview.playTimeText()); }
+    int shownSeconds() const { return secondsOf(preview.playTimeText()); }
     bool waitForShown(int seconds, int ms = 15000)
     {
         return waitUntil([&] { return shownSeconds() >= seconds; }, ms);
@@ -135,13 +135,13 @@ TEST(DvdPlayStream, ServesExactlyTheRangeAndFindsItsVobus)
     SharedState state;
     TitleReader reader(jobs, state);
     reader.titlesOnly = false;
-    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    ASSERT_TRUE(reader.readIfo(discIfo(1)));
     // The third chapter of title 1 starts on a cell, so on a VOBU.
     int row = -1;
     for (int r = 0; r < jobs.count() && row < 0; ++r)
         row = jobs.row(r).title.trimmed() == "Chapter_03" ? r : -1;
     ASSERT_GE(row, 0);
-    const DiscJob &convert = jobs.ConvertInfos()[row];
+    const DiscJob &convert = jobs.convertInfos()[row];
     const JobSpan whole{convert.beginlba, convert.endlba, 0, 0, 0};
 
     auto index = std::make_shared<DvdNavIndex>();
@@ -189,12 +189,12 @@ TEST_F(Playback, FilePreviewReportsPositionsSeeksAndStopsAtTheEnd)
 TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
 {
     reader.titlesOnly = false;
-    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    ASSERT_TRUE(reader.readIfo(discIfo(1)));
     host.selected = -1;
     for (int r = 0; r < jobs.count() && host.selected < 0; ++r)
         host.selected = jobs.row(r).title.trimmed() == "Chapter_01" ? r : -1;
     ASSERT_GE(host.selected, 0);
-    const DiscJob convert = jobs.ConvertInfos()[host.selected];
+    const DiscJob convert = jobs.convertInfos()[host.selected];
     ASSERT_EQ(convert.seconds, 3);
 
     state.setFileMode(false);
@@ -203,14 +203,14 @@ TEST_F(Playback, DiscChapterPlaysItsRangeAndStopsAfterItsLength)
     ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); })) << "playback did not start";
     QElapsedTimer playing;
     playing.start();
-    const std::int32_t lba = disc.GetBeginLBA();
+    const std::int32_t lba = disc.beginLba();
     EXPECT_GE(lba, convert.beginlba);
     EXPECT_LE(lba, convert.endlba);
 
     ASSERT_TRUE(waitUntil([&] { return !state.previewing(); }, 10000));
     EXPECT_GE(playing.elapsed(), 2500);
     EXPECT_EQ(jobs.cell(host.selected, JobList::Status), "Stop");
-    EXPECT_LT(disc.GetBeginLBA(), 0);
+    EXPECT_LT(disc.beginLba(), 0);
 }
 
 TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
@@ -224,18 +224,18 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
     preview.markBegin();
     preview.takeSnapshot();
     preview.takeSnapshot();
-    ASSERT_TRUE(waitForShown(SecondsOf(preview.playTimeText()) + 4));
+    ASSERT_TRUE(waitForShown(secondsOf(preview.playTimeText()) + 4));
     preview.markEnd();
 
     // The marks are where the frames on screen were, to the millisecond.
-    const JobSpan span = jobs.JobSpans()[0];
+    const JobSpan span = jobs.jobSpans()[0];
     const double length = (span.endMs() - span.beginMs()) / 1000.0;
     EXPECT_GE(span.begintime, 10);
     EXPECT_GE(length, 4);
     EncoderRecord rec;
     fillOptionPieces(rec, mp4Choices(), EncoderMode::File, " stereo", span, {});
-    EXPECT_EQ(rec.startopt, " -ss " + TimeTextMs(span.beginMs()));
-    EXPECT_EQ(rec.lengthopt, " -t " + TimeTextMs(span.endMs() - span.beginMs()));
+    EXPECT_EQ(rec.startopt, " -ss " + timeTextMs(span.beginMs()));
+    EXPECT_EQ(rec.lengthopt, " -t " + timeTextMs(span.endMs() - span.beginMs()));
 
     ASSERT_TRUE(waitUntil([&] { return host.picturesDone == 2; }, 30000));
     EXPECT_TRUE(host.prompter.warnings.isEmpty()) << host.prompter.warnings.join('|').toStdString();
@@ -251,11 +251,11 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
 
 TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
 {
-    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    ASSERT_TRUE(reader.readIfo(discIfo(1)));
     host.selected = 0;  // Title_01
     jobs.convertInfo(0).audioid = "0x81";  // German
     jobs.convertInfo(0).subid = "0x20";
-    const DiscJob convert = jobs.ConvertInfos()[0];
+    const DiscJob convert = jobs.convertInfos()[0];
     preview.play();
     ASSERT_TRUE(waitForShown(1));
     EXPECT_EQ(disc.playingStreams().audio, 0x81);
@@ -266,7 +266,7 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
     preview.takeSnapshot();
     preview.markEnd();
 
-    const JobSpan span = jobs.JobSpans()[0];
+    const JobSpan span = jobs.jobSpans()[0];
     EXPECT_GE(span.beginlba, convert.beginlba);
     EXPECT_GT(span.endlba, span.beginlba);
     EXPECT_LE(span.endlba, convert.endlba);
@@ -290,9 +290,9 @@ TEST_F(Playback, DiscMarksConvertJustTheMarkedSectorsAndPicturesGetNewNames)
 
 TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
 {
-    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
+    ASSERT_TRUE(reader.readIfo(discIfo(1)));
     host.selected = 0;  // Title_01
-    const DiscJob convert = jobs.ConvertInfos()[0];
+    const DiscJob convert = jobs.convertInfos()[0];
     // The bar's middle is half the row's length: what converts of the title.
     const int middle = static_cast<int>(convert.seconds / 2);
     ASSERT_GE(middle, 2);
@@ -310,7 +310,7 @@ TEST_F(Playback, ReleasingTheBarSeeksTheDiscToThatSecondOfTheRow)
     preview.seekTo(5000);
     EXPECT_EQ(preview.playSecs(), middle);
     ASSERT_TRUE(waitUntil([&] { return preview.discTimerActive(); }, 5000)) << "no playback after the seek";
-    const std::int32_t lba = disc.GetBeginLBA();
+    const std::int32_t lba = disc.beginLba();
     EXPECT_GE(lba, index->sectorAt(start + middle - 0.5, -1));
     EXPECT_LE(lba, index->sectorAt(start + middle + 1.5, -1));
 }

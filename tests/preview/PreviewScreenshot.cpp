@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     QObject::connect(&preview, &PreviewController::playTimeChanged, position, &QLabel::setText);
 
     if (source.endsWith(QLatin1String(".IFO"), Qt::CaseInsensitive)) {
-        if (!reader.ReadIfo(source))
+        if (!reader.readIfo(source))
             return 1;
         if (argc > 4) {
             jobs.convertInfo(0).audioid = QString::fromLatin1(argv[3]);
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     } else {
         SourceInfo info;
         info.filename = source;
-        info.duration = TimeText(3600);
+        info.duration = timeText(3600);
         jobs.append({QStringLiteral("file"), {}, {}, {}, {}}, info, {0, 0, 0, 3600, 0});
     }
     host.selected = 0;

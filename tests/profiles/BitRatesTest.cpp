@@ -20,15 +20,15 @@ JobList::Row titled(const char *title)
 TEST(VideoRatesLine, FirstTokenIsTheLowestQuality)
 {
     VideoRates rates;
-    SetVideoRates(rates, QStringLiteral("300 500 800 1000 1500"));
+    setVideoRates(rates, QStringLiteral("300 500 800 1000 1500"));
     EXPECT_EQ(rates, (VideoRates{"1500", "1000", "800", "500", "300"}));
 
     // A short line reaches only the low qualities; "*" stores nothing.
-    SetVideoRates(rates, QStringLiteral("100 200 9999 9998 9997 9996"));
+    setVideoRates(rates, QStringLiteral("100 200 9999 9998 9997 9996"));
     EXPECT_EQ(rates, (VideoRates{"9997", "9998", "9999", "200", "100"}));
-    SetVideoRates(rates, QStringLiteral("50 60"));
+    setVideoRates(rates, QStringLiteral("50 60"));
     EXPECT_EQ(rates, (VideoRates{"9997", "9998", "9999", "60", "50"}));
-    SetVideoRates(rates, QStringLiteral("*"));
+    setVideoRates(rates, QStringLiteral("*"));
     EXPECT_EQ(rates[4], QStringLiteral("50"));
 }
 
@@ -87,17 +87,17 @@ TEST(ProfileBitRate, Cases)
         in.videoQuality = c.q;
         in.audioQuality = c.a;
         in.rates = c.rates;
-        EXPECT_EQ(ProfileBitRate(in), c.expected) << c.profile << " " << c.size << " q" << c.q << " a" << c.a;
+        EXPECT_EQ(profileBitRate(in), c.expected) << c.profile << " " << c.size << " q" << c.q << " a" << c.a;
     }
 }
 
 TEST(FormatSizeMB, FiveSignificantDigitsTwoDecimals)
 {
-    EXPECT_EQ(FormatSizeMB(128, 60), QStringLiteral("0.92MB"));
-    EXPECT_EQ(FormatSizeMB(0, 60), QStringLiteral("0.00MB"));
-    EXPECT_EQ(FormatSizeMB(1726, 3600), QStringLiteral("740.72MB"));
+    EXPECT_EQ(formatSizeMb(128, 60), QStringLiteral("0.92MB"));
+    EXPECT_EQ(formatSizeMb(0, 60), QStringLiteral("0.00MB"));
+    EXPECT_EQ(formatSizeMb(1726, 3600), QStringLiteral("740.72MB"));
     // 12345.678... keeps five significant digits: 12346.
-    EXPECT_EQ(FormatSizeMB(12345.678 * 8 * 1024 * 1024 / 1000, 1), QStringLiteral("12346.00MB"));
+    EXPECT_EQ(formatSizeMb(12345.678 * 8 * 1024 * 1024 / 1000, 1), QStringLiteral("12346.00MB"));
 }
 
 TEST(RefreshOutputSizes, EveryRowFromItsDuration)
@@ -109,7 +109,7 @@ TEST(RefreshOutputSizes, EveryRowFromItsDuration)
     c.duration = QStringLiteral("garbage");
     for (const auto &info : {a, b, c})
         jobs.append(titled("t"), info, JobSpan{});
-    RefreshOutputSizes(jobs, 128);
+    refreshOutputSizes(jobs, 128);
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), QStringLiteral("0.92MB"));
     EXPECT_EQ(jobs.cell(1, JobList::OutputSize), QStringLiteral("54.93MB"));
     EXPECT_EQ(jobs.cell(2, JobList::OutputSize), QStringLiteral("0.00MB"));

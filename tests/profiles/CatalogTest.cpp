@@ -13,7 +13,7 @@ TEST(Catalog, NamesEndInTheirExtensionAndTheGapsHaveNone)
         if (!name)
             continue;
         ++named;
-        const QString ext = ProfileExtension(*name);
+        const QString ext = profileExtension(*name);
         ASSERT_TRUE(ext.startsWith(u'.')) << k;
         EXPECT_TRUE(name->endsWith(QStringLiteral("(*") + ext + u')')) << k;
     }
@@ -27,13 +27,13 @@ TEST(Catalog, NamesAndExtensionsAsShown)
     EXPECT_EQ(*profileDisplayName(27),
               QString::fromUtf8("iPod(320\xC3\x97"
                                 "240)MPEG-4 Codec(*.mp4)"));
-    EXPECT_EQ(ProfileExtension(*profileDisplayName(27)), QStringLiteral(".mp4"));
+    EXPECT_EQ(profileExtension(*profileDisplayName(27)), QStringLiteral(".mp4"));
     for (int k : {53, 54, 55, 123})
-        EXPECT_EQ(ProfileExtension(*profileDisplayName(k)), QStringLiteral(".MP4")) << k;
+        EXPECT_EQ(profileExtension(*profileDisplayName(k)), QStringLiteral(".MP4")) << k;
     EXPECT_EQ(*profileDisplayName(8), *profileDisplayName(68));
-    EXPECT_EQ(ProfileExtension(*profileDisplayName(78)), QStringLiteral(".wmv"));
-    EXPECT_EQ(ProfileExtension(QString()), QString());
-    EXPECT_EQ(ProfileExtension(QStringLiteral("no star")), QString());
+    EXPECT_EQ(profileExtension(*profileDisplayName(78)), QStringLiteral(".wmv"));
+    EXPECT_EQ(profileExtension(QString()), QString());
+    EXPECT_EQ(profileExtension(QStringLiteral("no star")), QString());
 }
 
 TEST(Catalog, Groups)
@@ -61,7 +61,7 @@ TEST(Catalog, CurrentFormatsFollowThePickersOwnNumbers)
     for (const auto &c : cases) {
         const auto name = profileDisplayName(c.k);
         ASSERT_TRUE(name) << c.k;
-        EXPECT_EQ(ProfileExtension(*name), QLatin1String(c.extension)) << c.k;
+        EXPECT_EQ(profileExtension(*name), QLatin1String(c.extension)) << c.k;
         EXPECT_TRUE(isCurrentFormat(c.k)) << c.k;
         EXPECT_EQ(isAudioOnly(c.k), c.audioOnly) << c.k;
         EXPECT_EQ(hasQualitySteps(c.k), c.qualitySteps) << c.k;

@@ -19,7 +19,7 @@ TEST(EditionDefaults, KeywordsInOrder)
     };
     for (const auto &c : cases) {
         int category = 9;
-        EXPECT_EQ(EditionDefaults(QString::fromLatin1(c.name), category), c.profile) << c.name;
+        EXPECT_EQ(editionDefaults(QString::fromLatin1(c.name), category), c.profile) << c.name;
         EXPECT_EQ(category, c.category) << c.name;
     }
 }
@@ -37,7 +37,7 @@ TEST(OpenProfilePicker, FullPickerShowsTheCategoryOfTheProfile)
                  {99, "pl_animation", 13}, {27, "", 13},         {59, "", 13},         {137, "pl_current", 14},
                  {141, "pl_current", 14},  {131, "pl_video1", 1}};
     for (const auto &c : cases) {
-        const PickerPlan plan = OpenProfilePicker(c.k, state);
+        const PickerPlan plan = planProfilePicker(c.k, state);
         EXPECT_TRUE(plan.fullPicker);
         EXPECT_EQ(plan.shownPanel, QLatin1String(c.panel)) << c.k;
         EXPECT_EQ(state.chosenCategory(), c.category) << c.k;
@@ -48,7 +48,7 @@ TEST(OpenProfilePicker, EditionsAndRefusal)
 {
     SharedState state;
     state.setExecutableName(QStringLiteral("plimo-ipod"));
-    PickerPlan plan = OpenProfilePicker(27, state);
+    PickerPlan plan = planProfilePicker(27, state);
     EXPECT_EQ(plan.panelAlone, QStringLiteral("pl_ipod"));
     EXPECT_EQ(plan.aloneLeft, 88);
     EXPECT_TRUE(plan.hidePreviewPanel);
@@ -57,13 +57,13 @@ TEST(OpenProfilePicker, EditionsAndRefusal)
     EXPECT_EQ(plan.imageTops[6].top, 292);
 
     state.setExecutableName(QStringLiteral("Audio"));
-    plan = OpenProfilePicker(17, state);
+    plan = planProfilePicker(17, state);
     EXPECT_EQ(plan.imageTops.last().image, 20);
     EXPECT_FALSE(plan.hidePreviewPanel);
 
     state.setExecutableName(QStringLiteral("wmv"));
-    EXPECT_TRUE(OpenProfilePicker(7, state).noPicker);
+    EXPECT_TRUE(planProfilePicker(7, state).noPicker);
 
     state.setConverting(true);
-    EXPECT_TRUE(OpenProfilePicker(7, state).refused);
+    EXPECT_TRUE(planProfilePicker(7, state).refused);
 }

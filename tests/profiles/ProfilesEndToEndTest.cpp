@@ -139,7 +139,7 @@ TEST_P(EveryProfile, ConvertsAClipThatAPlayerOpens)
     IniFile choices(dir.filePath(QStringLiteral("pro tarnwick.ini")));
     ProfileSelection selection(state, lists);
     selection.setChoicesIni(&choices);
-    ASSERT_TRUE(selection.ApplyProfile(k));
+    ASSERT_TRUE(selection.applyProfile(k));
 
     // The profile at its default choices, as the settings lists hold them.
     const EncoderChoices c = currentChoices(state, selection, lists);

@@ -38,7 +38,7 @@ protected:
         selection.settingsLoaded = true;
         // As the window does: the list's owner writes the sizes.
         QObject::connect(&selection, &ProfileSelection::bitRateChanged, &selection,
-                         [this](int kbps) { RefreshOutputSizes(jobs, kbps); });
+                         [this](int kbps) { refreshOutputSizes(jobs, kbps); });
     }
 
     // A click on the profile's picture.
@@ -65,14 +65,14 @@ protected:
 TEST_F(Selection, DefaultsWhenNothingIsStored)
 {
     click(7);
-    EXPECT_EQ(selection.ProfileName, QStringLiteral("WMV-Windows Media Video(*.wmv)"));
+    EXPECT_EQ(selection.profileName, QStringLiteral("WMV-Windows Media Video(*.wmv)"));
     EXPECT_EQ(lists.frameSize.selected, 1);
     EXPECT_EQ(lists.videoQuality.selected, 2);
     EXPECT_EQ(lists.audioQuality.selected, 2);
     EXPECT_EQ(lists.channel.entries, (QStringList{"Mono", "Stereo"}));
     EXPECT_EQ(lists.channel.selected, 1);
     EXPECT_TRUE(selection.formatopt.contains(QLatin1String("wmv2")));
-    EXPECT_EQ(selection.AppliedProfile, 7);
+    EXPECT_EQ(selection.appliedProfile, 7);
 }
 
 TEST_F(Selection, CurrentFormatsChooseAConstantQualityPerStep)
@@ -185,15 +185,15 @@ TEST_F(Selection, DiscFormatsListPalAndNtscWithTheOtherListsDisabled)
     EXPECT_FALSE(lists.videoQuality.enabled);
     EXPECT_FALSE(lists.audioQuality.enabled);
     EXPECT_FALSE(lists.channel.enabled);
-    EXPECT_EQ(selection.ProfileBitRate(), 3222);
+    EXPECT_EQ(selection.profileBitRate(), 3222);
 }
 
 TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
 {
     click(27);
     click(134);
-    EXPECT_EQ(selection.AppliedProfile, 134);
-    EXPECT_EQ(selection.ProfileName, *profileDisplayName(27));
+    EXPECT_EQ(selection.appliedProfile, 134);
+    EXPECT_EQ(selection.profileName, *profileDisplayName(27));
     click(52);
     EXPECT_TRUE(choices->sectionKeys(QStringLiteral("52")).isEmpty());
     EXPECT_TRUE(choices->sectionKeys(QStringLiteral("134")).isEmpty());
@@ -203,7 +203,7 @@ TEST_F(Selection, UnnamedIndexKeepsTheNameAndStoresNothing)
     fresh.setAppFolder(test::appFolder());
     fresh.setChosenProfile(134);
     ProfileSelection first{fresh, lists};
-    ASSERT_TRUE(first.ApplyProfile(134));
+    ASSERT_TRUE(first.applyProfile(134));
     EXPECT_EQ(first.extension(), QString());
     EXPECT_EQ(first.formatopt, QString());
 }
@@ -217,15 +217,15 @@ TEST_F(Selection, SizesAndRatesFromTheFileAndTheEstimateFollows)
     jobs.append(titled("clip"), info, JobSpan{});
 
     state.setChosenProfile(1);
-    ASSERT_TRUE(selection.ApplyProfile(1));
+    ASSERT_TRUE(selection.applyProfile(1));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"320x240", "640x480"}));
     EXPECT_EQ(selection.videoRates, (VideoRates{"1500", "1000", "800", "500", "300"}));
     EXPECT_EQ(selection.formatopt, QStringLiteral(" -f mp4 "));
-    EXPECT_EQ(jobs.cell(0, JobList::OutputSize), FormatSizeMB(selection.ProfileBitRate(), 60));
+    EXPECT_EQ(jobs.cell(0, JobList::OutputSize), formatSizeMb(selection.profileBitRate(), 60));
 
     // A frame-size line with a leading space lists nothing: "No Video".
     state.setChosenProfile(2);
-    ASSERT_TRUE(selection.ApplyProfile(2));
+    ASSERT_TRUE(selection.applyProfile(2));
     EXPECT_EQ(lists.frameSize.entries, (QStringList{"No Video"}));
     EXPECT_FALSE(lists.frameSize.enabled);
     EXPECT_EQ(lists.videoQuality.entries.last(), QStringLiteral("No Video"));
@@ -237,10 +237,10 @@ TEST_F(Selection, MissingFileLeavesTheListsAsTheyWere)
     const QStringList sizes = lists.frameSize.entries;
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("missing.pop")));
     state.setChosenProfile(7);
-    EXPECT_FALSE(selection.ApplyProfile(7));
-    EXPECT_EQ(selection.ProfileName, *profileDisplayName(7));
+    EXPECT_FALSE(selection.applyProfile(7));
+    EXPECT_EQ(selection.profileName, *profileDisplayName(7));
     EXPECT_EQ(lists.frameSize.entries, sizes);
-    EXPECT_EQ(selection.AppliedProfile, 27);
+    EXPECT_EQ(selection.appliedProfile, 27);
 }
 
 TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
@@ -257,7 +257,7 @@ TEST_F(Selection, AChoiceMakesTheProfileCurrentWithTheBadgeOfItsCategory)
         EXPECT_EQ(state.chosenProfile(), c.profile);
         EXPECT_EQ(state.chosenCategory(), c.category);
         EXPECT_EQ(shownCategory, c.category);
-        EXPECT_EQ(selection.AppliedProfile, c.profile);
+        EXPECT_EQ(selection.appliedProfile, c.profile);
     }
 }
 

@@ -52,7 +52,7 @@ protected:
         selection.setChoicesIni(choices.get());
         selection.settingsLoaded = true;
         state.setChosenProfile(27);
-        ASSERT_TRUE(selection.ApplyProfile(27));
+        ASSERT_TRUE(selection.applyProfile(27));
         set.attach(state, lists, selection, prompts, &folders);
     }
 
@@ -100,7 +100,7 @@ TEST_F(SettingsDialogTest, ListsMirrorTheAppliedProfileAndOkStoresTheChoices)
     set.cancelChoices();
     EXPECT_EQ(state.highestSlot(), 7);
     state.setChosenProfile(17);
-    ASSERT_TRUE(selection.ApplyProfile(17));
+    ASSERT_TRUE(selection.applyProfile(17));
     EXPECT_FALSE(set.frameSize()->isEnabled());
     EXPECT_EQ(set.videoQuality()->currentText(), QStringLiteral("No Video"));
 }
@@ -115,7 +115,7 @@ TEST_F(SettingsDialogTest, LeavingTheSizeBoxWarnsPerBadNumber)
               QStringLiteral("Invalid height or width, please input again or select from the pull-down menu."));
 
     state.setChosenProfile(114);
-    ASSERT_TRUE(selection.ApplyProfile(114));
+    ASSERT_TRUE(selection.applyProfile(114));
     prompts.warnings.clear();
     set.checkFrameSize();
     EXPECT_EQ(prompts.warnings.size(), 2);  // PAL holds no "x"

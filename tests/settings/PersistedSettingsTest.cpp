@@ -63,10 +63,10 @@ protected:
 
 TEST_F(Settings, FirstStartDefaults)
 {
-    EXPECT_TRUE(settings.LoadSettings(state, selection));
+    EXPECT_TRUE(settings.loadSettings(state, selection));
     EXPECT_EQ(state.chosenCategory(), 1);
     EXPECT_EQ(state.chosenProfile(), 8);
-    EXPECT_EQ(selection.AppliedProfile, 8);
+    EXPECT_EQ(selection.appliedProfile, 8);
     EXPECT_EQ(state.outputFolder(), defaultOutputDir());
     EXPECT_TRUE(state.outputFolder().endsWith(QLatin1String("/Tarnwick/")));
     EXPECT_EQ(state.highestSlot(), 3);
@@ -74,28 +74,28 @@ TEST_F(Settings, FirstStartDefaults)
     EXPECT_TRUE(selection.settingsLoaded);
 
     // Both files appear with the first writes.
-    settings.SaveSettings(state);
+    settings.saveSettings(state);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("tarnwick.ini"))));
 }
 
 TEST_F(Settings, StoredValuesAndTheirCorrections)
 {
     writeSettings("[profiles]\nselcetindex=-1\nselcetsubindex=-1\nFinishSelcet=2\n[ThCount]\nThCount=25\n");
-    settings.LoadSettings(state, selection);
+    settings.loadSettings(state, selection);
     EXPECT_EQ(state.chosenCategory(), 1);
     EXPECT_EQ(state.chosenProfile(), 103);
-    EXPECT_EQ(selection.AppliedProfile, 103);
+    EXPECT_EQ(selection.appliedProfile, 103);
     EXPECT_EQ(state.completionChoice(), 2);
     EXPECT_EQ(state.highestSlot(), 10);
 
     writeSettings("[ThCount]\nThCount=-4\n");
-    settings.LoadSettings(state, selection);
+    settings.loadSettings(state, selection);
     EXPECT_EQ(state.highestSlot(), 0);
 
     // An edition keyword sets the category at every start.
     state.setExecutableName(QStringLiteral("tarnwick-ipod"));
     writeSettings("[profiles]\nselcetindex=7\n");
-    settings.LoadSettings(state, selection);
+    settings.loadSettings(state, selection);
     EXPECT_EQ(state.chosenCategory(), 3);
     EXPECT_EQ(state.chosenProfile(), 27);
 }
@@ -115,7 +115,7 @@ TEST_F(Settings, AnEditionStartsFromItsOwnDefaultOverAProfileItDoesNotOffer)
         SCOPED_TRACE(c.exeName + std::to_string(c.saved));
         state.setExecutableName(QString::fromLatin1(c.exeName));
         writeSettings(QByteArray("[profiles]\nselcetsubindex=") + QByteArray::number(c.saved) + '\n');
-        settings.LoadSettings(state, selection);
+        settings.loadSettings(state, selection);
         EXPECT_EQ(state.chosenProfile(), c.started);
         EXPECT_TRUE(editionOffers(state.executableName(), state.chosenProfile()));
     }
@@ -130,11 +130,11 @@ TEST_F(Settings, SurviveARestartByteForByte)
                               "[Load]\nMain=0\n"
                               "[BluRay]\nPath=/media/disc\n";
     writeSettings(stored);
-    ASSERT_TRUE(settings.LoadSettings(state, selection));
+    ASSERT_TRUE(settings.loadSettings(state, selection));
     EXPECT_EQ(state.outputFolder(), QStringLiteral("/tmp/out dir/"));
     EXPECT_EQ(state.chosenProfile(), 36);
     EXPECT_EQ(state.highestSlot(), 5);
-    settings.SaveSettings(state);
+    settings.saveSettings(state);
     EXPECT_EQ(readSettings(), stored);
 
     // The next run reads what this one wrote.
@@ -143,7 +143,7 @@ TEST_F(Settings, SurviveARestartByteForByte)
     next.setExecutableName(state.executableName());
     ProfileSelection nextSelection{next, lists};
     PersistedSettings again{dir.path(), QStringLiteral("tarnwick")};
-    ASSERT_TRUE(again.LoadSettings(next, nextSelection));
+    ASSERT_TRUE(again.loadSettings(next, nextSelection));
     EXPECT_EQ(next.chosenCategory(), 4);
     EXPECT_EQ(next.completionChoice(), 1);
 }
@@ -152,7 +152,7 @@ TEST_F(Settings, MissingProfileDataStillLoadsTheRest)
 {
     writeSettings("[profiles]\nFinishSelcet=2\n[ThCount]\nThCount=6\n");
     selection.setProfilesPopPath(dir.filePath(QStringLiteral("no such.pop")));
-    EXPECT_FALSE(settings.LoadSettings(state, selection));
+    EXPECT_FALSE(settings.loadSettings(state, selection));
     EXPECT_EQ(state.completionChoice(), 2);
     EXPECT_EQ(state.highestSlot(), 6);
 }
@@ -161,12 +161,12 @@ TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
 {
     for (const char *index : {"0", "500", "-7", "2147483647"}) {
         writeSettings(QByteArray("[profiles]\nselcetindex=4\nselcetsubindex=") + index + "\n");
-        ASSERT_TRUE(settings.LoadSettings(state, selection)) << index;
+        ASSERT_TRUE(settings.loadSettings(state, selection)) << index;
         EXPECT_EQ(state.chosenProfile(), 8) << index;
         EXPECT_EQ(state.chosenCategory(), 1) << index;
-        EXPECT_EQ(selection.AppliedProfile, 8) << index;
-        EXPECT_FALSE(selection.ProfileName.isEmpty()) << index;
-        EXPECT_TRUE(settings.SaveSettings(state));
+        EXPECT_EQ(selection.appliedProfile, 8) << index;
+        EXPECT_FALSE(selection.profileName.isEmpty()) << index;
+        EXPECT_TRUE(settings.saveSettings(state));
         EXPECT_TRUE(readSettings().contains("selcetsubindex=8\n")) << readSettings().constData();
     }
 }
@@ -174,9 +174,9 @@ TEST_F(Settings, AProfileIndexThatNamesNoProfileFallsBackToTheDefault)
 TEST_F(Settings, ARelativeOutputFolderIsTakenFromTheHomeFolder)
 {
     writeSettings("[output]\npath=Videos\n");
-    settings.LoadSettings(state, selection);
+    settings.loadSettings(state, selection);
     EXPECT_EQ(state.outputFolder(), QDir::homePath() + QStringLiteral("/Videos"));
-    EXPECT_TRUE(settings.SaveSettings(state));
+    EXPECT_TRUE(settings.saveSettings(state));
     EXPECT_TRUE(readSettings().contains("path=" + QDir::homePath().toUtf8() + "/Videos\n"));
 }
 
@@ -190,8 +190,8 @@ TEST(SettingsSave, ASettingsFolderThatCannotBeWrittenIsReported)
     SettingsLists lists;
     ProfileSelection selection{state, lists};
     PersistedSettings settings{notAFolder, QStringLiteral("tarnwick")};
-    settings.LoadSettings(state, selection);
-    EXPECT_FALSE(settings.SaveSettings(state));
+    settings.loadSettings(state, selection);
+    EXPECT_FALSE(settings.saveSettings(state));
 }
 
 TEST(SettingsSave, OnlySettingsFilesTooLargeToBeOursAreSetAside)

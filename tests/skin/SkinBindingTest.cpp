@@ -59,7 +59,7 @@ TEST(SkinBinding, BindsWhatTheSkinHasAndPutsItInItsStartState)
     SkinForm form(doc, doc.forms.front());
     form.object(QStringLiteral("play_bar"))->setPosition(500);
     SkinBinding binding;
-    binding.BindSkinObjects(&form);
+    binding.bindSkinObjects(&form);
 
     EXPECT_FALSE(form.object(QStringLiteral("convertinfo"))->isVisible());
     EXPECT_EQ(form.object(QStringLiteral("play_bar"))->position(), 0);
@@ -68,9 +68,9 @@ TEST(SkinBinding, BindsWhatTheSkinHasAndPutsItInItsStartState)
     EXPECT_EQ(binding.object(QStringLiteral("filename")), nullptr);
 
     // Objects the skin lacks are skipped, not a fault.
-    binding.SetSkinText(QStringLiteral("filename"), QStringLiteral("x"));
-    binding.SetFillFraction(QStringLiteral("usedtime"), 10);
-    binding.SetSkinText(QStringLiteral("hint"), QStringLiteral("Ready"));
+    binding.setSkinText(QStringLiteral("filename"), QStringLiteral("x"));
+    binding.setFillFraction(QStringLiteral("usedtime"), 10);
+    binding.setSkinText(QStringLiteral("hint"), QStringLiteral("Ready"));
     EXPECT_EQ(form.object(QStringLiteral("hint"))->text(), QStringLiteral("Ready"));
 }
 
@@ -88,19 +88,19 @@ TEST(SkinBinding, FillWidthsComeFromSkinIniWhateverTheSectionsCase)
     const SkinDocument doc = document(kForm);
     SkinForm form(doc, doc.forms.front());
     SkinBinding binding;
-    binding.BindSkinObjects(&form);
+    binding.bindSkinObjects(&form);
     binding.setSkinIni(&ini);
 
-    binding.SetFillFraction(QStringLiteral("playpos"), 10000);
+    binding.setFillFraction(QStringLiteral("playpos"), 10000);
     EXPECT_EQ(form.object(QStringLiteral("playpos"))->rect(), QRect(100, 50, 100, 4));
-    binding.SetFillFraction(QStringLiteral("convertpos"), 10000);
+    binding.setFillFraction(QStringLiteral("convertpos"), 10000);
     EXPECT_EQ(form.object(QStringLiteral("convertpos"))->rect(), QRect(10, 60, 9999, 8));
     // Each fill starts again from the rectangle kept at binding time.
-    binding.SetFillFraction(QStringLiteral("playpos"), 5000);
+    binding.setFillFraction(QStringLiteral("playpos"), 5000);
     EXPECT_EQ(form.object(QStringLiteral("playpos"))->rect(), QRect(100, 50, 50, 4));
 
     SkinBinding withoutIni;
-    withoutIni.BindSkinObjects(&form);
-    withoutIni.SetFillFraction(QStringLiteral("playpos"), 10000);
+    withoutIni.bindSkinObjects(&form);
+    withoutIni.setFillFraction(QStringLiteral("playpos"), 10000);
     EXPECT_EQ(form.object(QStringLiteral("playpos"))->rect().width(), 263);
 }

@@ -101,7 +101,7 @@ TEST(SkinLayout, DefaultsApplyWhereSkinIniIsSilent)
     test::DemoWindow window(dir.path());
     auto skinIni = SkinLayout::openSkinIni(dir.path());
     ASSERT_NE(skinIni, nullptr);
-    window.layout().LoadSkinLayout(*skinIni, nullptr);
+    window.layout().loadSkinLayout(*skinIni, nullptr);
 
     for (const char *name : {"bt_open", "bt_start", "Bt_Convertstop", "lv", "pl_play"})
         EXPECT_EQ(child(window, name)->geometry(), QRect(6, 6, 6, 6)) << name;

@@ -29,7 +29,7 @@ QString sourceData(const QString &name)
     return QStringLiteral(TW_SOURCE_DATA "/") + name;
 }
 
-// A small stand-in for the program's windows: the controls ApplyUiTexts
+// A small stand-in for the program's windows: the controls applyUiTexts
 // looks for, by their names.
 struct Windows {
     QWidget main;
@@ -82,7 +82,7 @@ TEST(UiTexts, CaptionsTooltipsAndListsComeFromLugIni)
                         "[Output Settings]\nOpen the target folder after conversion finished=Ordner öffnen\n"
                         "[Video Quality]\nNormal=Mittel\n[channel]\nMono=Einkanal\n[Help]\nvideo=0\n"));
     Windows w;
-    EXPECT_FALSE(ApplyUiTexts(&lug, w.targets()));
+    EXPECT_FALSE(applyUiTexts(&lug, w.targets()));
 
     EXPECT_EQ(w.caption("AddFiles2"), QStringLiteral("Disc hinzu"));
     // Keys the file lacks keep their built-in English text.
@@ -120,10 +120,10 @@ TEST(UiTexts, TheFileMenuOffersEveryAddItemInTheEditionsOrder)
     for (const bool edition : {false, true}) {
         SCOPED_TRACE(edition);
         const IniFile lug(test::writeFile(dir, "lug.ini", edition ? "[Help]\nvideo=2\n" : "[Help]\nvideo=0\n"));
-        EXPECT_EQ(VideoEdition(&lug), edition);
+        EXPECT_EQ(isVideoEdition(&lug), edition);
         Windows w;
         w.file->actions().at(1)->setVisible(false);  // as an older edition rule left it
-        EXPECT_EQ(ApplyUiTexts(&lug, w.targets()), edition);
+        EXPECT_EQ(applyUiTexts(&lug, w.targets()), edition);
         QStringList order;
         for (const QAction *action : w.file->actions()) {
             EXPECT_TRUE(action->isVisible()) << action->objectName().toStdString();
@@ -135,7 +135,7 @@ TEST(UiTexts, TheFileMenuOffersEveryAddItemInTheEditionsOrder)
     }
     // Without lug.ini: every default, and the disc edition.
     Windows w;
-    EXPECT_FALSE(ApplyUiTexts(nullptr, w.targets()));
+    EXPECT_FALSE(applyUiTexts(nullptr, w.targets()));
     EXPECT_EQ(w.columns(), (QStringList{"Title", "Original time", "Conversion time", "Output size", "Status"}));
     EXPECT_EQ(w.tip("bt_open"), QStringLiteral("Add Video Files"));
 }

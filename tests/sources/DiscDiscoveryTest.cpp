@@ -17,12 +17,12 @@ using namespace tw::test;
 TEST(FindIfoFiles, FindsTheTitleSetsInTheRootOrTheVideoTsFolder)
 {
     const QStringList expected{discIfo(1), discIfo(2)};
-    EXPECT_EQ(FindIfoFiles(dvdFixture("disc")).ifoPaths, expected);
-    EXPECT_EQ(FindIfoFiles(dvdFixture("disc/VIDEO_TS")).ifoPaths, expected);
-    EXPECT_EQ(FindIfoFiles(dvdFixture("disc") + "/").ifoPaths, expected);
+    EXPECT_EQ(findIfoFiles(dvdFixture("disc")).ifoPaths, expected);
+    EXPECT_EQ(findIfoFiles(dvdFixture("disc/VIDEO_TS")).ifoPaths, expected);
+    EXPECT_EQ(findIfoFiles(dvdFixture("disc") + "/").ifoPaths, expected);
     // A disc image stands for its disc.
     EXPECT_EQ(
-        FindIfoFiles(dvdFixture("disc.iso")).ifoPaths,
+        findIfoFiles(dvdFixture("disc.iso")).ifoPaths,
         (QStringList{dvdFixture("disc.iso/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("disc.iso/VIDEO_TS/VTS_02_0.IFO")}));
 }
 
@@ -37,21 +37,21 @@ TEST(FindIfoFiles, LooksNoDeeperThanAVideoTsFolderBelowTheChoice)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     // Two levels above VIDEO_TS: nothing.
-    EXPECT_FALSE(FindIfoFiles(top.path()).found());
-    EXPECT_FALSE(FindIfoFiles(dvdFixture("")).found());
-    EXPECT_FALSE(FindIfoFiles(top.filePath("nothing here")).found());
+    EXPECT_FALSE(findIfoFiles(top.path()).found());
+    EXPECT_FALSE(findIfoFiles(dvdFixture("")).found());
+    EXPECT_FALSE(findIfoFiles(top.filePath("nothing here")).found());
     // Any letter case; the menu's IFO and other sub-folders are not taken.
-    EXPECT_EQ(FindIfoFiles(top.filePath("film")).ifoPaths, QStringList{top.filePath("film/video_ts/VTS_01_0.IFO")});
+    EXPECT_EQ(findIfoFiles(top.filePath("film")).ifoPaths, QStringList{top.filePath("film/video_ts/VTS_01_0.IFO")});
 }
 
 TEST(FindIfoFiles, WithoutTheEditionSwitchTheFirstIfoIsRefused)
 {
-    const IfoSearch folder = FindIfoFiles(dvdFixture("disc"), false);
+    const IfoSearch folder = findIfoFiles(dvdFixture("disc"), false);
     EXPECT_TRUE(folder.editionRefused);
     EXPECT_TRUE(folder.found());
     EXPECT_TRUE(folder.ifoPaths.isEmpty());
-    EXPECT_TRUE(FindIfoFiles(dvdFixture("disc.iso"), false).editionRefused);
-    EXPECT_FALSE(FindIfoFiles(dvdFixture(""), false).found());
+    EXPECT_TRUE(findIfoFiles(dvdFixture("disc.iso"), false).editionRefused);
+    EXPECT_FALSE(findIfoFiles(dvdFixture(""), false).found());
 }
 
 TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
@@ -60,45 +60,45 @@ TEST(LoadDisc, ReadsEveryTitleSetAndSelectsTheLongestTitle)
     SharedState state;
     TitleReader reader(jobs, state);
     jobs.append(fileRow(QStringLiteral("clip.mp4")), {}, {});
-    jobs.AudioChoice[0] = 2;
-    reader.TitleChecks = {false, false};
-    reader.StartDisc();
+    jobs.audioChoice[0] = 2;
+    reader.titleChecks = {false, false};
+    reader.startDisc();
     EXPECT_EQ(jobs.count(), 0);
-    EXPECT_EQ(jobs.AudioChoice[0], 0);
-    EXPECT_TRUE(reader.TitleChecks.isEmpty());
+    EXPECT_EQ(jobs.audioChoice[0], 0);
+    EXPECT_TRUE(reader.titleChecks.isEmpty());
 
-    const DiscLoad load = LoadDisc(reader, dvdFixture("disc.iso"));
+    const DiscLoad load = loadDisc(reader, dvdFixture("disc.iso"));
     EXPECT_TRUE(load.found);
     EXPECT_EQ(load.selectRow, 0);
     EXPECT_FALSE(state.fileMode());
     EXPECT_EQ(jobs.count(), 3);
-    EXPECT_EQ(reader.TitleChecks, QList<bool>(3, true));
+    EXPECT_EQ(reader.titleChecks, QList<bool>(3, true));
 
-    reader.StartDisc();
-    const DiscLoad none = LoadDisc(reader, dvdFixture(""));
+    reader.startDisc();
+    const DiscLoad none = loadDisc(reader, dvdFixture(""));
     EXPECT_FALSE(none.found);
     EXPECT_EQ(jobs.count(), 0);
 
     // IFO files whose titles are all left out: found, but no rows.
-    const DiscLoad damaged = LoadDisc(reader, dvdFixture("damaged"));
+    const DiscLoad damaged = loadDisc(reader, dvdFixture("damaged"));
     EXPECT_TRUE(damaged.found);
     EXPECT_EQ(damaged.selectRow, -1);
     // Both title sets are named as left out, in the order they were read.
     EXPECT_EQ(damaged.skipped,
               (QStringList{dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), dvdFixture("damaged/VIDEO_TS/VTS_02_0.IFO")}));
     reader.titlesOnly = false;
-    reader.StartDisc();
-    EXPECT_EQ(LoadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
-    reader.StartDisc();
-    EXPECT_TRUE(LoadDisc(reader, dvdFixture("disc")).skipped.isEmpty());
+    reader.startDisc();
+    EXPECT_EQ(loadDisc(reader, dvdFixture("damaged")).skipped.size(), 2);
+    reader.startDisc();
+    EXPECT_TRUE(loadDisc(reader, dvdFixture("disc")).skipped.isEmpty());
 
     // An image's title sets come from the reader's lister, which the window
     // runs in a child; a folder's IFO files lie in the folder.
     reader.setTitleSetLister([](const QString &) { return QStringList(); });
-    reader.StartDisc();
-    EXPECT_FALSE(LoadDisc(reader, dvdFixture("disc.iso")).found);
-    reader.StartDisc();
-    EXPECT_TRUE(LoadDisc(reader, dvdFixture("disc")).found);
+    reader.startDisc();
+    EXPECT_FALSE(loadDisc(reader, dvdFixture("disc.iso")).found);
+    reader.startDisc();
+    EXPECT_TRUE(loadDisc(reader, dvdFixture("disc")).found);
 }
 
 TEST(DiscDrive, FindsTheMountOfAPath)
@@ -180,7 +180,7 @@ TEST(DiscDrive, WaitingForTheDriveKeepsTheEventLoopRunning)
             }
         });
         timer.start(10);
-        EXPECT_EQ(WaitForDrive(drive, QStringLiteral("/media/dvd")), answer);
+        EXPECT_EQ(waitForDrive(drive, QStringLiteral("/media/dvd")), answer);
         EXPECT_GE(ticks, 5);
         EXPECT_NE(drive.askedOn, std::this_thread::get_id());
     }

@@ -95,7 +95,7 @@ TEST_F(ImportQueueTest, RowsComeAtOnceAndEndAsTheOneAtATimeImportMakesThem)
         ASSERT_TRUE(single.waitForFinished(30000));
         ProbeResult report;
         for (const QByteArray &line : single.readAll().split('\n'))
-            ProbeLine(report, QString::fromUtf8(line));
+            readProbeLine(report, QString::fromUtf8(line));
         if (const auto entry = probedFileEntry(file, report, newRowStatus(state))) {
             one.append(entry->row, entry->info, entry->span);
             one.setCell(one.count() - 1, JobList::OutputSize, QString::number(entry->span.endtime));
@@ -106,8 +106,8 @@ TEST_F(ImportQueueTest, RowsComeAtOnceAndEndAsTheOneAtATimeImportMakesThem)
     for (int row = 0; row < jobs.count(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_FALSE(q->isWaiting(row));
-        EXPECT_EQ(jobs.OrigInfos()[row], one.OrigInfos()[row]);
-        EXPECT_EQ(jobs.JobSpans()[row], one.JobSpans()[row]);
+        EXPECT_EQ(jobs.origInfos()[row], one.origInfos()[row]);
+        EXPECT_EQ(jobs.jobSpans()[row], one.jobSpans()[row]);
         for (int column = 0; column < JobList::ColumnCount; ++column)
             EXPECT_EQ(jobs.cell(row, JobList::Column(column)), one.cell(row, JobList::Column(column)));
         EXPECT_TRUE(jobs.isChecked(row));

@@ -16,7 +16,7 @@ ProbeResult probeOf(const QStringList &lines)
 {
     ProbeResult r;
     for (const QString &line : lines)
-        ProbeLine(r, line);
+        readProbeLine(r, line);
     return r;
 }
 

@@ -25,7 +25,7 @@ protected:
         queue.add({test::fixture(name)});
         EXPECT_TRUE(test::waitUntil([&] { return !queue.isRunning(); }, 30000)) << name.toStdString();
         EXPECT_EQ(jobs.count() > before, readable) << name.toStdString();
-        return jobs.count() > before ? jobs.OrigInfos().last() : SourceInfo{};
+        return jobs.count() > before ? jobs.origInfos().last() : SourceInfo{};
     }
     SharedState state;
     JobList jobs;
@@ -51,7 +51,7 @@ TEST_F(RealImport, ProbesRealFilesIntoTheirRecords)
     EXPECT_EQ(jobs.cell(0, JobList::ConversionTime), "00:00:03");
     EXPECT_EQ(jobs.cell(0, JobList::OutputSize), "3");
     EXPECT_EQ(jobs.cell(0, JobList::Status), "Status");
-    EXPECT_EQ(jobs.JobSpans()[0].endtime, 3);
+    EXPECT_EQ(jobs.jobSpans()[0].endtime, 3);
 
     const SourceInfo surround = import("surround.mkv");
     EXPECT_TRUE(surround.channels.startsWith(" 5.1")) << surround.channels.toStdString();

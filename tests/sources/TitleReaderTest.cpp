@@ -31,8 +31,8 @@ struct ReaderOnFixtures : ::testing::Test {
 
     void readBoth()
     {
-        ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
-        ASSERT_TRUE(reader.ReadIfo(discIfo(2)));
+        ASSERT_TRUE(reader.readIfo(discIfo(1)));
+        ASSERT_TRUE(reader.readIfo(discIfo(2)));
     }
     QStringList captions() const
     {
@@ -60,7 +60,7 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_FALSE(state.fileMode());
 
     const QList<IfoCell> &t1 = set1.chains[0].cells;
-    const DiscJob &c0 = jobs.ConvertInfos()[0];
+    const DiscJob &c0 = jobs.convertInfos()[0];
     // The first cell of more than 8 seconds is the third; 300 sectors in.
     EXPECT_EQ(c0.beginlba, int(t1[2].firstSector + 300));
     EXPECT_EQ(c0.endlba, int(t1[2].lastSector));
@@ -72,43 +72,43 @@ TEST_F(ReaderOnFixtures, TitlesViewLeavesOutShortAndDuplicateTitles)
     EXPECT_EQ(c0.seconds, 8);
     EXPECT_EQ(c0.begintime, 0);
     EXPECT_EQ(c0.endtime, 8);
-    EXPECT_EQ(jobs.JobSpans()[0], (JobSpan{c0.beginlba, int(t1[2].lastSector), 0, 8, 1}));
+    EXPECT_EQ(jobs.jobSpans()[0], (JobSpan{c0.beginlba, int(t1[2].lastSector), 0, 8, 1}));
 
     // Without a long cell a title starts at its own first sector.
     const IfoCell &t3 = set1.chains[2].cells[0];
-    EXPECT_EQ(jobs.ConvertInfos()[1].beginlba, int(t3.firstSector));
-    EXPECT_EQ(jobs.ConvertInfos()[1].endlba, int(t3.lastSector));
-    EXPECT_EQ(jobs.ConvertInfos()[2].ifopath, discIfo(2));
-    EXPECT_EQ(jobs.ConvertInfos()[2].endlba, int(set2.chains[0].cells.last().lastSector));
+    EXPECT_EQ(jobs.convertInfos()[1].beginlba, int(t3.firstSector));
+    EXPECT_EQ(jobs.convertInfos()[1].endlba, int(t3.lastSector));
+    EXPECT_EQ(jobs.convertInfos()[2].ifopath, discIfo(2));
+    EXPECT_EQ(jobs.convertInfos()[2].endlba, int(set2.chains[0].cells.last().lastSector));
 
-    const SourceInfo &info = jobs.OrigInfos()[0];
+    const SourceInfo &info = jobs.origInfos()[0];
     EXPECT_EQ(info.resolution, "720x576");
     EXPECT_EQ(info.duration, "00:00:08");
     EXPECT_EQ(info.videoformat, "MPEG-2 ");
     EXPECT_EQ(info.audioformat, "German ");  // the description with index 1
-    EXPECT_EQ(jobs.OrigInfos()[2].audioformat, "");
+    EXPECT_EQ(jobs.origInfos()[2].audioformat, "");
 
     EXPECT_EQ(jobs.row(0).originalTime, "00:00:08");
     EXPECT_EQ(jobs.row(0).conversionTime, "00:00:08");
     EXPECT_EQ(jobs.row(0).status, "Status");
 
-    EXPECT_EQ(reader.IfoList.size(), 2);
-    EXPECT_EQ(reader.IfoList[0].firstrow, 0);
-    EXPECT_EQ(reader.IfoList[0].lastrow, 2);
-    EXPECT_EQ(reader.IfoList[1].firstrow, 2);
-    EXPECT_EQ(reader.IfoList[1].lastrow, 3);
-    EXPECT_EQ(reader.IfoList[0].audiodesc.size(), 2);
-    EXPECT_EQ(reader.IfoList[0].subdesc, QStringList{"English (0x20)"});
-    EXPECT_EQ(reader.LongestRow(), 0);
+    EXPECT_EQ(reader.ifoList.size(), 2);
+    EXPECT_EQ(reader.ifoList[0].firstrow, 0);
+    EXPECT_EQ(reader.ifoList[0].lastrow, 2);
+    EXPECT_EQ(reader.ifoList[1].firstrow, 2);
+    EXPECT_EQ(reader.ifoList[1].lastrow, 3);
+    EXPECT_EQ(reader.ifoList[0].audiodesc.size(), 2);
+    EXPECT_EQ(reader.ifoList[0].subdesc, QStringList{"English (0x20)"});
+    EXPECT_EQ(reader.longestRow(), 0);
 }
 
 // A title converts from its first long cell, 300 sectors in: its row's
 // length, size estimate and times are those of what converts.
 TEST_F(ReaderOnFixtures, ATitleRowIsAsLongAsWhatConverts)
 {
-    reader.SizeText = [](qint64 seconds) { return QString::number(seconds) + " s"; };
-    ASSERT_TRUE(reader.ReadIfo(discIfo(1)));
-    const DiscJob &title = jobs.ConvertInfos()[0];
+    reader.sizeText = [](qint64 seconds) { return QString::number(seconds) + " s"; };
+    ASSERT_TRUE(reader.readIfo(discIfo(1)));
+    const DiscJob &title = jobs.convertInfos()[0];
     ASSERT_EQ(title.beginlba, int(set1.chains[0].cells[2].firstSector + 300));
     const QString input =
         QStringLiteral("vts://01*%1*%2*0x80*0*/%3").arg(title.beginlba).arg(title.endlba).arg(dvdFixture("disc"));
@@ -123,9 +123,9 @@ TEST_F(ReaderOnFixtures, ATitleRowIsAsLongAsWhatConverts)
         ffprobe(out.filePath("title.mp4")).value("format").toObject().value("duration").toString().toDouble();
     EXPECT_NEAR(double(title.seconds), converted, 0.7);
     EXPECT_EQ(title.endtime - title.begintime, title.seconds);
-    EXPECT_EQ(jobs.JobSpans()[0].endtime - jobs.JobSpans()[0].begintime, title.seconds);
-    EXPECT_EQ(jobs.row(0).originalTime, TimeText(title.seconds));
-    EXPECT_EQ(jobs.OrigInfos()[0].duration, TimeText(title.seconds));
+    EXPECT_EQ(jobs.jobSpans()[0].endtime - jobs.jobSpans()[0].begintime, title.seconds);
+    EXPECT_EQ(jobs.row(0).originalTime, timeText(title.seconds));
+    EXPECT_EQ(jobs.origInfos()[0].duration, timeText(title.seconds));
     EXPECT_EQ(jobs.row(0).outputSize, QString::number(title.seconds) + " s");
 }
 
@@ -157,8 +157,8 @@ TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
         {10, 0, 1, 5, v2[1], v2[1]},
     };
     for (const Row &e : expected) {
-        const JobSpan &span = jobs.JobSpans()[e.row];
-        const DiscJob &c = jobs.ConvertInfos()[e.row];
+        const JobSpan &span = jobs.jobSpans()[e.row];
+        const DiscJob &c = jobs.convertInfos()[e.row];
         EXPECT_EQ(
             span,
             (JobSpan{int(e.from.firstSector), int(e.to.lastSector), e.begintime, e.endtime, std::uint8_t(e.istitle)}))
@@ -170,11 +170,11 @@ TEST_F(ReaderOnFixtures, ChaptersViewListsEveryTitleWithItsChapters)
         EXPECT_EQ(c.seconds, e.endtime - e.begintime) << e.row;
     }
     EXPECT_EQ(jobs.row(2).originalTime, "00:00:09");
-    EXPECT_EQ(jobs.OrigInfos()[2].duration, "00:00:09");
-    EXPECT_EQ(jobs.OrigInfos()[2].videoformat, "");
-    EXPECT_EQ(reader.IfoList[1].firstrow, 9);
-    EXPECT_EQ(reader.IfoList[1].lastrow, 11);
-    EXPECT_EQ(reader.LongestRow(), 0);
+    EXPECT_EQ(jobs.origInfos()[2].duration, "00:00:09");
+    EXPECT_EQ(jobs.origInfos()[2].videoformat, "");
+    EXPECT_EQ(reader.ifoList[1].firstrow, 9);
+    EXPECT_EQ(reader.ifoList[1].lastrow, 11);
+    EXPECT_EQ(reader.longestRow(), 0);
 }
 
 // A disc authored with a title that plays two cells of the feature and one
@@ -193,47 +193,47 @@ TEST_F(ReaderOnFixtures, ATitleReplayingPartOfTheFeatureIsListedOnlyWithTheChapt
     ASSERT_EQ(chains[1].cells, cells.mid(3));
     ASSERT_EQ(chains[2].cells, (QList<IfoCell>{cells[3], cells[0], cells[1], cells[2], cells[4]}));
 
-    ASSERT_TRUE(reader.ReadIfo(ifo));
+    ASSERT_TRUE(reader.readIfo(ifo));
     ASSERT_EQ(jobs.count(), 1);
-    EXPECT_EQ(jobs.ConvertInfos()[0].chain, 0);
-    EXPECT_EQ(reader.IfoList[0].rowTitles, QList<int>{1});
+    EXPECT_EQ(jobs.convertInfos()[0].chain, 0);
+    EXPECT_EQ(reader.ifoList[0].rowTitles, QList<int>{1});
     EXPECT_EQ(captions(), QStringList{"Title_01"});
 
-    reader.ToggleTitleView();
+    reader.toggleTitleView();
     QList<int> titleChains;
     for (int r = 0; r < jobs.count(); ++r) {
-        if (jobs.JobSpans()[r].istitle)
-            titleChains.append(jobs.ConvertInfos()[r].chain);
+        if (jobs.jobSpans()[r].istitle)
+            titleChains.append(jobs.convertInfos()[r].chain);
     }
     EXPECT_EQ(titleChains, (QList<int>{0, 1, 2}));
 
-    reader.StartDisc();
-    ASSERT_EQ(reader.ReadDiscTitle(ifo, 2), TitleReader::PickOutcome::Read);
+    reader.startDisc();
+    ASSERT_EQ(reader.readDiscTitle(ifo, 2), TitleReader::PickOutcome::Read);
     ASSERT_EQ(jobs.count(), 1);
-    EXPECT_EQ(reader.IfoList[0].rowTitles, QList<int>{2});
-    EXPECT_EQ(jobs.ConvertInfos()[0].seconds, 10);
+    EXPECT_EQ(reader.ifoList[0].rowTitles, QList<int>{2});
+    EXPECT_EQ(jobs.convertInfos()[0].seconds, 10);
     EXPECT_EQ(captions(), QStringList{"Title_02"});
 }
 
 TEST_F(ReaderOnFixtures, EachViewKeepsItsOwnTicks)
 {
     readBoth();
-    ASSERT_EQ(reader.FinishDisc(), 0);
+    ASSERT_EQ(reader.finishDisc(), 0);
     jobs.setChecked(1, false);
-    reader.SaveChecks();
+    reader.saveChecks();
 
-    EXPECT_EQ(reader.ToggleTitleView(), 0);
+    EXPECT_EQ(reader.toggleTitleView(), 0);
     EXPECT_FALSE(reader.titlesOnly);
     ASSERT_EQ(jobs.count(), 11);
     EXPECT_EQ(ticks(), QList<bool>(11, true));
     jobs.setChecked(2, false);
     jobs.setChecked(10, false);
-    reader.SaveChecks();
+    reader.saveChecks();
 
-    reader.ToggleTitleView();
+    reader.toggleTitleView();
     EXPECT_EQ(ticks(), (QList<bool>{true, false, true}));
-    EXPECT_EQ(reader.IfoList[1].firstrow, 2);
-    reader.ToggleTitleView();
+    EXPECT_EQ(reader.ifoList[1].firstrow, 2);
+    reader.toggleTitleView();
     QList<bool> chapterTicks(11, true);
     chapterTicks[2] = chapterTicks[10] = false;
     EXPECT_EQ(ticks(), chapterTicks);
@@ -243,23 +243,23 @@ TEST_F(ReaderOnFixtures, AddIfoFilesStartsAfreshOnlyOverFilesOrNothing)
 {
     state.setFileMode(true);
     jobs.append(fileRow(QStringLiteral("clip.mp4")), {}, {});
-    jobs.AudioChoice[0] = 3;
-    TitleReader::AddResult added = reader.AddIfoFiles({discIfo(1)});
+    jobs.audioChoice[0] = 3;
+    TitleReader::AddResult added = reader.addIfoFiles({discIfo(1)});
     EXPECT_FALSE(added.unreadable);
     EXPECT_EQ(added.selectRow, 0);
     EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02"}));
-    EXPECT_EQ(jobs.AudioChoice[0], 0);
-    EXPECT_EQ(reader.TitleChecks, QList<bool>(2, true));
+    EXPECT_EQ(jobs.audioChoice[0], 0);
+    EXPECT_EQ(reader.titleChecks, QList<bool>(2, true));
 
     // DVD rows are kept and the next IFO's rows go below them; a file that
     // cannot be read stops the adding.
-    jobs.AudioChoice[1] = 1;
-    added = reader.AddIfoFiles({discIfo(2), dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), discIfo(1)});
+    jobs.audioChoice[1] = 1;
+    added = reader.addIfoFiles({discIfo(2), dvdFixture("damaged/VIDEO_TS/VTS_01_0.IFO"), discIfo(1)});
     EXPECT_TRUE(added.unreadable);
     EXPECT_EQ(captions(), (QStringList{"Title_01", "Title_02", "Title_03"}));
-    EXPECT_EQ(jobs.AudioChoice[1], 1);
-    EXPECT_EQ(reader.IfoList.size(), 3);
-    EXPECT_EQ(reader.IfoList[2].lastrow, -1);
+    EXPECT_EQ(jobs.audioChoice[1], 1);
+    EXPECT_EQ(reader.ifoList.size(), 3);
+    EXPECT_EQ(reader.ifoList[2].lastrow, -1);
 }
 
 namespace {
@@ -273,7 +273,7 @@ struct ReaderRules : ::testing::Test {
     QList<QPair<int, int>> ranges() const
     {
         QList<QPair<int, int>> out;
-        for (const DiscJob &c : jobs.ConvertInfos())
+        for (const DiscJob &c : jobs.convertInfos())
             out.append({c.beginlba, c.endlba});
         return out;
     }
@@ -282,8 +282,8 @@ struct ReaderRules : ::testing::Test {
     {
         QList<QList<int>> out(ifoPaths.size());
         for (int r = 0; r < jobs.count(); ++r) {
-            if (jobs.JobSpans()[r].istitle)
-                out[ifoPaths.indexOf(jobs.ConvertInfos()[r].ifopath)].append(jobs.ConvertInfos()[r].chain);
+            if (jobs.jobSpans()[r].istitle)
+                out[ifoPaths.indexOf(jobs.convertInfos()[r].ifopath)].append(jobs.convertInfos()[r].chain);
         }
         return out;
     }
@@ -324,15 +324,15 @@ TEST_F(ReaderRules, TitleRangesAndCopies)
     };
     for (const Case &c : cases) {
         jobs.clear();
-        reader.IfoList.clear();
+        reader.ifoList.clear();
         fakes.files[QStringLiteral("a")] = fakeIfo(c.chains);
-        ASSERT_TRUE(reader.ReadIfo(QStringLiteral("a"))) << c.name;
+        ASSERT_TRUE(reader.readIfo(QStringLiteral("a"))) << c.name;
         EXPECT_EQ(ranges(), c.rows) << c.name;
         for (int r = 0; r < jobs.count(); ++r)
             EXPECT_EQ(jobs.row(r).title, QStringLiteral("Title_%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << c.name;
     }
-    // The JobSpans end is the last cell's own last sector.
-    EXPECT_EQ(jobs.JobSpans()[0].endlba, 200);
+    // The jobSpans end is the last cell's own last sector.
+    EXPECT_EQ(jobs.jobSpans()[0].endlba, 200);
 }
 
 // Fake titles and extras that replay part of the feature: a title that plays
@@ -367,19 +367,19 @@ TEST_F(ReaderRules, TitlesPlayingOnlyCellsOfALongerTitleAreLeftOut)
     };
     for (const Case &c : cases) {
         jobs.clear();
-        reader.IfoList.clear();
+        reader.ifoList.clear();
         reader.titlesOnly = true;
         QStringList paths;
         for (qsizetype set = 0; set < c.titleSets.size(); ++set) {
             paths.append(QStringLiteral("VTS_%1_0.IFO").arg(set + 1, 2, 10, QLatin1Char('0')));
             fakes.files[paths.last()] = fakeIfo(c.titleSets[set]);
-            ASSERT_TRUE(reader.ReadIfo(paths.last())) << c.name;
+            ASSERT_TRUE(reader.readIfo(paths.last())) << c.name;
         }
         EXPECT_EQ(titleChains(paths), c.listed) << c.name;
         for (int r = 0; r < jobs.count(); ++r)
             EXPECT_EQ(jobs.row(r).title, QStringLiteral("Title_%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << c.name;
 
-        reader.ToggleTitleView();
+        reader.toggleTitleView();
         QList<QList<int>> every;
         for (const QList<IfoChain> &set : c.titleSets) {
             every.append(QList<int>());
@@ -397,14 +397,14 @@ TEST_F(ReaderRules, TheLongestTitleIsSelectedPastTheTitlesLeftOut)
     const FakeCell one{0, 4999, 10}, two{5000, 9999, 10}, three{10000, 14999, 10};
     fakes.files[QStringLiteral("a")] =
         fakeIfo({fakeChain(20, {two, three}), fakeChain(12, {{20000, 25999, 12}}), fakeChain(30, {one, two, three})});
-    const TitleReader::AddResult added = reader.AddIfoFiles({QStringLiteral("a")});
+    const TitleReader::AddResult added = reader.addIfoFiles({QStringLiteral("a")});
     ASSERT_EQ(titleChains({QStringLiteral("a")}), (QList<QList<int>>{{1, 2}}));
     EXPECT_EQ(added.selectRow, 1);
-    EXPECT_EQ(reader.FinishDisc(), 1);
+    EXPECT_EQ(reader.finishDisc(), 1);
     // Chain 0 and chain 1 with their chapters above it.
-    EXPECT_EQ(reader.ToggleTitleView(), 5);
-    EXPECT_EQ(jobs.ConvertInfos()[5].chain, 2);
-    EXPECT_EQ(reader.ToggleTitleView(), 1);
+    EXPECT_EQ(reader.toggleTitleView(), 5);
+    EXPECT_EQ(jobs.convertInfos()[5].chain, 2);
+    EXPECT_EQ(reader.toggleTitleView(), 1);
 }
 
 TEST_F(ReaderRules, TitlesOfDifferentTitleSetsAreNeverDuplicates)
@@ -412,11 +412,11 @@ TEST_F(ReaderRules, TitlesOfDifferentTitleSetsAreNeverDuplicates)
     fakes.files[QStringLiteral("VTS_01_0.IFO")] = fakeIfo({fakeChain(20, {{0, 5000, 20}})});
     fakes.files[QStringLiteral("VTS_02_0.IFO")] =
         fakeIfo({fakeChain(20, {{0, 5000, 20}}), fakeChain(10, {{6000, 8000, 10}}), fakeChain(10, {{6000, 8000, 10}})});
-    reader.ReadIfo(QStringLiteral("VTS_01_0.IFO"));
-    reader.ReadIfo(QStringLiteral("VTS_02_0.IFO"));
+    reader.readIfo(QStringLiteral("VTS_01_0.IFO"));
+    reader.readIfo(QStringLiteral("VTS_02_0.IFO"));
     EXPECT_EQ(ranges(), (QList<QPair<int, int>>{{300, 5000}, {300, 5000}, {6300, 8000}}));
-    EXPECT_EQ(jobs.ConvertInfos()[1].ifopath, "VTS_02_0.IFO");
-    EXPECT_EQ(reader.IfoList[1].firstrow, 1);
+    EXPECT_EQ(jobs.convertInfos()[1].ifopath, "VTS_02_0.IFO");
+    EXPECT_EQ(reader.ifoList[1].firstrow, 1);
 }
 
 TEST_F(ReaderRules, OnlyTheFirst101CellsMayStartATitle)
@@ -431,11 +431,11 @@ TEST_F(ReaderRules, OnlyTheFirst101CellsMayStartATitle)
     };
     fakes.files[QStringLiteral("a")] = fakeIfo({manyCells(100)});
     fakes.files[QStringLiteral("b")] = fakeIfo({manyCells(101)});
-    reader.ReadIfo(QStringLiteral("a"));
-    reader.ReadIfo(QStringLiteral("b"));
+    reader.readIfo(QStringLiteral("a"));
+    reader.readIfo(QStringLiteral("b"));
     ASSERT_EQ(jobs.count(), 2);
-    EXPECT_EQ(jobs.ConvertInfos()[0].beginlba, 100 + 100 * 1000 + 300);
-    EXPECT_EQ(jobs.ConvertInfos()[1].beginlba, 100);
+    EXPECT_EQ(jobs.convertInfos()[0].beginlba, 100 + 100 * 1000 + 300);
+    EXPECT_EQ(jobs.convertInfos()[1].beginlba, 100);
 }
 
 TEST_F(ReaderRules, ChaptersViewRules)
@@ -447,13 +447,13 @@ TEST_F(ReaderRules, ChaptersViewRules)
         fakeChain(40, {{6000, 9000, 10}, {9001, 9500, 0}, {9501, 12000, 30}}),
         fakeChain(20, {{13000, 13999, 20}}),  // 999 sectors
     });
-    reader.ReadIfo(QStringLiteral("a"));
+    reader.readIfo(QStringLiteral("a"));
     QStringList captions;
     for (int r = 0; r < jobs.count(); ++r)
         captions.append(jobs.row(r).title);
     EXPECT_EQ(captions, (QStringList{"Title_01", "  Chapter_01", "Title_03", "  Chapter_01", "  Chapter_03"}));
-    EXPECT_EQ(jobs.JobSpans()[4], (JobSpan{9501, 12000, 10, 40, 0}));
-    EXPECT_EQ(jobs.ConvertInfos()[2].beginlba, 6000);
+    EXPECT_EQ(jobs.jobSpans()[4], (JobSpan{9501, 12000, 10, 40, 0}));
+    EXPECT_EQ(jobs.convertInfos()[2].beginlba, 6000);
 }
 
 TEST_F(ReaderRules, TooManyChainsAndAFullList)
@@ -462,29 +462,29 @@ TEST_F(ReaderRules, TooManyChainsAndAFullList)
     for (int i = 0; i < 501; ++i)
         chains.append(fakeChain(10, {{std::uint32_t(i) * 2000, std::uint32_t(i) * 2000 + 1500, 10}}));
     fakes.files[QStringLiteral("many")] = fakeIfo(chains);
-    EXPECT_FALSE(reader.ReadIfo(QStringLiteral("many")));
+    EXPECT_FALSE(reader.readIfo(QStringLiteral("many")));
     EXPECT_EQ(jobs.count(), 0);
-    EXPECT_EQ(reader.AddIfoFiles({QStringLiteral("many")}).unreadable, true);
+    EXPECT_EQ(reader.addIfoFiles({QStringLiteral("many")}).unreadable, true);
 
     reader.titlesOnly = false;
-    EXPECT_TRUE(reader.ReadIfo(QStringLiteral("many")));
+    EXPECT_TRUE(reader.readIfo(QStringLiteral("many")));
     EXPECT_EQ(jobs.count(), JobList::kMaxJobs);
-    EXPECT_EQ(reader.IfoList.last().lastrow, JobList::kMaxJobs);
+    EXPECT_EQ(reader.ifoList.last().lastrow, JobList::kMaxJobs);
 }
 
 TEST_F(ReaderRules, LongestRowTakesTheFirstOfEqualSpans)
 {
-    EXPECT_EQ(reader.LongestRow(), 0);
+    EXPECT_EQ(reader.longestRow(), 0);
     fakes.files[QStringLiteral("a")] =
         fakeIfo({fakeChain(20, {{0, 2000, 2}}), fakeChain(20, {{3000, 6000, 2}}), fakeChain(20, {{7000, 10000, 2}})});
-    reader.ReadIfo(QStringLiteral("a"));
-    EXPECT_EQ(reader.LongestRow(), 1);
+    reader.readIfo(QStringLiteral("a"));
+    EXPECT_EQ(reader.longestRow(), 1);
 
     // The longest is the one that converts the longest, whatever the bit
     // rates make of the sector spans.
     fakes.files[QStringLiteral("b")] =
         fakeIfo({fakeChain(10, {{20000, 70000, 10}}), fakeChain(40, {{80000, 90000, 40}})});
-    reader.AddIfoFiles({QStringLiteral("b")});
+    reader.addIfoFiles({QStringLiteral("b")});
     ASSERT_EQ(jobs.count(), 5);
-    EXPECT_EQ(reader.LongestRow(), 4);
+    EXPECT_EQ(reader.longestRow(), 4);
 }

@@ -97,11 +97,11 @@ PickerVisuals &DemoWindow::picker()
 
 bool DemoWindow::applySkin(const IniFile *langIni)
 {
-    const bool skinned = m_mainSkin->BindSkinObjects();
-    m_mainSkin->picker().HidePicker();
-    if (!m_mainSkin->LoadSkinLayout(skinIni, langIni))
+    const bool skinned = m_mainSkin->bindSkinObjects();
+    m_mainSkin->picker().hidePicker();
+    if (!m_mainSkin->loadSkinLayout(skinIni, langIni))
         return false;
-    m_mainSkin->LoadStartPictures();
+    m_mainSkin->loadStartPictures();
     return skinned;
 }
 

@@ -35,9 +35,9 @@ protected:
     PickerVisuals &picker() { return window.picker(); }
     void openPicker(int category)
     {
-        picker().RestoreCategory(window.chosenCategory);
+        picker().restoreCategory(window.chosenCategory);
         picker().panel(QStringLiteral("pl_main"))->show();
-        picker().HighlightCategory(category);
+        picker().highlightCategory(category);
     }
 
     test::DemoWindow window{test::appFolder()};
@@ -177,7 +177,7 @@ TEST_F(PickerVisualsTest, CategoryHoverSwapsPanelsAndLeavesTheSameCategoryAlone)
     EXPECT_TRUE(picker().panel(QStringLiteral("pl_psp"))->isVisible());
     EXPECT_TRUE(highlighted(picker().categoryImage(7)));
 
-    picker().HidePicker();
+    picker().hidePicker();
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_main"))->isVisible());
     EXPECT_FALSE(picker().panel(QStringLiteral("pl_psp"))->isVisible());
     EXPECT_FALSE(picker().backdrop()->isVisible());
@@ -236,7 +236,7 @@ TEST_F(PickerVisualsTest, TheArrowsScrollToTheEndAndBack)
 
 TEST_F(PickerVisualsTest, TheBadgeAndNameOfTheAppliedProfile)
 {
-    picker().ShowPickedProfile(QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"), 3);
+    picker().showPickedProfile(QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"), 3);
     EXPECT_TRUE(static_cast<PickerImage *>(picker().badge())->picture().endsWith(QStringLiteral("images/main/3.bmp")));
     EXPECT_EQ(window.binding().object(QStringLiteral("profilestext"))->text(),
               QStringLiteral("iPod(320×240)MPEG-4 Codec(*.mp4)"));

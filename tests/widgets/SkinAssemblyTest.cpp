@@ -30,17 +30,17 @@ TEST(SkinAssembly, AMalformedSkinLeavesTheBuiltInLayout)
     layout->addWidget(open);
     SkinAssembly skin(&window, dir.path(), QStringLiteral("tarnwick"));
 
-    EXPECT_FALSE(skin.BindSkinObjects());
+    EXPECT_FALSE(skin.bindSkinObjects());
     EXPECT_EQ(skin.errorText(),
               dir.filePath(QStringLiteral("skn.skn"))
                   + QStringLiteral(":3: expected \"fill NAME LEFT TOP WIDTH HEIGHT\""));
     std::unique_ptr<IniFile> skinIni;
-    EXPECT_TRUE(skin.LoadSkinLayout(skinIni, nullptr));
+    EXPECT_TRUE(skin.loadSkinLayout(skinIni, nullptr));
     ASSERT_NE(skinIni, nullptr);  // still there for the other readers
     EXPECT_EQ(window.layout(), layout);
     EXPECT_NE(open->x(), 300);
 
     QFile::remove(dir.filePath(QStringLiteral("Skin.ini")));
-    EXPECT_FALSE(skin.LoadSkinLayout(skinIni, nullptr));
+    EXPECT_FALSE(skin.loadSkinLayout(skinIni, nullptr));
     EXPECT_EQ(skinIni, nullptr);
 }

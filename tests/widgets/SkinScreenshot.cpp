@@ -26,35 +26,35 @@ int main(int argc, char **argv)
     }
     window.show();
     tw::SkinBinding &skin = window.binding();
-    skin.SetSkinText(QStringLiteral("hint"), QStringLiteral("Add video files, pick a format and press Convert."));
-    skin.SetSkinText(QStringLiteral("modify_time"), QStringLiteral("Version 0.1.0 (2026-12-12)"));
-    skin.SetSkinText(QStringLiteral("play_time"), QStringLiteral("00:01:12"));
-    skin.SetSkinText(QStringLiteral("alltime"), QStringLiteral("00:12:41"));
-    skin.SetSkinText(QStringLiteral("begin_time"), QStringLiteral("Begin 00:00:00"));
-    skin.SetSkinText(QStringLiteral("End_time"), QStringLiteral("End 00:12:41"));
-    skin.SetFillFraction(QStringLiteral("playpos"), 950);
-    window.picker().ShowPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"),
+    skin.setSkinText(QStringLiteral("hint"), QStringLiteral("Add video files, pick a format and press Convert."));
+    skin.setSkinText(QStringLiteral("modify_time"), QStringLiteral("Version 0.1.0 (2026-12-12)"));
+    skin.setSkinText(QStringLiteral("play_time"), QStringLiteral("00:01:12"));
+    skin.setSkinText(QStringLiteral("alltime"), QStringLiteral("00:12:41"));
+    skin.setSkinText(QStringLiteral("begin_time"), QStringLiteral("Begin 00:00:00"));
+    skin.setSkinText(QStringLiteral("End_time"), QStringLiteral("End 00:12:41"));
+    skin.setFillFraction(QStringLiteral("playpos"), 950);
+    window.picker().showPickedProfile(QStringLiteral("3GPP-3rd Generation Partnership Project(*.3gp)"),
                                       window.chosenCategory);
     const QDir out(args.at(2));
     out.mkpath(QStringLiteral("."));
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("main.png")));
 
-    window.picker().RestoreCategory(window.chosenCategory);
+    window.picker().restoreCategory(window.chosenCategory);
     window.picker().panel(QStringLiteral("pl_main"))->show();
-    window.picker().HighlightCategory(1);
+    window.picker().highlightCategory(1);
     window.picker().hoverProfile(3);
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("picker.png")));
 
-    window.picker().HidePicker();
+    window.picker().hidePicker();
     skin.object(QStringLiteral("convertinfo"))->show();
-    skin.SetSkinText(QStringLiteral("filename"), QStringLiteral("Holiday in the mountains.mp4"));
-    skin.SetSkinText(QStringLiteral("filepath"), QStringLiteral("/home/user/Videos/Tarnwick/"));
-    skin.SetSkinText(QStringLiteral("filesize"), QStringLiteral("96.3MB"));
-    skin.SetSkinText(QStringLiteral("usedtime"), QStringLiteral("Elapsed 00:00:42"));
-    skin.SetSkinText(QStringLiteral("resttime"), QStringLiteral("Remaining 00:01:10"));
-    skin.SetFillFraction(QStringLiteral("convertpos"), 3800);
+    skin.setSkinText(QStringLiteral("filename"), QStringLiteral("Holiday in the mountains.mp4"));
+    skin.setSkinText(QStringLiteral("filepath"), QStringLiteral("/home/user/Videos/Tarnwick/"));
+    skin.setSkinText(QStringLiteral("filesize"), QStringLiteral("96.3MB"));
+    skin.setSkinText(QStringLiteral("usedtime"), QStringLiteral("Elapsed 00:00:42"));
+    skin.setSkinText(QStringLiteral("resttime"), QStringLiteral("Remaining 00:01:10"));
+    skin.setFillFraction(QStringLiteral("convertpos"), 3800);
     app.processEvents();
     window.grab().save(out.filePath(QStringLiteral("converting.png")));
 
