@@ -515,6 +515,8 @@ TEST_F(RunnerTest, AFailedDiscRunsStatusStandsStillWhileTheLogOfferIsOpen)
     QStringList behindTheOffer;
     host.duringLogOffer = [&] {
         const qsizetype before = statuses[0].size();
+        // The user reads the offer for a while; the runner must not go on
+        // behind it meanwhile.
         test::waitUntil([] { return false; }, 2500);
         behindTheOffer = statuses[0].mid(before);
     };

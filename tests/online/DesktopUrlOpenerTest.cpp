@@ -26,6 +26,6 @@ TEST(DesktopUrlOpener, ARunStillGoingWhenTheProgramClosesIsNoFailure)
         // The run starts and waits on its "browser".
         test::waitUntil([] { return false; }, 300);
     }
-    test::waitUntil([&] { return failures > 0; }, 300);
+    EXPECT_FALSE(test::waitUntil([&] { return failures > 0; }, 300));
     EXPECT_EQ(failures, 0);
 }

@@ -144,7 +144,7 @@ TEST_F(LogSendTest, WithoutALogSendOnlyCloses)
     window.setLogPath(QStringLiteral("nofile"));
     send();
     EXPECT_FALSE(window.isVisible());
-    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(test::waitUntil([&] { return !server.requests().isEmpty() || !warnings.isEmpty(); }, 300));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(warnings.isEmpty());
 }
@@ -211,7 +211,7 @@ TEST_F(LogSendTest, CancelEndsARunningPostQuietly)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_FALSE(window.isSending());
-    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(test::waitUntil([&] { return !warnings.isEmpty(); }, 300));
     EXPECT_TRUE(warnings.isEmpty());
 }
 

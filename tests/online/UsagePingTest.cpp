@@ -97,7 +97,7 @@ TEST_F(UsagePingTest, FirstRunRecordsTheInstallTimeAndReportsItOnce)
     later->startupOnlineTasks();
     later->afterConversionJob();
     EXPECT_FALSE(later->isRunning());
-    test::waitUntil([] { return false; }, 200);
+    EXPECT_FALSE(test::waitUntil([&] { return server.requests().size() > 1; }, 200));
     EXPECT_EQ(server.requests().size(), 1);
 }
 

@@ -190,7 +190,7 @@ TEST_F(ImportQueueTest, CancelEndsTheProbesAndDropsTheRowsNotRead)
     EXPECT_TRUE(test::waitUntil([] { return !test::childProgramRunning("register.dat"); }, 10000));
     // The stopped probes' ends change nothing any more.
     const int kept = jobs.count();
-    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(test::waitUntil([&] { return jobs.count() != kept || finished.size() != 1; }, 300));
     EXPECT_EQ(jobs.count(), kept);
     EXPECT_EQ(finished.size(), 1);
 }
@@ -262,7 +262,7 @@ TEST_F(ImportQueueTest, AMissingEncoderEndsTheImport)
     QSignalSpy finished(q.get(), &ImportQueue::finished);
     q->add(copies({"a.mp4", "b.mp4", "c.mp4"}));
     ASSERT_TRUE(test::waitUntil([&] { return !finished.isEmpty(); }, 10000));
-    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(test::waitUntil([&] { return missing.size() > 1 || finished.size() > 1 || jobs.count() > 0; }, 300));
     EXPECT_EQ(missing.size(), 1);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(jobs.count(), 0);
