@@ -35,8 +35,11 @@ struct Availability {
         bool enabled = true;
         // Set only for the controls whose visibility changes with the state.
         std::optional<bool> visible;
+        bool operator==(const Command &) const = default;
     };
     std::vector<Command> commands;
+
+    bool operator==(const Availability &) const = default;
 
     // False for a name that is not a command.
     bool isEnabled(const QString &name) const;

@@ -670,6 +670,8 @@ void MainWindow::firstShow()
     m_outputField->setText(m_state.outputFolder());
     m_jobView->hide();
     (m_videoEdition ? m_addFilesButton : m_addDiscButton)->setFocus();
+    // The skin's objects are in place now: each is given its state.
+    m_availabilityShown = false;
     applyAvailability();
     m_progressBar->setValue(0);
     // Queued behind the window's own showing, which the skin's frameless
@@ -879,7 +881,13 @@ void MainWindow::unselectAllUnlessConverting()
 
 void MainWindow::applyAvailability()
 {
-    m_availability = computeAvailability(m_state, m_jobs.count(), !selectedRows().isEmpty());
+    Availability now = computeAvailability(m_state, m_jobs.count(), !selectedRows().isEmpty());
+    // Rows arrive one by one while files are added, and the table changes
+    // far less often than that.
+    if (m_availabilityShown && now == m_availability)
+        return;
+    m_availabilityShown = true;
+    m_availability = std::move(now);
     for (const Availability::Command &command : m_availability.commands) {
         if (auto *widget = findChild<QWidget *>(command.name)) {
             widget->setEnabled(command.enabled);

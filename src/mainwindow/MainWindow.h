@@ -321,6 +321,7 @@ private:
     SaveFailureNotice m_saveNotice;
     // Which commands are available, as last shown.
     Availability m_availability;
+    bool m_availabilityShown = false;
     // The last import's summary of left-out files, which the hint line may
     // still show.
     QString m_leftOutSummary;
