@@ -224,7 +224,10 @@ TEST_F(Playback, FileMarksConvertJustTheMarkedPartAndPicturesGetNewNames)
     preview.markBegin();
     preview.takeSnapshot();
     preview.takeSnapshot();
-    ASSERT_TRUE(waitForShown(secondsOf(preview.playTimeText()) + 4));
+    // Four whole seconds past the begin mark, which may fall inside a second
+    // that the shown time has already begun.
+    const int beginSecondsUp = static_cast<int>((jobs.jobSpans()[0].beginMs() + 999) / 1000);
+    ASSERT_TRUE(waitForShown(beginSecondsUp + 4));
     preview.markEnd();
 
     // The marks are where the frames on screen were, to the millisecond.
