@@ -121,7 +121,7 @@ public:
     // when nothing was added, as the user kept the list.
     bool importFolder(const QString &folder, bool asked = false);
     // Whether files given to the two imports are still being read.
-    bool isImportingFiles() const;
+    bool isImportingFiles() const { return m_state.readingFiles(); }
     void startConversion();
     void stopConversion();
     // DVD titles and chapters.
@@ -139,7 +139,7 @@ public:
     // it is answered.
     bool confirmClearing();
     // Whether a disc or IFO files are being read (the wait window is up).
-    bool isReadingDisc() const;
+    bool isReadingDisc() const { return m_state.readingDisc(); }
     void openSettings();
     void openHelpPage();
     void openSupportPage();

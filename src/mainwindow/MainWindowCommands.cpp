@@ -69,11 +69,6 @@ void MainWindow::setUpFileImport()
     connect(m_fileImport.get(), &ImportQueue::finished, this, &MainWindow::fileImportEnded);
 }
 
-bool MainWindow::isImportingFiles() const
-{
-    return m_fileImport && m_fileImport->isRunning();
-}
-
 void MainWindow::reportAdded(const ImportQueue::Added &added)
 {
     if (added.refused > 0)

@@ -55,11 +55,6 @@ bool MainWindow::refusedForMissingFile(const QString &path, bool failed)
     return true;
 }
 
-bool MainWindow::isReadingDisc() const
-{
-    return m_state.readingDisc();
-}
-
 bool MainWindow::deferredWhileReadingDisc(std::function<void()> command)
 {
     if (!m_state.readingDisc())

@@ -108,13 +108,7 @@ TEST_F(DvdRows, TheTracksTheListsShowAreTheOnesConvertedAfterTheViewsAreSwitched
     EXPECT_EQ(main().jobs().convertInfos()[0].audioid, chosen.audioid);
     EXPECT_EQ(main().jobs().convertInfos()[0].subid, chosen.subid);
 
-    ASSERT_TRUE(clickCommand("bt_none"));
-    ASSERT_TRUE(clickCheckBox(0));
-    ASSERT_TRUE(chooseProfile(1));
-    main().state().setShowLogWindow(false);
-    ASSERT_TRUE(clickCommand("bt_start"));
-    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
+    ASSERT_TRUE(convertOnlyRow(0, 1));
     EXPECT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     QFile log(main().state().logPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -168,6 +168,25 @@ protected:
         const QRect box = lv->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, lv);
         return clickOn(lv->viewport(), box.center());
     }
+    // Converts only `row` with `profile`, with the user's clicks and the
+    // log offer off, and waits for the batch's end.
+    ::testing::AssertionResult convertOnlyRow(int row, int profile)
+    {
+        if (auto given = clickCommand("bt_none"); !given)
+            return given;
+        if (auto given = clickCheckBox(row); !given)
+            return given;
+        if (auto given = chooseProfile(profile); !given)
+            return given;
+        main().state().setShowLogWindow(false);
+        if (auto given = clickCommand("bt_start"); !given)
+            return given;
+        if (!main().state().converting())
+            return ::testing::AssertionFailure() << "no run: " << prompts->warnings.join('|').toStdString();
+        if (!test::waitUntil([&] { return !main().state().converting(); }, 120000))
+            return ::testing::AssertionFailure() << "the batch did not end";
+        return ::testing::AssertionSuccess();
+    }
     QAbstractButton *button(const char *name) { return main().findChild<QAbstractButton *>(QLatin1String(name)); }
     QString skinText(const char *name)
     {

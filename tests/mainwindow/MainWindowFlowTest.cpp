@@ -181,13 +181,7 @@ TEST_F(MainWindowFlow, ADvdTitleIsPreviewedPausedMarkedPicturedAndConvertedInPar
     ASSERT_TRUE(clickCommand("bt_playstop"));
     EXPECT_FALSE(main().state().previewing());
 
-    ASSERT_TRUE(clickCommand("bt_none"));
-    ASSERT_TRUE(clickCheckBox(0));
-    ASSERT_TRUE(chooseProfile(1));
-    main().state().setShowLogWindow(false);
-    ASSERT_TRUE(clickCommand("bt_start"));
-    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
+    ASSERT_TRUE(convertOnlyRow(0, 1));
     ASSERT_EQ(main().jobs().cell(0, JobList::Status), "Finish");
     EXPECT_FALSE(sawLogOffer) << "a part shorter than 3 s converted well";
     QStringList outputs = QDir(out.path()).entryList(QDir::Files);

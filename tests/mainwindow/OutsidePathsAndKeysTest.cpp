@@ -206,13 +206,7 @@ TEST_F(OutsidePathsAndKeys, ATitleOfADroppedImagePlaysAndConverts)
     ASSERT_TRUE(clickCommand("bt_playstop"));
     ASSERT_TRUE(test::waitUntil([&] { return !main().state().previewing(); }, 10000));
 
-    ASSERT_TRUE(clickCommand("bt_none"));
-    ASSERT_TRUE(clickCheckBox(1));
-    ASSERT_TRUE(chooseProfile(1));
-    main().state().setShowLogWindow(false);
-    ASSERT_TRUE(clickCommand("bt_start"));
-    ASSERT_TRUE(main().state().converting()) << prompts->warnings.join('|').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return !main().state().converting(); }, 120000));
+    ASSERT_TRUE(convertOnlyRow(1, 1));
     EXPECT_EQ(main().jobs().cell(1, JobList::Status), "Finish");
     const QFileInfoList made = QDir(out.path()).entryInfoList(QDir::Files);
     ASSERT_EQ(made.size(), 1);
