@@ -22,7 +22,6 @@ public:
     enum class AtImportEnd { Nothing, Start, NotStarted };
 
     void request() { m_waiting = true; }
-    bool isWaiting() const { return m_waiting; }
     // The import is over: what becomes of a Start given meanwhile.
     AtImportEnd importEnded(bool completed);
 

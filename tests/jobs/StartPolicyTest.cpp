@@ -43,10 +43,8 @@ TEST(StartPolicy, AStartGivenWhileReadingRunsOnceAtTheImportsEndUnlessCancelled)
     EXPECT_EQ(pending.importEnded(true), PendingStart::AtImportEnd::Nothing);
     pending.request();
     pending.request();
-    EXPECT_TRUE(pending.isWaiting());
     EXPECT_EQ(pending.importEnded(true), PendingStart::AtImportEnd::Start);
     EXPECT_EQ(pending.importEnded(true), PendingStart::AtImportEnd::Nothing);
     pending.request();
     EXPECT_EQ(pending.importEnded(false), PendingStart::AtImportEnd::NotStarted);
-    EXPECT_FALSE(pending.isWaiting());
 }
